@@ -1,0 +1,22 @@
+#pragma once
+// One long-running action at a time: while a benchmark run (its worker instances included) or a
+// diagnostic run is in progress, "RUN" and "Test it" start nothing. Used on the user-interface
+// thread only.
+enum class Activity { None, Benchmark, Diagnostic };
+
+Activity CurrentActivity();
+
+// Marks the activity for the lifetime of the scope; the benchmark's worker instances extend it
+// with Hold/Release.
+class ActivityScope {
+public:
+    explicit ActivityScope(Activity activity);
+    ~ActivityScope();
+    ActivityScope(const ActivityScope&) = delete;
+    ActivityScope& operator=(const ActivityScope&) = delete;
+};
+
+// Background work that belongs to the current activity (a worker instance still running); the
+// activity lasts until the scope has ended and every hold is released.
+void HoldActivity(Activity activity);
+void ReleaseActivity();

@@ -1,0 +1,11 @@
+#pragma once
+// Number of logical processors the operating system has online.
+namespace platform {
+
+unsigned SystemProcessorCount();  // sysconf(_SC_NPROCESSORS_ONLN), never below 1
+
+// Tests replace the count; nullptr restores the real one.
+using ProcessorCountSource = unsigned (*)();
+void SetProcessorCountSource(ProcessorCountSource source);
+
+}  // namespace platform

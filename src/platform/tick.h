@@ -1,0 +1,21 @@
+#pragma once
+// Millisecond tick counter and sleep: the program's only clocks besides the time-stamp counter.
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds of CLOCK_MONOTONIC, low 32 bits. Differences are taken modulo 2^32.
+std::uint32_t GetTickCount();
+
+// Elapsed milliseconds between two readings, read as a signed 32-bit number.
+inline std::int32_t TickDifference(std::uint32_t start, std::uint32_t end) {
+    return static_cast<std::int32_t>(end - start);
+}
+
+// Tests replace the counter; nullptr restores the real one. The source may be called from any thread.
+using TickSource = std::uint32_t (*)();
+void SetTickSource(TickSource source);
+
+void Sleep(std::uint32_t milliseconds);
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// The window controls over Qt Widgets. Positions and sizes are absolute pixels; every control's
+// objectName is its name, so tests and assistive tools find it by that name.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+#include "toolkit/font.h"
+
+enum class Bevel { None, Raised, Lowered };
+
+// A bevelled panel with a centred caption.
+class TPanel : public QWidget {
+public:
+    explicit TPanel(QWidget* parent);
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    void SetBevels(Bevel inner, Bevel outer);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+    Bevel inner_ = Bevel::Raised;
+    Bevel outer_ = Bevel::Lowered;
+};
+
+// A transparent label that sizes itself to its caption (unless its size is fixed).
+class TLabel : public QLabel {
+public:
+    explicit TLabel(QWidget* parent);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    void SetAutoSize(bool autoSize);
+
+private:
+    bool autoSize_ = true;
+};
+
+class TButton : public QPushButton {
+public:
+    explicit TButton(QWidget* parent);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    std::function<void()> OnClick;  // run through the application's guard
+    void Click();                   // as if the user clicked it
+};
+
+class TCheckBox : public QCheckBox {
+public:
+    explicit TCheckBox(QWidget* parent);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+};
+
+class TGroupBox : public QGroupBox {
+public:
+    explicit TGroupBox(QWidget* parent);
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& caption) { setTitle(caption); }
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The layout of a form as data: one row per control, read by one builder, the way a form file
+// describes a form.
+#include <span>
+
+#include "toolkit/controls.h"
+#include "toolkit/font.h"
+
+class TForm;
+
+enum class ControlKind { Panel, Label, Button, CheckBox, GroupBox, PageControl, TabSheet, Image };
+
+struct ControlSpec {
+    ControlKind kind;
+    const char* name;
+    const char* parent;  // nullptr: the form itself
+    int x, y, width, height;  // for an auto-sized label, width and height 0
+    const char* caption = "";
+    FontSpec font = {};       // family nullptr: the parent's font
+    Bevel inner = Bevel::None;  // panels
+    Bevel outer = Bevel::None;  // panels
+    bool checked = false;       // check boxes
+    bool autoSize = true;       // labels
+};
+
+// Creates the controls in order, each under its parent (looked up by name among those already
+// created). Throws std::logic_error for an unknown parent.
+void BuildControls(TForm& form, std::span<const ControlSpec> rows);
