@@ -1,0 +1,3 @@
+#include "diag/stop_flag.h"
+
+bool StopRequested = false;
