@@ -36,7 +36,6 @@ void TForm1::Timer1Timer() {
 
     const int P = RecordLoadSample(figures.load);
     DrawLoadChart(Image("Image1")->Canvas(), LoadHistory, P);
-    Image("Image1")->update();
 
     // Blocks for about half a second; the next tick is usually due by the time it returns.
     MeasureCoreClock();

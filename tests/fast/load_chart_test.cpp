@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRgb>
-#include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "toolkit/image.h"
@@ -45,6 +45,9 @@ struct PixelCase {
     int x, y;
     QRgb color;
 };
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    *os << c.what << " at (" << c.x << ", " << c.y << ")";
+}
 
 // The page's 121 x 100 surface, cursor at P = 37, every sample in row 50 but one in row 90.
 class LoadChartPixelTest : public ::testing::TestWithParam<PixelCase> {
@@ -60,7 +63,7 @@ TCanvas LoadChartPixelTest::canvas(121, 100);
 
 TEST_P(LoadChartPixelTest, HasTheColourOfWhatIsDrawnLastThere) {
     const PixelCase& c = GetParam();
-    EXPECT_EQ(At(canvas, c.x, c.y), c.color) << c.what << " at (" << c.x << ", " << c.y << ")";
+    EXPECT_EQ(At(canvas, c.x, c.y), c.color);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +112,7 @@ struct CursorCase {
     std::vector<int> cursorColumns;
     std::vector<int> gridColumns;
 };
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << "P = " << c.P; }
 
 class LoadChartCursorTest : public ::testing::TestWithParam<CursorCase> {};
 
@@ -127,7 +131,7 @@ TEST_P(LoadChartCursorTest, GridLinesStandEveryTenColumnsFromTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, LoadChartCursorTest,
                          ::testing::Values(CursorCase{1, {0, 1}, Every10(11, 111)},
-                                           CursorCase{37, {36, 37}, Every10(7, 117)},
+                                           CursorCase{37, {36, 37}, {7, 17, 27, 47, 57, 67, 77, 87, 97, 107, 117}},
                                            CursorCase{121, {120}, Every10(1, 111)},
                                            CursorCase{122, {}, Every10(2, 112)},
                                            CursorCase{146, {}, Every10(6, 116)}));
@@ -154,7 +158,7 @@ TEST(LoadChartTest, CoversColumns0To145AndRows0To100LeavingOutTheLastEndPixel) {
     const QColor mark(1, 2, 3);
     for (int y = 0; y < canvas.Height(); ++y)
         for (int x = 0; x < canvas.Width(); ++x) canvas.SetPixel(x, y, mark);
-    LoadHistoryArray history = Filled(30);
+    LoadHistoryArray history = Filled(33);
     history[10] = 100;  // a 0 % sample, below the page's surface
     DrawLoadChart(canvas, history, 50);
 
@@ -164,8 +168,8 @@ TEST(LoadChartTest, CoversColumns0To145AndRows0To100LeavingOutTheLastEndPixel) {
     EXPECT_EQ(At(canvas, 146, 50), mark.rgb()) << "nothing drawn past column 145";
     EXPECT_EQ(At(canvas, 50, 101), mark.rgb()) << "nothing drawn past row 100";
     EXPECT_EQ(At(canvas, 10, 100), Curve);
-    EXPECT_EQ(At(canvas, 144, 30), Curve);
-    EXPECT_EQ(At(canvas, 145, 30), Background(10)) << "the last segment leaves out its end";
+    EXPECT_EQ(At(canvas, 144, 33), Curve);
+    EXPECT_EQ(At(canvas, 145, 33), Background(13)) << "the last segment leaves out its end";
 }
 
 TEST(LoadChartTest, RedrawsEverythingAndLeavesThePenAtTheOrigin) {
