@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "diag/compute_tests.h"
-#include "diag_fixture.h"
+#include "support/diag_fixture.h"
 
 namespace {
 
-std::vector<QString> Statuses(const std::vector<DiagFixture::Snapshot>& seen) {
+std::vector<QString> Statuses(const std::vector<Snapshot>& seen) {
     std::vector<QString> statuses;
     for (const auto& s : seen) statuses.push_back(s.status);
     return statuses;
@@ -65,6 +65,8 @@ struct PiCase {
     QString status;
     int pointsPerStep;
 };
+
+void PrintTo(const PiCase& c, std::ostream* os) { *os << c.iterations << " iterations"; }
 
 class DigitPiSmall : public DiagFixture, public ::testing::WithParamInterface<PiCase> {};
 

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "diag/pattern_sweeps.h"
 #include "diag/pattern_tests.h"
-#include "diag_fixture.h"
+#include "support/diag_fixture.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CacheCase{"L1DataRead", &DiagL1DataRead, "Panel55", "reading: ", false},
                       CacheCase{"L2Write", &DiagL2Write, "Panel53", "writing: ", false},
                       CacheCase{"L2Read", &DiagL2Read, "Panel56", "reading: ", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 using CacheTestStop = DiagFixture;
 
@@ -144,7 +145,7 @@ TEST_P(RamTestStop, EnteredWithTheStopAskedRunsOneStep) {
 INSTANTIATE_TEST_SUITE_P(Routines, RamTestStop,
                          ::testing::Values(RamCase{"RamWrite", &DiagRamWrite, "Panel54", 1},
                                            RamCase{"RamRead", &DiagRamRead, "Panel57", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DiagFixture, RamReadBackCountsAFaultInTheStatusLineOnly) {
     const QString memReadLabel = Form1->Label("Label11")->Caption();

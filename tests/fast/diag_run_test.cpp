@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "diag_fixture.h"
+#include "support/diag_fixture.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         DiagFixture::SetUp();
         SetFigures(Tiny);
+        StopRequested = true;  // as after start-up
     }
     std::vector<QString> Panels() const {
         std::vector<QString> texts;
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DiagGates,
                                            GateCase{"CheckBox4", "Panel54"},
                                            GateCase{"CheckBox7", "Panel57"},
                                            GateCase{"CheckBox8", "Panel58"}),
-                         [](const auto& info) { return std::string(info.param.gate); });
+                         [](const auto& p) { return std::string(p.param.gate); });
 
 TEST_F(DiagRun, FiguresAreReadWhenEachTestIsCalled) {
     SetAllGates(false);
@@ -197,7 +198,6 @@ TEST_F(DiagRun, StopAfterARunThatEndedByItselfOnlyShowsTheStopText) {
 }
 
 TEST_F(DiagRun, StopBeforeAnyRunChangesNothing) {
-    StopRequested = true;  // as after start-up
     ClickStop();
     EXPECT_EQ(Status(), "...");
     EXPECT_EQ(Form1->Button("Button5")->Caption(), "Stop it");
@@ -209,9 +209,9 @@ TEST_F(DiagRun, TestItDuringARunStartsNothing) {
     atPoint = [this] {
         if (points == 2) {
             ClickStop();
-            ClickTest();  // a nested run would clear the stop and go on passing
+            SetGate("CheckBox5", false);  // a nested run makes one pass, and then ends
+            ClickTest();                  // which would clear the stop and the stop text
         }
-        if (points > 50) SetGate("CheckBox5", false);  // keeps a faulty build from running on
     };
     ClickTest();
     EXPECT_EQ(points, 2);

@@ -11,11 +11,17 @@
 
 #include "bench/work_buffer.h"
 #include "diag/stop_flag.h"
+#include "support/qstring_print.h"
 #include "support/window_fixture.h"
 #include "sysinfo/startup_figures.h"
 
 struct StartupFigures {
     std::int32_t l1TestUnits, l1Speed, l2TestBytes, l2Speed, memSpeed;
+};
+
+// What the window showed at one message-processing point.
+struct Snapshot {
+    QString panel, status;
 };
 
 class DiagFixture : public WindowFixture {
@@ -59,10 +65,6 @@ protected:
     }
 
     // Records the panel's and the status line's texts at every message-processing point.
-    struct Snapshot {
-        QString panel, status;
-        bool operator==(const Snapshot&) const = default;
-    };
     void RecordAt(const char* panel, std::function<void()> also = {}) {
         atPoint = [this, panel, also] {
             seen.push_back({PanelText(panel), Status()});
