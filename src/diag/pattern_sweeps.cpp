@@ -84,7 +84,7 @@ std::int64_t RamReadSweep(volatile std::int64_t* elements, std::int32_t count, s
     std::int64_t errors = 0;
     if (extra < 0) return errors;
     for (std::int64_t pass = 0; pass <= extra; ++pass) {
-        // The hook sees the count as the 32-bit counter the status line has always shown.
+        // The hook sees the count as the 32-bit number the status line shows.
         beforePass(static_cast<std::int32_t>(static_cast<std::uint64_t>(errors)));
         errors += RamCheckPass(elements, count);
     }

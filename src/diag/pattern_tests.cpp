@@ -45,7 +45,7 @@ std::int64_t CacheTest(const CacheTestShape& shape, std::int32_t Size, std::int3
     std::int64_t errors = 0;
     if (reads) CacheWriteSweep(Elements(), sizeBytes, shape.pattern, StopRequested);
     if (shape.messagesBeforeText) ShowPanel(shape.panel, verb + "0%");
-    // 2 x Load in 32-bit arithmetic, wrapping as the original counter did.
+    // 2 x Load is a 32-bit product: it wraps.
     const auto passes = std::int32_t(2u * std::uint32_t(Load));
     for (std::int32_t k = 1; k <= Steps; ++k) {
         if (shape.messagesBeforeText) ProcessMessages();

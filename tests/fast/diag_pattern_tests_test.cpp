@@ -104,6 +104,17 @@ TEST_F(DiagFixture, CacheReadBackShowsTheErrorsOfTheStepsBeforeAndReturnsThemAll
     EXPECT_EQ(Status(), "Errors found: " + QString::number(90 * 2));
 }
 
+TEST_F(DiagFixture, ASizeBeyondTheBufferSweepsTheBufferAndNoFurther) {
+    WorkBuffer[WorkBufferLength - 2] = 9;
+    WorkBuffer[WorkBufferLength - 1] = 9;
+    RecordAt("Panel53", [this] {
+        if (PanelText("Panel53") == "writing: 2%") ClickStop();
+    });
+    EXPECT_EQ(DiagL2Write(2147483647, 1), 0);
+    EXPECT_EQ(WorkBuffer[WorkBufferLength - 2], 0);
+    EXPECT_EQ(WorkBuffer[WorkBufferLength - 1], 9);
+}
+
 struct RamCase {
     const char* name;
     std::int64_t (*routine)(std::int32_t);
