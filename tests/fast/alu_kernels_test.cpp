@@ -180,31 +180,55 @@ std::string Text(const ShortString<5>& s) {
     return std::string(s.chars, s.length);
 }
 
-// The text of candidate number index (from 0): its five alphabet positions, first one outermost.
-std::string CandidateText(std::int64_t index) {
-    std::string text(5, ' ');
-    for (int place = 4; place >= 0; --place) {
-        text[place] = SearchAlphabet[index % SearchAlphabetLength];
-        index /= SearchAlphabetLength;
+// The candidates in loop order, as alphabet positions counted like an odometer, first one
+// outermost.
+class CandidateCounter {
+public:
+    std::string Text() const {
+        std::string text;
+        for (int position : positions_) {
+            text += SearchAlphabet[position];
+        }
+        return text;
     }
-    return text;
-}
+    void Advance() {
+        for (int place = 4; place >= 0 && ++positions_[place] == SearchAlphabetLength; --place) {
+            positions_[place] = 0;
+        }
+    }
+    bool Matches(const ShortString<5>& s) const {
+        if (s.length != 5) {
+            return false;
+        }
+        for (int place = 0; place < 5; ++place) {
+            if (s.chars[place] != SearchAlphabet[positions_[place]]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    int positions_[5] = {};
+};
 
 TEST(BruteForceTest, BuildsEveryCandidateInOrderAndStopsAtTheTarget) {
     constexpr std::int64_t expectedCount = ((((18 * 35 + 8) * 35 + 21) * 35 + 17) * 35 + 7) + 1;
     std::int64_t count = 0;
     std::int64_t misbuilt = 0;
+    CandidateCounter expected;
     std::vector<std::string> first;
-    std::string last;
+    ShortString<5> last{};
     const bool found = BruteForceSearch([&](const ShortString<5>& candidate) {
-        const std::string text = Text(candidate);
-        if (text != CandidateText(count) && misbuilt++ < 5) {
-            ADD_FAILURE() << "candidate " << count << " is \"" << text << "\"";
+        if (!expected.Matches(candidate) && misbuilt++ < 5) {
+            ADD_FAILURE() << "candidate " << count << " is \"" << Text(candidate)
+                          << "\", expected \"" << expected.Text() << "\"";
         }
         if (first.size() < 3) {
-            first.push_back(text);
+            first.push_back(Text(candidate));
         }
-        last = text;
+        last = candidate;
+        expected.Advance();
         ++count;
     });
 
@@ -212,7 +236,7 @@ TEST(BruteForceTest, BuildsEveryCandidateInOrderAndStopsAtTheTarget) {
     EXPECT_EQ(count, expectedCount);
     EXPECT_EQ(misbuilt, 0);
     EXPECT_EQ(first, (std::vector<std::string>{"qqqqq", "qqqqw", "qqqqe"}));
-    EXPECT_EQ(last, "locki");
+    EXPECT_EQ(Text(last), "locki");
 }
 
 }  // namespace
