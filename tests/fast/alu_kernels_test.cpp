@@ -183,7 +183,7 @@ std::string Text(const ShortString<5>& s) {
 // The candidates in loop order, as alphabet positions counted like an odometer, first one
 // outermost.
 class CandidateCounter {
-public:
+  public:
     std::string Text() const {
         std::string text;
         for (int position : positions_) {
@@ -208,7 +208,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int positions_[5] = {};
 };
 

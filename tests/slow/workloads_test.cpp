@@ -1,4 +1,6 @@
 // The sixteen workloads at full size: each takes seconds.
+#include "bench/workloads.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 
 #include "bench/matrices.h"
 #include "bench/work_buffer.h"
-#include "bench/workloads.h"
 #include "support/stepping_ticks.h"
 
 namespace {
