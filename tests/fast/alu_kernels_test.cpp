@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/brute_force.h"
@@ -113,6 +114,21 @@ TEST(MatrixTest, AdditionAddsEveryElementAndWraps) {
     EXPECT_EQ(m->a[999][999], INT32_MIN);
     EXPECT_EQ(m->b[0][0], 7);  // only a is written
     EXPECT_EQ(m->b[999][999], 1);
+}
+
+// The multi-thread addition runs several instances over the same two matrices at once.
+TEST(MatrixTest, ConcurrentAdditionPassesShareTheMatricesWithoutRaces) {
+    const auto m = std::make_unique<MatrixPair>();
+    std::thread other([&] { MatrixAdditionPass(m->a, m->b); });
+    MatrixAdditionPass(m->a, m->b);
+    other.join();
+    std::int64_t nonZero = 0;
+    for (int row = 0; row < MatrixSize; ++row) {
+        for (int column = 0; column < MatrixSize; ++column) {
+            nonZero += m->a[row][column] != 0;
+        }
+    }
+    EXPECT_EQ(nonZero, 0);
 }
 
 TEST(MatrixTest, MultiplyRewritesInPlaceReadingLaterTermsBeforeTheyChange) {
