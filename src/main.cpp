@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/application_title.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/start_page.h"
@@ -28,7 +29,7 @@ int RunWindow() {
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     TApplication application;
-    Application->SetTitle("Kestrovia M. C.");
+    Application->SetTitle(kApplicationTitle);
     RegisterWindowFonts();
 
     const int code = RunWindow();

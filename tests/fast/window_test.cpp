@@ -326,21 +326,23 @@ int RunLoopWith(const std::function<void()>& action) {
     return stuck ? -1 : code;
 }
 
-TEST_F(WindowTest, CloseButtonAndCloseBoxEndTheProgramWithCodeZero) {
-    struct Way {
-        const char* name;
-        std::function<void()> action;
-    };
-    const Way ways[] = {
-        {"CLOSE", [] { Form1->Button("Button2")->Click(); }},
-        {"close box", [] { Form1->close(); }},
-    };
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        EXPECT_EQ(RunLoopWith(way.action), 0);
-    }
+struct WayToClose {
+    const char* name;
+    void (*action)();
+};
+
+class CloseTest : public WindowFixture, public ::testing::WithParamInterface<WayToClose> {};
+
+TEST_P(CloseTest, EndsTheProgramWithCodeZero) {
+    EXPECT_EQ(RunLoopWith(GetParam().action), 0);
     EXPECT_TRUE(errors.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CloseTest,
+    ::testing::Values(WayToClose{"CloseButton", [] { Form1->Button("Button2")->Click(); }},
+                      WayToClose{"CloseBox", [] { Form1->close(); }}),
+    [](const ::testing::TestParamInfo<WayToClose>& way) { return way.param.name; });
 
 TEST_F(WindowTest, CloseDuringALongHandlerLetsItFinishFirst) {
     std::vector<int> steps;

@@ -1,17 +1,22 @@
 #pragma once
-// A tick source for the scope of one test: every reading is the previous one plus a fixed step, so
-// each timed interval between two consecutive readings lasts exactly that step. A step of 0 makes
-// every interval zero, 0xFFFFFFFF makes it -1 ms (a counter that went back).
+// A tick source for the scope of one test: every reading is the previous one plus the next step of
+// a fixed list (taken round and round), so each timed interval between two consecutive readings
+// lasts exactly the step between them. A step of 0 makes an interval zero, 0xFFFFFFFF makes it
+// -1 ms (a counter that went back).
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/tick.h"
 
 class SteppingTicks {
 public:
-    explicit SteppingTicks(std::uint32_t stepMs, std::uint32_t startMs = 1000) {
-        now_.store(startMs);
-        step_.store(stepMs);
+    explicit SteppingTicks(std::uint32_t stepMs) : SteppingTicks(std::vector<std::uint32_t>{stepMs}) {}
+    explicit SteppingTicks(std::vector<std::uint32_t> stepsMs) {
+        steps_ = std::move(stepsMs);
+        readings_.store(0);
         platform::SetTickSource(&Read);
     }
     ~SteppingTicks() { platform::SetTickSource(nullptr); }
@@ -19,7 +24,13 @@ public:
     SteppingTicks& operator=(const SteppingTicks&) = delete;
 
 private:
-    static std::uint32_t Read() { return now_.fetch_add(step_.load()) + step_.load(); }
-    static inline std::atomic<std::uint32_t> now_{0};
-    static inline std::atomic<std::uint32_t> step_{0};
+    // Reading n is 1000 plus the first n steps.
+    static std::uint32_t Read() {
+        const std::size_t n = readings_.fetch_add(1) + 1;
+        std::uint32_t now = 1000;
+        for (std::size_t i = 0; i < n; ++i) now += steps_[i % steps_.size()];
+        return now;
+    }
+    static inline std::vector<std::uint32_t> steps_;
+    static inline std::atomic<std::size_t> readings_{0};
 };
