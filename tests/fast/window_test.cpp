@@ -298,6 +298,7 @@ TEST_F(WindowTest, EveryEventIsBound) {
 TEST_F(WindowTest, SplashIsHiddenFramelessAndItsProgressGrows) {
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_TRUE(Form2->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(Form2->StyleWord() & TForm::WS_CAPTION, 0u);
     EXPECT_EQ(Form2->pos(), QPoint(200, 250));
     EXPECT_EQ(Form2->size(), QSize(274, 201));
 
