@@ -147,6 +147,11 @@ struct Limits {
     State raised;
 };
 
+std::ostream& operator<<(std::ostream& out, const Limits& l) {
+    return out << "from nice " << l.startNice << ", RLIMIT_RTPRIO " << l.realTimePriority
+               << ", RLIMIT_NICE " << l.nice;
+}
+
 constexpr int LimitsRefused = 2;  // raising a hard limit needs CAP_SYS_RESOURCE
 
 struct ChildReport {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "platform/processor_description.h"
@@ -12,6 +14,8 @@ struct Captured {
     const char* vendor;
     const char* name;
 };
+
+std::ostream& operator<<(std::ostream& out, const Captured& c) { return out << c.file; }
 
 class ProcessorDescriptionFile : public ::testing::TestWithParam<Captured> {
 protected:
