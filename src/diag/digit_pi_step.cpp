@@ -1,5 +1,7 @@
 #include "diag/digit_pi_step.h"
 
+#include "bench/keep_alive.h"
+
 std::int32_t DigitPiLoop(std::uint32_t iterations) {
     long double d = 1.0L;  // the increment
     long double u = 1.0L;  // rising sum
@@ -8,8 +10,8 @@ std::int32_t DigitPiLoop(std::uint32_t iterations) {
     std::uint32_t y = 2;
     std::uint32_t k = 4;
     // Opaque from here on, so that nothing of the loop is worked out at build time.
-    asm volatile("" : "+t"(d));
-    asm volatile("" : "+r"(k));
+    KeepAlive(d);
+    KeepAlive(k);
     for (std::uint32_t n = 0; n < iterations; ++n) {
         u += d;
         w -= d;
@@ -18,9 +20,10 @@ std::int32_t DigitPiLoop(std::uint32_t iterations) {
         y = p ^ k;
         // Keep every sum and every link of the chain; both sums stay on the x87 stack. This order
         // of the two barriers costs the fewest register exchanges.
-        asm volatile("" : "+t"(w));
-        asm volatile("" : "+t"(u));
-        asm volatile("" : "+r"(x), "+r"(y));
+        KeepAlive(w);
+        KeepAlive(u);
+        KeepAlive(x);
+        KeepAlive(y);
     }
     std::uint32_t v = x;
     if (y != 4) ++v;

@@ -1,16 +1,18 @@
 #include "diag/ferma_check.h"
 
+#include "bench/keep_alive.h"
+
 namespace {
 
 std::uint32_t Low32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
 
 // The powers of the step are discarded; the barrier keeps each call and its result.
-void Discard(std::int64_t value) { asm volatile("" : : "r"(value)); }
+void Discard(std::int64_t value) { KeepAlive(value); }
 
 // Every addition of both sums is done, although the term i cancels out of the comparison.
 void Add(std::uint32_t& sum, std::uint32_t term) {
     sum += term;
-    asm volatile("" : "+r"(sum));
+    KeepAlive(sum);
 }
 
 }  // namespace

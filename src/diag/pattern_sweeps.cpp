@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "bench/keep_alive.h"
+
 namespace {
 
 constexpr std::int64_t RamPattern = 1;
@@ -19,7 +21,7 @@ void StoreGroupDown(volatile std::int64_t* g, std::int64_t pattern, std::index_s
 // load, compare, count per element rather than all loads first with the values spilled.
 inline void CountMismatch(std::uint32_t& errors, std::int64_t value, std::int64_t pattern) {
     errors += value != pattern;
-    asm volatile("" : "+r"(errors));
+    KeepAlive(errors);
 }
 
 template <std::size_t... K>
