@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"trinity", StartClass<trinity>, 3, 500}, ClassCase{"four", StartClass<four>, 4, 500},
                       ClassCase{"fives", StartClass<fives>, 5, 500}, ClassCase{"sixs", StartClass<sixs>, 6, 633},
                       ClassCase{"sevens", StartClass<sevens>, 7, 500}, ClassCase{"aghts", StartClass<aghts>, 8, 666}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MtWorkersTest, ThePanelShowsTheRunningTotalOfItsInstances) {
     s::kernelMs[0] = 10'000;  // 1,700 each
