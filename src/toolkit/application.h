@@ -7,12 +7,17 @@
 #include <exception>
 #include <functional>
 
+class QEventLoop;
 class TForm;
 
 class TApplication : public QObject {
 public:
+    // Needs the QApplication to exist already. The newest TApplication is the process-wide one;
+    // destroying it puts back the one it replaced (tests build short-lived ones).
     TApplication();
     ~TApplication() override;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
@@ -26,6 +31,8 @@ public:
 
     // Shows the main form and runs the message loop until Terminate() or the main form closes.
     int Run(TForm& mainForm);
+    TForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TForm* form) { mainForm_ = form; }
 
     // The standard error box: caption = title, text = message followed by a full stop, error icon,
     // OK button.
@@ -39,10 +46,23 @@ public:
     // keeps running.
     void Guard(const std::function<void()>& handler);
 
+    // Callable from any thread: hands fn to the user-interface thread without waiting. Calls run
+    // there through Guard, in the order handed over, at the latest in the next ProcessMessages.
+    // Dropped once no application object is left.
+    static void Post(std::function<void()> fn);
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void RunPosted();
+
     QString title_;
     bool terminated_ = false;
     ErrorBox errorBox_;
+    TForm* mainForm_ = nullptr;
+    QEventLoop* loop_ = nullptr;
+    TApplication* previous_ = nullptr;
 };
 
 // The process-wide application object, created in main() (or by the test runner).

@@ -20,6 +20,8 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     void SetBevels(Bevel inner, Bevel outer);
+    Bevel BevelInner() const { return inner_; }
+    Bevel BevelOuter() const { return outer_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,9 +38,14 @@ public:
     explicit TLabel(QWidget* parent);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
+    bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void FitToCaption();
     bool autoSize_ = true;
 };
 

@@ -22,7 +22,9 @@ public:
     static constexpr std::uint32_t WS_SYSMENU = 0x80000;
     static constexpr std::uint32_t WS_THICKFRAME = 0x40000;
     static constexpr std::uint32_t WS_CAPTION = 0xC00000;
-    std::uint32_t StyleWord() const;
+    // A new form has the classic overlapped-window style (caption, system menu, sizeable frame,
+    // both boxes). Without the caption bits the window has no frame at all.
+    std::uint32_t StyleWord() const { return style_; }
     void SetStyleWord(std::uint32_t style);
 
     // The control of that name and kind; throws std::logic_error when there is none.
@@ -46,5 +48,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ApplyStyleWord();
+
+    std::uint32_t style_ = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     bool shownOnce_ = false;
 };

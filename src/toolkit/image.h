@@ -25,9 +25,14 @@ public:
     const QImage& Bitmap() const { return bitmap_; }
 
 private:
+    friend class TImage;
+    void Changed();
+
     QImage bitmap_;
     QColor pen_ = Qt::black;
     QPoint penPos_{0, 0};
+    QWidget* view_ = nullptr;     // repainted after a change
+    bool repaintPending_ = false;  // one update() per paint is enough
 };
 
 class TImage : public QWidget {

@@ -5,9 +5,10 @@
 #include <functional>
 #include <vector>
 
-class QStackedWidget;
+class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
+class QStackedWidget;
 class TPageControl;
 
 class TTabSheet : public QWidget {
@@ -33,10 +34,17 @@ public:
     // Shows the page, raising the old page's OnHide and the new page's OnShow.
     void SetActivePage(TTabSheet* page);
     const std::vector<TTabSheet*>& Pages() const { return pages_; }
+    // The flat button that selects the page (objectName "<page name>Tab").
+    QAbstractButton* TabButton(const TTabSheet* page) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::vector<TTabSheet*> pages_;
     TTabSheet* active_ = nullptr;
     QWidget* tabBar_ = nullptr;
+    QHBoxLayout* tabRow_ = nullptr;
+    QButtonGroup* tabs_ = nullptr;
     QStackedWidget* stack_ = nullptr;
 };

@@ -3,14 +3,18 @@
 // already running. Workers never touch controls: they hand work to the user-interface thread with
 // Queue, which never waits.
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/priority.h"
 
 class TThread : public std::enable_shared_from_this<TThread> {
 public:
+    // The running thread keeps its own reference: dropping the last outside reference while it
+    // runs is safe, and the object goes when Execute has returned.
     virtual ~TThread();
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
@@ -23,8 +27,10 @@ public:
         return thread;
     }
 
+    // New threads inherit the priority of the thread that started them. A priority set before
+    // Execute has begun is applied inside the thread first thing.
     void SetPriority(platform::ThreadPriority priority);
-    void WaitFor();  // blocks until Execute has returned
+    void WaitFor();  // blocks until Execute has returned; any number of times, from any other thread
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
 
     // Hands fn to the user-interface thread without waiting; calls run there in the order handed.
@@ -39,6 +45,11 @@ protected:
 
 private:
     void Launch();
+    void Main();
+
     std::thread thread_;
     std::atomic<bool> finished_{false};
+    std::atomic<int> requestedPriority_{-1};  // -1: none
+    std::mutex finishMutex_;
+    std::condition_variable finishedSignal_;
 };

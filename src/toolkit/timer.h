@@ -16,7 +16,11 @@ public:
     std::function<void()> OnTimer;  // run through the application's guard
 
 private:
+    void Restart();
+    void Tick();
+
     QTimer timer_;
+    bool ticking_ = false;  // a handler is running; a tick due meanwhile is dropped
     bool enabled_ = false;
     int interval_ = 1000;
 };
