@@ -51,7 +51,7 @@ pids+=($!)
 title='    Kestrovia Multi Core   v. 1.0.0 (Build 8)'
 window=
 for _ in $(seq 600); do
-  window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -n1)
+  window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -n1 || true)
   if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'; then
     break
   fi
