@@ -1,0 +1,18 @@
+#include "bench/keep_alive.h"
+#include "bench/newton_sqrt.h"
+
+namespace {
+constexpr int NewtonSteps = 81;
+}
+
+long double NewtonSqrt(long double x) {
+    if (!(x > 0.0L)) {  // NaN included
+        return 0.0L;
+    }
+    long double r = 4.0L;
+    for (int step = 0; step < NewtonSteps; ++step) {
+        r = (x / r + r) / 2.0L;
+        KeepAlive(r);
+    }
+    return r;
+}
