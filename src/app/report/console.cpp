@@ -1,0 +1,62 @@
+#include "app/report/console.h"
+
+#include <algorithm>
+
+ReportConsole::ReportConsole(std::FILE* out, std::FILE* err, bool progressShown)
+    : out_(out), err_(err), progressShown_(progressShown) {}
+
+ReportConsole::~ReportConsole() { EndProgress(); }
+
+void ReportConsole::Line(std::string_view text) {
+    Clear();
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    Draw();
+}
+
+void ReportConsole::Text(std::string_view text) {
+    Clear();
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fflush(out_);
+    Draw();
+}
+
+void ReportConsole::Warning(std::string_view text) {
+    Clear();
+    std::fwrite(text.data(), 1, text.size(), err_);
+    std::fputc('\n', err_);
+    std::fflush(err_);
+    Draw();
+}
+
+void ReportConsole::Progress(std::string_view text) {
+    if (!progressShown_ || text == progress_) return;
+    Clear();
+    progress_ = text;
+    Draw();
+}
+
+void ReportConsole::EndProgress() {
+    Clear();
+    progress_.clear();
+}
+
+void ReportConsole::Clear() {
+    if (!progressShown_ || progress_.empty()) return;
+    std::fputs("\r\033[K", err_);  // carriage return, erase to the end of the line
+    std::fflush(err_);
+}
+
+void ReportConsole::Draw() {
+    if (!progressShown_ || progress_.empty()) return;
+    std::fwrite(progress_.data(), 1, progress_.size(), err_);
+    std::fflush(err_);
+}
+
+std::string ProgressBar(int done, int total, int width) {
+    const int shown = total > 0 ? std::clamp(done, 0, total) : 0;
+    const int filled = total > 0 ? shown * width / total : 0;
+    return "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), '.') +
+           "] " + std::to_string(shown) + "/" + std::to_string(total);
+}

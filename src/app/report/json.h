@@ -1,0 +1,44 @@
+#pragma once
+// A small JSON tree that keeps its members in the order they were added (the order of the rows in
+// the window), and its text. Qt-free.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class Json {
+public:
+    static Json String(std::string_view text);
+    static Json Number(std::string_view literal);  // a valid JSON number, e.g. from ReadCaptionNumber
+    static Json Integer(long long value);
+    static Json Bool(bool value);
+    static Json Object();
+    static Json Array();
+
+    // Objects: adds a member (a later one of the same key replaces it in place). Arrays: appends.
+    // Both return the value added, for filling it.
+    Json& Add(std::string_view key, Json value);
+    Json& Push(Json value);
+
+    const Json* Find(std::string_view key) const;  // a member of an object, or nullptr
+
+    // Indented by two blanks per level, ending with a newline.
+    std::string Text() const;
+
+private:
+    enum class Kind { Scalar, Object, Array };
+    explicit Json(Kind kind, std::string scalar = {}) : kind_(kind), scalar_(std::move(scalar)) {}
+    void Write(std::string& out, int depth) const;
+
+    Kind kind_;
+    std::string scalar_;  // the scalar's JSON text, quotes included for strings
+    std::vector<std::pair<std::string, Json>> members_;
+    std::vector<Json> items_;
+};
+
+// A caption by the report's one scheme: a bare number becomes a number, a number with its unit
+// becomes {"value": number, "unit": unit}, anything else stays a string.
+Json CaptionJson(std::string_view caption);
+
+// text in double quotes with JSON's escapes.
+std::string JsonQuoted(std::string_view text);

@@ -1,0 +1,27 @@
+#include "app/report/page_output.h"
+
+#include "app/report/console.h"
+#include "app/report/text_rows.h"
+
+void PrintPage(ReportConsole& console, std::string_view title, const std::vector<PageRow>& rows) {
+    console.Line(title);
+    const std::size_t width = LabelWidth(LabelsOf(rows));
+    for (const PageRow& row : rows) console.Line(AlignedRow(row.label, row.value, width));
+}
+
+std::vector<std::string> LabelsOf(const std::vector<PageRow>& rows) {
+    std::vector<std::string> labels;
+    for (const PageRow& row : rows) labels.push_back(row.label);
+    return labels;
+}
+
+Json RowsJson(const std::vector<PageRow>& rows) {
+    Json object = Json::Object();
+    for (const PageRow& row : rows) object.Add(JsonKey(row.label), CaptionJson(row.value));
+    return object;
+}
+
+std::string JsonKey(std::string_view label) {
+    if (label.ends_with(':')) label.remove_suffix(1);
+    return Trimmed(label);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Which controls of the main window make up each row the report prints: a row label and the
+// control showing its value. The texts themselves are always read from the controls.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TForm;
+
+struct RowControls {
+    std::string_view label;           // the row label
+    std::string_view value;           // the panel or label showing the value
+    std::string_view labelTail = {};  // a second label continuing the first ("Digit" "e   ")
+    // For a value without a row label of its own in the window, the report's name for it.
+    std::string_view ownLabel = {};
+};
+
+struct PageRow {
+    std::string label;  // the label's caption without blanks at either end
+    std::string value;  // the value control's caption as it stands
+};
+
+// The caption of a panel, label, group box, button or page, in UTF-8; throws std::logic_error when
+// the window has no such control.
+std::string CaptionOf(const TForm& form, std::string_view control);
+
+PageRow ReadRow(const TForm& form, const RowControls& row);
+std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> rows);
+
+// The title of a page: its tab's caption without blanks at either end.
+std::string PageTitle(const TForm& form, std::string_view tabSheet);
+
+extern const std::array<RowControls, 12> CpuInfoRows;
+extern const std::array<RowControls, 8> RamInfoRows;
+
+// The benchmark's result groups in run order, and the system results under their title label.
+struct GroupControls {
+    std::string_view box;  // the group box, or the title label of the system results
+    std::span<const RowControls> rows;
+};
+extern const std::array<GroupControls, 3> BenchmarkGroups;
+extern const GroupControls SystemResults;
