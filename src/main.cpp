@@ -1,16 +1,15 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/application_title.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/program_end.h"
 #include "app/start_page.h"
 #include "toolkit/application.h"
 #include "toolkit/font.h"
-#include "toolkit/thread.h"
 
 namespace {
 
@@ -34,13 +33,8 @@ int main(int argc, char** argv) {
 
     const int code = RunWindow();
 
-    // Benchmark workers still running own state that destructors would pull from under them:
-    // leave without running any.
-    if (TThread::RunningCount() > 0) {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(code);
-    }
+    // Benchmark workers may still be running: nothing is destroyed under them.
+    LeaveAtOnceIfWorkersRun(code);
     delete Form2;
     delete Form1;
     Form1 = nullptr;

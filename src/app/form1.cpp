@@ -18,13 +18,8 @@ TForm1::TForm1() : TForm("Form1") {
     // Placed at a fixed point, not centred, and not rescaled for the screen.
     move(100, 100);
     resize(kClientWidth, kClientHeight);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colors::ButtonFace);
-    palette.setColor(QPalette::Button, colors::ButtonFace);
-    palette.setColor(QPalette::WindowText, colors::WindowText);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setFont(MakeFont(FontSpec{"Tahoma", 11, false, false, colors::WindowText}));
+    // The form itself comes in the button-face colour with window-text captions.
+    setFont(MakeFont(layout::Tahoma(11, colors::WindowText)));
 
     for (auto table : {FrameLayout(), CpuInfoLayout(), RamInfoLayout(), AboutLayout(),
                        BenchmarkLayout(), DiagnosticLayout()}) {

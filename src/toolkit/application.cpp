@@ -66,7 +66,10 @@ void TApplication::SetTitle(const QString& title) {
 
 void TApplication::ProcessMessages() {
     RunPosted();
-    // Deferred deletes stay deferred: a handler further up the stack may still use the object.
+    // Posted events by hand as well: inside a handler that was itself a posted event, the event
+    // loop would not deliver the others. Deferred deletes stay deferred: a handler further up the
+    // stack may still use the object.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -21,10 +21,15 @@ TThread::~TThread() {
 
 void TThread::Launch() {
     running.fetch_add(1, std::memory_order_relaxed);
-    thread_ = std::thread([self = shared_from_this()]() mutable {
-        self->Main();
-        self.reset();  // may destroy the object, on this thread
-    });
+    try {
+        thread_ = std::thread([self = shared_from_this()]() mutable {
+            self->Main();
+            self.reset();  // may destroy the object, on this thread
+        });
+    } catch (...) {
+        running.fetch_sub(1, std::memory_order_relaxed);
+        throw;
+    }
 }
 
 void TThread::Main() {
@@ -35,12 +40,13 @@ void TThread::Main() {
     } catch (...) {
         // A worker has nobody to report to; like the classic thread class, it just ends.
     }
+    // Out of the count before anyone waiting sees it finished.
+    running.fetch_sub(1, std::memory_order_acq_rel);
     {
         std::lock_guard lock(finishMutex_);
         finished_.store(true, std::memory_order_release);
     }
     finishedSignal_.notify_all();
-    running.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void TThread::SetPriority(platform::ThreadPriority priority) {

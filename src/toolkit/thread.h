@@ -27,8 +27,9 @@ public:
         return thread;
     }
 
-    // New threads inherit the priority of the thread that started them. A priority set before
-    // Execute has begun is applied inside the thread first thing.
+    // A new thread starts with the priority of the thread that started it (Linux threads inherit
+    // it). A priority set before Execute has begun is applied inside the thread first thing; one
+    // set later is not applied, as the priority calls act on the calling thread only.
     void SetPriority(platform::ThreadPriority priority);
     void WaitFor();  // blocks until Execute has returned; any number of times, from any other thread
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
