@@ -60,7 +60,7 @@ TEST_F(BenchmarkRunTest, ResultsAreNumeratorDivElapsedAndScoresTheTruncatedMean)
 
     RunToEnd();
 
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
     const QStringList alu = {"5666", "-5666", "10", "1", "1", "1", "1", "1"};
     const QStringList fpu = {"19000", "16000", "15000", "15000", "15000", "16000", "20000", "18000"};
     for (int i = 0; i < 8; ++i) {
@@ -135,9 +135,9 @@ TEST_F(BenchmarkRunTest, ZeroMillisecondsStopsTheRunWithTheErrorBox) {
 
     BenchmarkSubstitutes::ClickRun();
 
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].caption, Application->Title());
-    EXPECT_EQ(errors[0].text, "Division by zero.");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].first, "Kestrovia M. C.");
+    EXPECT_EQ(Errors()[0].second, "Division by zero.");
     EXPECT_EQ(PanelText(25), "1");
     EXPECT_EQ(PanelText(26), "1");
     EXPECT_EQ(PanelText(27), "0");
