@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/activity.h"
 #include "support/diag_fixture.h"
 
 namespace {
@@ -219,6 +220,43 @@ TEST_F(DiagRun, TestItDuringARunStartsNothing) {
     ClickTest();
     EXPECT_EQ(points, 2);
     EXPECT_EQ(Status(), StopText);
+    EXPECT_TRUE(StopRequested);
+}
+
+TEST_F(DiagRun, RunDuringARunStartsNothing) {
+    SetAllGates(false);
+    SetGate("CheckBox5", true);
+    const QString resultBefore = PanelText("Panel25");
+    const QString statusBefore = Form1->Label("Label25")->Caption();
+    atPoint = [this] {
+        if (points == 2) {
+            Form1->Button("Button1")->Click();
+            ClickStop();
+        }
+    };
+    ClickTest();
+    EXPECT_EQ(PanelText("Panel25"), resultBefore);
+    EXPECT_EQ(Form1->Label("Label25")->Caption(), statusBefore);
+}
+
+TEST_F(DiagRun, TestItDuringABenchmarkRunStartsNothing) {
+    const ActivityScope benchmark(Activity::Benchmark);
+    ClickTest();
+    EXPECT_EQ(Status(), "...");
+    EXPECT_EQ(Form1->Button("Button5")->Caption(), "Stop it");
+    EXPECT_TRUE(StopRequested);
+}
+
+TEST_F(DiagRun, ActivatingTheWindowEndsTheRunAfterThePass) {
+    SetAllGates(false);
+    SetGate("CheckBox5", true);
+    atPoint = [this] {
+        if (points == 2) Form1->Activate();
+        if (points > 20) SetGate("CheckBox5", false);  // ends the run if the activation did not
+    };
+    ClickTest();
+    EXPECT_EQ(points, 2);
+    EXPECT_EQ(Status(), "1 times test passed");  // no stop text
     EXPECT_TRUE(StopRequested);
 }
 
