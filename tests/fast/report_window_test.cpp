@@ -1,0 +1,192 @@
+// The report read from a real main window: which controls make up its rows, "RUN" with stand-in
+// workloads, and "Test it" over several passes with a fault in one of them.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/report/bench_report.h"
+#include "app/report/console.h"
+#include "app/report/diag_report.h"
+#include "app/report/page_rows.h"
+#include "bench/scores.h"
+#include "support/benchmark_substitutes.h"
+#include "support/diag_fixture.h"
+#include "support/stream_capture.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+using ReportRows = WindowFixture;
+
+// The middle of a control, in the main window's coordinates.
+QPoint Middle(std::string_view name) {
+    const auto* control = Form1->findChild<QWidget*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    EXPECT_NE(control, nullptr) << name;
+    if (!control) return {};
+    return control->mapTo(Form1, control->rect().center());
+}
+
+QRect Area(std::string_view name) {
+    const auto* control = Form1->findChild<QWidget*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    if (!control) return {};
+    return QRect(control->mapTo(Form1, QPoint(0, 0)), control->size());
+}
+
+// A row's label stands on its value's line, left of it; no value is read twice.
+void ExpectRowsOnTheirLines(std::span<const RowControls> rows, std::set<std::string_view>& values) {
+    for (const RowControls& row : rows) {
+        EXPECT_TRUE(values.insert(row.value).second) << row.value << " read twice";
+        for (const std::string_view label : {row.label, row.labelTail}) {
+            if (label.empty()) continue;
+            const QRect value = Area(row.value);
+            const QPoint middle = Middle(label);
+            EXPECT_GE(middle.y(), value.top()) << label << " beside " << row.value;
+            EXPECT_LE(middle.y(), value.bottom()) << label << " beside " << row.value;
+            EXPECT_LT(Area(label).left(), value.left()) << label << " beside " << row.value;
+        }
+    }
+}
+
+TEST_F(ReportRows, EachLabelStandsBesideTheValueItNames) {
+    std::set<std::string_view> values;
+    ExpectRowsOnTheirLines(CpuInfoRows, values);
+    ExpectRowsOnTheirLines(RamInfoRows, values);
+    for (const GroupControls& group : BenchmarkGroups) ExpectRowsOnTheirLines(group.rows, values);
+    ExpectRowsOnTheirLines(SystemResults.rows, values);
+}
+
+TEST_F(ReportRows, ReadTheCaptionsAsTheWindowShowsThem) {
+    for (const PageRow& row : ReadRows(*Form1, CpuInfoRows)) EXPECT_EQ(row.value, "N/A") << row.label;
+    for (const PageRow& row : ReadRows(*Form1, RamInfoRows)) EXPECT_EQ(row.value, "N/D") << row.label;
+    EXPECT_EQ(ReadRows(*Form1, RamInfoRows).back().label, "Memory load");
+    // Blanks at either end go; a label continued by a second one is read as one.
+    EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[0].rows[3]).label, "Brute force");
+    EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[1].rows[7]).label, "Digit e");
+    EXPECT_EQ(PageTitle(*Form1, "TabSheet5"), "Diagnostic");
+    EXPECT_THROW(CaptionOf(*Form1, "Panel99"), std::logic_error);
+}
+
+TEST_F(ReportRows, VersionIsTheOneInTheWindowCaption) {
+    const QString version = "v. " + QString::fromUtf8(kProgramVersion.data(), kProgramVersion.size()) +
+                            " (Build " + QString::number(kProgramBuild) + ")";
+    EXPECT_TRUE(Form1->Caption().endsWith(version)) << Form1->Caption().toStdString();
+}
+
+namespace s = bench_substitutes;
+
+class BenchmarkReport : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        substitutes.emplace();
+        for (auto& ms : s::kernelMs) ms = 1000;
+    }
+    void TearDown() override {
+        substitutes.reset();
+        WindowFixture::TearDown();
+    }
+
+    std::optional<BenchmarkSubstitutes> substitutes;
+    StreamCapture out, err;
+};
+
+std::size_t LineAt(const std::string& text, const std::string& line) {
+    return text.find("\n" + line + "\n");
+}
+
+TEST_F(BenchmarkReport, PrintsResultsAsTheyFillAndTheScoresOnceTheLastInstanceHasEnded) {
+    s::elapsed[0] = 3000;  // "Fibonachi digits": 17,000,000 div 3,000
+    std::string beforeSecondWorkload;
+    s::during[1] = [this, &beforeSecondWorkload] { beforeSecondWorkload = out.Text(); };
+    // The "Prime" instances, which score, are held until well after the handler has returned.
+    s::held[7] = true;
+    QTimer::singleShot(std::chrono::milliseconds(300), [] { s::held[7] = false; });
+
+    ReportConsole console(out.File(), err.File(), false);
+    const Json page = RunBenchmarkReport(*Form1, console, true);
+    const std::string text = out.Text();
+
+    EXPECT_NE(beforeSecondWorkload.find("    Fibonachi digits      5666\n"), std::string::npos)
+        << beforeSecondWorkload;
+    const std::size_t lastAlu = LineAt(text, "    8 Queens              1");
+    const std::size_t aluCaption = LineAt(text, "  ALU Speed: 709 Mark");
+    const std::size_t firstFpu = LineAt(text, "    Hyperbolic cosecant   1");
+    EXPECT_LT(lastAlu, aluCaption) << text;
+    EXPECT_LT(aluCaption, firstFpu) << text;
+    // Each of the two instances adds 17,000,000 div 1,000 to the panel.
+    EXPECT_NE(LineAt(text, "    Factorial             34000"), std::string::npos) << text;
+
+    const std::string status = Form1->Label("Label25")->Caption().toStdString();
+    EXPECT_TRUE(status.starts_with("Yor system score: ")) << status;
+    EXPECT_TRUE(text.ends_with("\n  " + status + "\n")) << text;
+    EXPECT_EQ(page.Find("System results")->Find("Total Score")->Text(),
+              Form1->Label("Label59")->Caption().toStdString() + "\n");
+    EXPECT_EQ(page.Find("ALU Speed")->Find("score")->Find("value")->Text(), "709\n");
+    EXPECT_EQ(page.Find("MultyThread Speed")->Find("results")->Find("Factorial")->Text(), "34000\n");
+    EXPECT_EQ(err.Text(), "");
+}
+
+class DiagnosticReport : public DiagFixture {
+protected:
+    void SetUp() override {
+        DiagFixture::SetUp();
+        SetFigures({64, 1, 64, 1, 1});  // a few elements and passes per step
+    }
+
+    DiagnosticOutcome Run(int passes) {
+        ReportConsole console(out.File(), err.File(), false);
+        return RunDiagnosticReport(*Form1, passes, kL1ReadOnly, console, true);
+    }
+
+    static constexpr std::array<bool, kDiagnosticTests> kL1ReadOnly{false, true, false, false,
+                                                                     false, false, false, false};
+    static constexpr std::size_t kL1Read = 1;
+    StreamCapture out, err;
+};
+
+TEST_F(DiagnosticReport, OnePassRunsTheChosenTestsOnly) {
+    const DiagnosticOutcome outcome = Run(1);
+
+    ASSERT_EQ(outcome.passes.size(), 1u);
+    for (std::size_t i = 0; i < kDiagnosticTests; ++i)
+        EXPECT_EQ(outcome.passes[0][i].has_value(), i == kL1Read) << i;
+    EXPECT_EQ(outcome.passes[0][kL1Read], "done: Ok");
+    EXPECT_TRUE(AllTestsOk(outcome));
+    EXPECT_EQ(PanelText("Panel52"), "");  // the L1 write test did not run
+    EXPECT_EQ(out.Text(),
+              "Diagnostic\n"
+              "  Cache L1 Data read   done: Ok\n"
+              "  CPU is testing now!\n");
+}
+
+// A fault in the second of three passes: that pass's closing word reports it even though the last
+// pass, whose word stays in the panel, is clean.
+TEST_F(DiagnosticReport, AFaultInAnyPassFailsTheRun) {
+    atPoint = [this] {
+        if (Status() == "1 times test passed" && PanelText("Panel55") == "reading: 1%")
+            WorkBuffer[0] = 0;  // after the fill of 1s, before the read-back
+    };
+    const DiagnosticOutcome outcome = Run(3);
+
+    ASSERT_EQ(outcome.passes.size(), 3u);
+    EXPECT_EQ(outcome.passes[0][kL1Read], "done: Ok");
+    ASSERT_TRUE(outcome.passes[1][kL1Read]);
+    EXPECT_TRUE(outcome.passes[1][kL1Read]->starts_with("done: ")) << *outcome.passes[1][kL1Read];
+    EXPECT_NE(outcome.passes[1][kL1Read], "done: Ok");
+    EXPECT_EQ(outcome.passes[2][kL1Read], "done: Ok");
+    EXPECT_FALSE(AllTestsOk(outcome));
+    // The run ended by itself after the third pass: "Repeat checked tests" was unticked during it.
+    EXPECT_EQ(outcome.status, "2 times test passed");
+    EXPECT_FALSE(Form1->CheckBox("CheckBox5")->Checked());
+    EXPECT_EQ(DiagnosticJson(outcome).Find("ok")->Text(), "false\n");
+    const std::string text = out.Text();
+    EXPECT_NE(text.find("  Pass 3\n    Cache L1 Data read   done: Ok\n"), std::string::npos) << text;
+}
+
+}  // namespace
