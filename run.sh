@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a release build and starts the program.
+# Installs what is missing, builds a release build and starts the program. Without a display it
+# prints the window's report instead (kestrovia --report); options are passed to the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target kestrovia
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset), so the window cannot open." >&2
-  exit 1
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset), so instead of the window this prints its report (kestrovia --report)." >&2
+  exec build/release/kestrovia --report
 fi
 exec build/release/kestrovia "$@"

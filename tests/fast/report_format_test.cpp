@@ -99,6 +99,9 @@ TEST(ReportText, RowsShareOneValueColumn) {
     EXPECT_EQ(AlignedRow("Prime", "5", 5, 4), "    Prime  5");
     EXPECT_EQ(AlignedRow("Longer than the column", "1", 4), "  Longer than the column  1");
     EXPECT_EQ(TextWidth("Größe"), 5u);
+    EXPECT_EQ(TextPrefix("Größe", 3), 4u);  // "Grö": the umlaut is two bytes
+    EXPECT_EQ(TextPrefix("Größe", 9), 7u);
+    EXPECT_EQ(TextPrefix("abc", 0), 0u);
     EXPECT_EQ(Trimmed("  Brute force "), "Brute force");
     EXPECT_EQ(Trimmed("   "), "");
 }
@@ -126,6 +129,15 @@ TEST(ReportConsoleTest, ALineTakesThePlaceOfTheProgressLineWhichComesBackBelowIt
     const std::string erase = "\r\033[K";
     EXPECT_EQ(out.Text(), "row\nlast\n");
     EXPECT_EQ(err.Text(), "step 1" + erase + "step 1" + erase + "step 2" + erase + "box\nstep 2" + erase);
+}
+
+TEST(ReportConsoleTest, CutsAProgressLineThatWouldWrap) {
+    StreamCapture out, err;
+    {
+        ReportConsole console(out.File(), err.File(), true);
+        console.Progress(std::string(100, 'x'));
+    }
+    EXPECT_EQ(err.Text(), std::string(ReportConsole::kProgressWidth, 'x') + "\r\033[K");
 }
 
 TEST(ReportConsoleTest, DrawsNoProgressWhenNotShown) {

@@ -135,9 +135,8 @@ private:
             }
         }
         if (!running) return;
-        console_.Progress("Benchmark " + ProgressBar(current - 1, total) + " workload " +
-                          std::to_string(current) + " of " + std::to_string(total) + ": " +
-                          ReadRow(form_, *running).label);
+        console_.Progress("Benchmark: workload " + std::to_string(current) + " of " +
+                          std::to_string(total) + ", " + ReadRow(form_, *running).label);
     }
 
     TForm1& form_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/report/text_rows.h"
+
 ReportConsole::ReportConsole(std::FILE* out, std::FILE* err, bool progressShown)
     : out_(out), err_(err), progressShown_(progressShown) {}
 
@@ -31,6 +33,7 @@ void ReportConsole::Warning(std::string_view text) {
 }
 
 void ReportConsole::Progress(std::string_view text) {
+    text = text.substr(0, TextPrefix(text, kProgressWidth));
     if (!progressShown_ || text == progress_) return;
     Clear();
     progress_ = text;

@@ -8,6 +8,8 @@
 
 class ReportConsole {
 public:
+    static constexpr std::size_t kProgressWidth = 79;
+
     // progressShown: whether progress is drawn at all (normally: standard error is a terminal).
     ReportConsole(std::FILE* out, std::FILE* err, bool progressShown);
     ~ReportConsole();
@@ -18,7 +20,8 @@ public:
     void Text(std::string_view text);     // text as it is on standard output (the JSON document)
     void Warning(std::string_view text);  // one line on standard error, whatever it is
 
-    // Replaces the progress line; the same text again draws nothing.
+    // Replaces the progress line; the same text again draws nothing. A text wider than
+    // kProgressWidth is cut, since a line that wraps can no longer be taken back.
     void Progress(std::string_view text);
     void EndProgress();  // clears it
 

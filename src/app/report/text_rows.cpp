@@ -9,6 +9,15 @@ std::size_t TextWidth(std::string_view text) {
     }));
 }
 
+std::size_t TextPrefix(std::string_view text, std::size_t width) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == width) return i;
+    }
+    return text.size();
+}
+
 std::string AlignedRow(std::string_view label, std::string_view value, std::size_t labelWidth,
                        std::size_t indent) {
     std::string row = std::string(indent, ' ') + std::string(label);

@@ -8,6 +8,9 @@
 // Characters as a terminal counts them (UTF-8 code points; the captions are single-width).
 std::size_t TextWidth(std::string_view text);
 
+// The length in bytes of the first `width` characters of text (all of it when shorter).
+std::size_t TextPrefix(std::string_view text, std::size_t width);
+
 // "  label   value": `indent` blanks, the label padded to labelWidth, two blanks, the value.
 std::string AlignedRow(std::string_view label, std::string_view value, std::size_t labelWidth,
                        std::size_t indent = 2);
