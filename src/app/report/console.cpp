@@ -9,26 +9,17 @@ ReportConsole::ReportConsole(std::FILE* out, std::FILE* err, bool progressShown)
 
 ReportConsole::~ReportConsole() { EndProgress(); }
 
-void ReportConsole::Line(std::string_view text) {
-    Clear();
-    std::fwrite(text.data(), 1, text.size(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
-    Draw();
-}
+void ReportConsole::Line(std::string_view text) { Write(out_, text, true); }
 
-void ReportConsole::Text(std::string_view text) {
-    Clear();
-    std::fwrite(text.data(), 1, text.size(), out_);
-    std::fflush(out_);
-    Draw();
-}
+void ReportConsole::Text(std::string_view text) { Write(out_, text, false); }
 
-void ReportConsole::Warning(std::string_view text) {
+void ReportConsole::Warning(std::string_view text) { Write(err_, text, true); }
+
+void ReportConsole::Write(std::FILE* stream, std::string_view text, bool endLine) {
     Clear();
-    std::fwrite(text.data(), 1, text.size(), err_);
-    std::fputc('\n', err_);
-    std::fflush(err_);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    if (endLine) std::fputc('\n', stream);
+    std::fflush(stream);
     Draw();
 }
 

@@ -28,6 +28,7 @@ public:
     bool ProgressShown() const { return progressShown_; }
 
 private:
+    void Write(std::FILE* stream, std::string_view text, bool endLine);
     void Clear();
     void Draw();
 
