@@ -1,0 +1,25 @@
+#include "bench/fpu_kernels.h"
+#include "bench/memory_read_pass.h"
+#include "bench/workload_timing.h"
+#include "bench/workloads.h"
+
+namespace {
+constexpr std::int32_t PrimeEnd = 2'500'001;  // probes n = 1 while n < this
+}
+
+void PrimeProbe(std::int32_t n) {
+    PrimeProbeWith(n, [](std::int32_t) {});
+}
+
+void PrimeKernel() {
+    for (std::int32_t n = 1; n < PrimeEnd; ++n) {
+        PrimeProbe(n);
+    }
+}
+
+std::int32_t TestPrime() {
+    return TimeWorkload([] {
+        PrimeKernel();
+        CacheSweepTail();
+    });
+}

@@ -1,0 +1,115 @@
+// The whole start-up sequence with its real memory passes (several seconds of memory work) and a
+// stepping tick source, so that every figure is known in advance.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/priority.h"
+#include "platform/processors.h"
+#include "support/stepping_ticks.h"
+#include "support/window_fixture.h"
+#include "sysinfo/cache_decisions.h"
+#include "sysinfo/startup_figures.h"
+
+namespace {
+
+class StartupSequence : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        L2TestBytes = L2Speed = L1TestUnits = L1Speed = MemSpeed = 0;
+        platform::SetProcessorCountSource([]() -> unsigned { return 2; });
+    }
+    void TearDown() override {
+        platform::SetProcessorCountSource(nullptr);
+        WindowFixture::TearDown();
+    }
+
+    QString Panel(const char* name) const { return Form1->Panel(name)->Caption(); }
+
+    // Runs the sequence, noting whether the splash was up when the first messages were processed.
+    void RunFormShow() {
+        QTimer::singleShot(0, Form2, [this] { splashUpWhileMeasuring = Form2->isVisible(); });
+        Form1->FormShow();
+    }
+
+    bool splashUpWhileMeasuring = false;
+};
+
+// Every reading 100 ms after the one before: each pass's figure is volume x 80, so the figures
+// follow the volumes of the two series.
+TEST_F(StartupSequence, ShowsTheFiguresOfTheLastDrops) {
+    const SteppingTicks ticks(100);
+    RunFormShow();
+
+    EXPECT_TRUE(splashUpWhileMeasuring);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(Form2->Label("Label3")->Caption(), "[" + QString(23, '.'));
+
+    // Last L2 drop: 262,144 elements (80 x 80) against 524,288 (50 x 80).
+    EXPECT_EQ(L2TestBytes, 2097152);
+    EXPECT_EQ(L2Speed, 6400);
+    EXPECT_EQ(Panel("Panel8"), "2x2048 Kbyte");
+    EXPECT_EQ(Panel("Panel13"), "6400 Mb/s");
+    EXPECT_EQ(MemSpeed, 2400);
+    EXPECT_EQ(Panel("Panel14"), "2400 Mb/s");
+    // Last L1 drop: 4,090 elements (300 x 80) against 8,190 (200 x 80).
+    EXPECT_EQ(L1TestUnits, 4090);
+    EXPECT_EQ(L1Speed, 24000);
+    EXPECT_EQ(Panel("Panel11"), "2x32 Kbyte");
+    EXPECT_EQ(Panel("Panel12"), "24000 Mb/s");
+    EXPECT_EQ(Panel("Panel15"), "1680 Mb/s");
+    EXPECT_EQ(Panel("Panel9"), "Dual Core");
+    EXPECT_TRUE(Panel("Panel7").startsWith("x86"));
+    EXPECT_EQ(platform::GetThreadPriority(), platform::ThreadPriority::Normal);
+}
+
+// Each pass lasts as many milliseconds as its volume: every figure is 8,000 and nothing drops.
+TEST_F(StartupSequence, FallsBackWhenNothingDrops) {
+    std::vector<std::uint32_t> steps;
+    for (const auto& pass : L2Series) steps.insert(steps.end(), {1, std::uint32_t(pass.volume)});
+    for (const auto& pass : L1Series) steps.insert(steps.end(), {1, std::uint32_t(pass.volume)});
+    steps.insert(steps.end(), {1, 100});  // the memory write
+    const SteppingTicks ticks(steps);
+    RunFormShow();
+
+    EXPECT_EQ(L2TestBytes, 65536);
+    EXPECT_EQ(L2Speed, 8000);
+    EXPECT_EQ(Panel("Panel8"), "2x64 Kbyte");
+    EXPECT_EQ(Panel("Panel13"), "N/A");
+    EXPECT_EQ(L1TestUnits, 1020);
+    EXPECT_EQ(L1Speed, 10400);
+    EXPECT_EQ(Panel("Panel11"), "2x8 Kbyte");
+    EXPECT_EQ(Panel("Panel12"), "N/A");
+    EXPECT_EQ(Panel("Panel14"), "8000 Mb/s");
+    EXPECT_EQ(Panel("Panel15"), "1680 Mb/s");
+}
+
+// Time-critical while measuring (seen at the message processing between passes); normal priority
+// afterwards, a fixed value, not the one in force before.
+TEST_F(StartupSequence, MeasuresAtTimeCriticalAndEndsAtNormalPriority) {
+    platform::SetPriorityClass(platform::PriorityClass::High);
+    platform::SetThreadPriority(platform::ThreadPriority::Highest);
+    if (platform::GetThreadPriority() != platform::ThreadPriority::Highest)
+        GTEST_SKIP() << "changing the priority is not permitted here";
+
+    std::vector<platform::ThreadPriority> seen;
+    QTimer betweenPasses;
+    betweenPasses.setInterval(0);
+    QObject::connect(&betweenPasses, &QTimer::timeout, &betweenPasses,
+                     [&seen] { seen.push_back(platform::GetThreadPriority()); });
+    betweenPasses.start();
+    const SteppingTicks ticks(100);
+    RunFormShow();
+    betweenPasses.stop();
+
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), platform::ThreadPriority::TimeCritical);  // after the last pass
+    EXPECT_EQ(platform::GetPriorityClass(), platform::PriorityClass::Normal);
+    EXPECT_EQ(platform::GetThreadPriority(), platform::ThreadPriority::Normal);
+}
+
+}  // namespace
