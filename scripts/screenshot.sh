@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs the program on a virtual X display under a window manager and saves a PNG of its window,
+# title bar included.
+#   scripts/screenshot.sh [page] [output.png]
+#   page: cpuinfo (default), raminfo, about, benchmark, diagnostic; output: screenshots/<page>.png
+set -euo pipefail
+cd "$(dirname "$0")/.."
+page=${1:-cpuinfo}
+out=${2:-screenshots/$page.png}
+case $page in
+  cpuinfo|raminfo|about|benchmark|diagnostic) ;;
+  *) echo "unknown page '$page' (cpuinfo, raminfo, about, benchmark, diagnostic)" >&2; exit 2 ;;
+esac
+
+scripts/install-deps.sh
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build build/release -j2 --target kestrovia >/dev/null
+
+# The first display number nobody holds.
+display=99
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+  display=$((display + 1))
+done
+export DISPLAY=":${display}"
+
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -e "/tmp/.X11-unix/X${display}" ] && xwininfo -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+# A window manager, so that the window gets its frame and is activated (FormActivate).
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+KESTROVIA_PAGE=$page build/release/kestrovia >/dev/null 2>&1 &
+pids+=($!)
+
+# The main window becomes viewable only after the start-up measurements (its show event) are done.
+title='    Kestrovia Multi Core   v. 1.0.0 (Build 8)'
+window=
+for _ in $(seq 600); do
+  window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -n1 || true)
+  if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'; then
+    break
+  fi
+  window=
+  sleep 0.2
+done
+if [ -z "$window" ]; then
+  echo "the window did not appear within two minutes" >&2
+  exit 1
+fi
+# Activation measures the clock; give it and the repaints time to finish.
+sleep 3
+
+mkdir -p "$(dirname "$out")"
+import -frame -window "$window" "$out"
+echo "$out"

@@ -1,0 +1,8 @@
+#pragma once
+// Opens the window on another page, for screenshots of the pages: "raminfo", "about",
+// "benchmark" or "diagnostic". An empty or unknown name changes nothing.
+#include <string_view>
+
+class TForm1;
+
+void ShowStartPage(TForm1& form, std::string_view page);

@@ -1,0 +1,21 @@
+#pragma once
+// Reading the "name: value" text files of /proc.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The whole file; nullopt when it cannot be opened or read. (Files of /proc report a size of 0, so
+// they are read to their end rather than by their size.)
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+// Calls visit(name, value) for every line that holds a colon: the name is what stands before the
+// first colon without its trailing blanks and tabs, the value what follows it without the one
+// blank that the kernel writes after the colon (further blanks belong to the value). A line
+// without a colon is passed with an empty name: cpuinfo separates its processors by empty lines.
+void ForEachField(std::string_view text,
+                  const std::function<void(std::string_view name, std::string_view value)>& visit);
+
+}  // namespace platform
