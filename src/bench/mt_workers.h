@@ -1,0 +1,57 @@
+#pragma once
+// The multi-thread tests: one worker class per test, each running the kernel of its single-thread
+// twin in a thread of its own, timing it and publishing the result into its slot of MtTotals.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "toolkit/thread.h"
+
+struct MtTest {
+    std::shared_ptr<TThread> (*start)();  // a new running instance of the test's worker class
+    std::int32_t numerator;
+    void (*kernel)();
+    void (*series)();  // run after the kernel, inside the timed interval; nullptr for none
+};
+
+// The eight tests in run order; test n publishes into slot n of MtTotals. Tests of the driver put
+// small kernels in.
+extern std::array<MtTest, 8> MtTests;
+
+// On the user-interface thread: starts an instance of test `slot` at normal priority. The
+// benchmark activity lasts until the instance has ended.
+std::shared_ptr<TThread> StartMtInstance(int slot);
+
+class first : public TThread {
+protected:
+    void Execute() override;
+};
+class doublle : public TThread {
+protected:
+    void Execute() override;
+};
+class trinity : public TThread {
+protected:
+    void Execute() override;
+};
+class four : public TThread {
+protected:
+    void Execute() override;
+};
+class fives : public TThread {
+protected:
+    void Execute() override;
+};
+class sixs : public TThread {
+protected:
+    void Execute() override;
+};
+class sevens : public TThread {
+protected:
+    void Execute() override;
+};
+// Also computes the final scores when it has published.
+class aghts : public TThread {
+protected:
+    void Execute() override;
+};
