@@ -112,6 +112,7 @@ void PrimeProbeWith(std::int32_t n, OnDivisor&& tried) {
     const auto root = static_cast<double>(NewtonSqrt(n));
     const std::int64_t limit = static_cast<std::int64_t>(root) + 1;  // truncated
     std::int32_t d = 3;
+    KeepAlive(d);  // otherwise the first test becomes a multiplication instead of a division
     while (d < limit) {
         tried(d);
         if (n % d == 0) {

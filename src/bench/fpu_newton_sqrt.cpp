@@ -10,6 +10,7 @@ long double NewtonSqrt(long double x) {
         return 0.0L;
     }
     long double r = 4.0L;
+    KeepAlive(r);  // the first step divides by r too, not by a known power of two
     for (int step = 0; step < NewtonSteps; ++step) {
         r = (x / r + r) / 2.0L;
         KeepAlive(r);
