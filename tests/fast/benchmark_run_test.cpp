@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QTimer>
 #include <QStringList>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/program_end.h"
 #include "bench/final_scoring.h"
 #include "bench/scores.h"
 #include "support/benchmark_substitutes.h"
@@ -60,7 +66,7 @@ TEST_F(BenchmarkRunTest, ResultsAreNumeratorDivElapsedAndScoresTheTruncatedMean)
 
     RunToEnd();
 
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
     const QStringList alu = {"5666", "-5666", "10", "1", "1", "1", "1", "1"};
     const QStringList fpu = {"19000", "16000", "15000", "15000", "15000", "16000", "20000", "18000"};
     for (int i = 0; i < 8; ++i) {
@@ -135,9 +141,9 @@ TEST_F(BenchmarkRunTest, ZeroMillisecondsStopsTheRunWithTheErrorBox) {
 
     BenchmarkSubstitutes::ClickRun();
 
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].caption, Application->Title());
-    EXPECT_EQ(errors[0].text, "Division by zero.");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].first, "Kestrovia M. C.");
+    EXPECT_EQ(Errors()[0].second, "Division by zero.");
     EXPECT_EQ(PanelText(25), "1");
     EXPECT_EQ(PanelText(26), "1");
     EXPECT_EQ(PanelText(27), "0");
@@ -183,6 +189,33 @@ TEST_F(BenchmarkRunTest, RunStartsNothingDuringADiagnosticRun) {
     }
     EXPECT_EQ(s::calls[0], 0);
     EXPECT_EQ(LabelText(25), status);
+}
+
+namespace {
+void ClickCloseOnTheWindowThread() {
+    TThread::Queue([] { Form1->Button("Button2")->Click(); });
+}
+void NeverEnds() {
+    while (true) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+}  // namespace
+
+TEST_F(BenchmarkRunTest, CloseDuringTheMultiThreadPhaseEndsTheProgramWhenTheHandlerReturns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Form1->OnShow = nullptr;  // no start-up measurements
+            Form1->OnActivate = nullptr;
+            MtTests[0].kernel = ClickCloseOnTheWindowThread;  // "CLOSE" during the first test
+            MtTests[7].kernel = NeverEnds;
+            QTimer::singleShot(0, Form1, [] { BenchmarkSubstitutes::ClickRun(); });
+            const int code = Application->Run(*Form1);
+            // The handler went on to its last step before the loop ended.
+            std::fprintf(stderr, "Panel49 %s\n", qPrintable(PanelText(49)));
+            LeaveAtOnceIfWorkersRun(code);
+            std::exit(1);  // not reached while the "Prime" instances run
+        },
+        ::testing::ExitedWithCode(0), "Panel49 2");
 }
 
 // Looks at the multi-thread panels and Label54 each time the run processes messages, and keeps

@@ -44,7 +44,7 @@ TEST_F(BenchmarkRunSlowTest, AWholeRunFillsEveryPanelAndScores) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
 
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
     for (int n = 25; n <= 49; ++n) {
         if (n == 41) continue;
         const QString figure = Form1->Panel("Panel" + std::to_string(n))->Caption();
