@@ -1,0 +1,48 @@
+#include "diag/compute_tests.h"
+
+#include <QString>
+
+#include "diag/diag_window.h"
+#include "diag/stop_flag.h"
+
+namespace {
+constexpr std::int32_t Steps = 100;
+}  // namespace
+
+std::int64_t DiagFermaFormula(PowerFunction power, std::int32_t iterationLimit) {
+    std::int32_t errors = 0;
+    std::int32_t s = 0;
+    do {
+        ProcessMessages();
+        ShowPanel("Panel58", DoneText(s));
+        FermaStep(s, iterationLimit, power, [&errors] {
+            ++errors;
+            ShowStatus(QString::number(errors));
+            ProcessMessages();
+        });
+        ++s;
+    } while (s < Steps && !StopRequested);
+    return errors;
+}
+
+std::int32_t DigitPiStep(std::uint32_t iterations) {
+    const std::int32_t errorValue = DigitPiLoop(iterations);
+    ProcessMessages();
+    if (errorValue > 0) {
+        ShowStatus(QString::number(errorValue));
+        ProcessMessages();
+    }
+    return errorValue;
+}
+
+std::int64_t DiagDigitPi(std::uint32_t iterations) {
+    std::int64_t failedSteps = 0;
+    std::int32_t s = 0;
+    do {
+        ShowPanel("Panel59", DoneText(s));
+        ProcessMessages();
+        if (DigitPiStep(iterations) > 0) ++failedSteps;
+        ++s;
+    } while (s < Steps && !StopRequested);
+    return failedSteps;
+}

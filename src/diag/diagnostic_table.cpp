@@ -1,0 +1,23 @@
+#include "diag/diagnostic_table.h"
+
+#include "diag/compute_tests.h"
+#include "diag/pattern_tests.h"
+#include "sysinfo/startup_figures.h"
+
+namespace {
+
+// L1Speed x 40 and the tests' 2 x Load are 32-bit products that wrap.
+std::int32_t L1Load() { return std::int32_t(std::uint32_t(L1Speed) * 40u); }
+
+}  // namespace
+
+const std::array<DiagnosticTest, 8> DiagnosticTestTable{{
+    {"Label60", "CheckBox2", "Panel52", [] { return DiagL1DataWrite(L1TestUnits, L1Load()); }},
+    {"Label67", "CheckBox1", "Panel55", [] { return DiagL1DataRead(L1TestUnits, L1Load()); }},
+    {"Label61", "CheckBox3", "Panel53", [] { return DiagL2Write(L2TestBytes, L2Speed); }},
+    {"Label68", "CheckBox6", "Panel56", [] { return DiagL2Read(L2TestBytes, L2Speed); }},
+    {"Label62", "CheckBox4", "Panel54", [] { return DiagRamWrite(MemSpeed); }},
+    {"Label69", "CheckBox7", "Panel57", [] { return DiagRamRead(MemSpeed); }},
+    {"Label70", "CheckBox8", "Panel58", [] { return DiagFermaFormula(); }},
+    {"Label71", "CheckBox9", "Panel59", [] { return DiagDigitPi(); }},
+}};
