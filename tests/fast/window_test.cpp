@@ -157,7 +157,7 @@ TEST_F(WindowTest, EveryControlStartsWithItsCaption) {
     const TLabel* notice = Form1->Label("Label63");
     EXPECT_FALSE(notice->Caption().isEmpty());
     EXPECT_LE(notice->geometry().right(), Form1->Panel("Panel2")->width());
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(WindowTest, PagesSitOnTheirPageControlsInTabOrder) {
@@ -341,7 +341,7 @@ class CloseTest : public WindowFixture, public ::testing::WithParamInterface<Way
 
 TEST_P(CloseTest, EndsTheProgramWithCodeZero) {
     EXPECT_EQ(RunLoopWith(GetParam().action), 0);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,33 +7,28 @@
 // message loop and end it, which an application does only once), puts a recorder in place of the
 // modal error box, and creates Form1 and Form2 (the process-wide pointers Form1 and Form2 point at
 // them, so the handlers find them). TearDown deletes both windows, clears the pointers and puts
-// the runner's application object back. `errors` holds every error box raised during the test,
-// in order. Nothing is shown: Form1's show event runs the start-up measurements, so a test that
-// shows or runs the window decides first what OnShow and OnActivate should do.
+// the runner's application object back. Errors() lists every error box raised during the test.
+// Nothing is shown: Form1's show event runs the start-up measurements, so a test that shows or
+// runs the window decides first what OnShow and OnActivate should do.
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/application_title.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "support/error_recorder.h"
 #include "toolkit/application.h"
-
-struct ErrorBoxRecord {
-    QString caption;
-    QString text;
-};
 
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         application_ = std::make_unique<TApplication>();
         Application->SetTitle(kApplicationTitle);
-        Application->SetErrorBox([this](const QString& caption, const QString& text) {
-            errors.push_back({caption, text});
-        });
+        recorder_ = std::make_unique<ErrorRecorder>();
         Form1 = new TForm1();
         Form2 = new TForm2();
     }
@@ -43,11 +38,14 @@ protected:
         delete Form1;
         Form2 = nullptr;
         Form1 = nullptr;
-        application_.reset();  // its error box goes with it
+        recorder_.reset();
+        application_.reset();
     }
 
-    std::vector<ErrorBoxRecord> errors;
+    // Every error box raised during the test, in order: caption, text.
+    const std::vector<std::pair<QString, QString>>& Errors() const { return recorder_->boxes; }
 
 private:
     std::unique_ptr<TApplication> application_;
+    std::unique_ptr<ErrorRecorder> recorder_;
 };
