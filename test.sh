@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the whole suite in a release build,
-# then the fast tests again under ThreadSanitizer (the multi-thread code's race check).
+# Installs what is missing, builds and runs every test in a release build, then the multi-thread
+# tests again under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -8,6 +8,11 @@ jobs=$(nproc)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+# The code that runs on more than one thread: the toolkit's worker threads, the benchmark's
+# workers, totals and scoring, the concurrent read passes and the ending of the program.
+threaded='(^|/)(ThreadTest|MtWorkersTest|MtWorkerClassTest|BenchmarkRun[A-Za-z]*Test|TotalScoreTest|MemoryReadPass[A-Za-z]*|ProgramEnd|ProcessMessages)\.'
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs"
-ctest --preset tsan -j "$jobs"
+cmake --build --preset tsan -j "$jobs" --target fast_tests
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+  ctest --preset tsan -j "$jobs" -R "$threaded"

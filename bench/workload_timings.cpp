@@ -1,7 +1,9 @@
 // Times the sixteen single-thread workloads: each runs a few times in a row and the program prints
 // the elapsed milliseconds (median, min, max) and the result figure, numerator div median.
 //
-// Usage: workload_timings [runs] [workload name ...]   (default: 3 runs of every workload)
+// Usage: workload_timings [runs] [result panel ...]   (default: 3 runs of every workload)
+// Workloads are named by their result panel (Panel25 to Panel40), in run order; the numerators are
+// the benchmark run's own.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,34 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/workloads.h"
+#include "bench/single_thread_tests.h"
 
 namespace {
-
-struct Workload {
-    std::string_view name;
-    std::int32_t (*run)();
-    std::int32_t numerator;
-};
-
-constexpr Workload Workloads[] = {
-    {"TestFibonacci", TestFibonacci, 17'000'000},
-    {"TestFactorialFormula", TestFactorialFormula, 17'000'000},
-    {"TestFermaFormula", TestFermaFormula, 17'000'000},
-    {"TestBruteForce", TestBruteForce, 21'000'000},
-    {"TestMatrixAddition", TestMatrixAddition, 15'000'000},
-    {"TestMatrixMultiply", TestMatrixMultiply, 15'000'000},
-    {"TestQsort", TestQsort, 17'000'000},
-    {"TestEightQueens", TestEightQueens, 15'000'000},
-    {"TestHyperbolicCosecant", TestHyperbolicCosecant, 19'000'000},
-    {"TestHyperbolicTangent", TestHyperbolicTangent, 16'000'000},
-    {"TestDigitPi", TestDigitPi, 15'000'000},
-    {"TestMandelbrot", TestMandelbrot, 15'000'000},
-    {"TestPlanetRotation", TestPlanetRotation, 15'000'000},
-    {"TestFactorialFpu", TestFactorialFpu, 16'000'000},
-    {"TestPrime", TestPrime, 20'000'000},
-    {"TestDigitE", TestDigitE, 18'000'000},
-};
 
 bool Selected(std::string_view name, int argc, char** argv) {
     if (argc <= 2) {
@@ -50,17 +27,17 @@ bool Selected(std::string_view name, int argc, char** argv) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     std::printf("%-24s %8s %8s %8s %8s\n", "workload", "median", "min", "max", "result");
-    for (const Workload& w : Workloads) {
-        if (!Selected(w.name, argc, argv)) {
+    for (const SingleThreadTest& w : SingleThreadTests) {
+        if (!Selected(w.panel, argc, argv)) {
             continue;
         }
         std::vector<std::int32_t> ms;
         for (int r = 0; r < runs; ++r) {
-            ms.push_back(w.run());
+            ms.push_back(w.workload());
         }
         std::sort(ms.begin(), ms.end());
         const std::int32_t median = ms[ms.size() / 2];
-        std::printf("%-24.*s %8d %8d %8d ", static_cast<int>(w.name.size()), w.name.data(), median,
+        std::printf("%-24.*s %8d %8d %8d ", static_cast<int>(w.panel.size()), w.panel.data(), median,
                     ms.front(), ms.back());
         if (median > 0) {
             std::printf("%8d\n", w.numerator / median);

@@ -37,10 +37,12 @@ bool Decode(jpeg_decompress_struct& info, ErrorManager& errors, const unsigned c
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // Straight into the layout Qt paints from (0xffRRGGBB), so that painting converts nothing.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
     image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                   QImage::Format_RGB888);
+                   QImage::Format_RGB32);
     if (image.isNull()) {
         std::snprintf(errors.message, sizeof errors.message, "Picture too large");
         return false;

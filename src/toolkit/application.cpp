@@ -28,11 +28,35 @@ QEvent::Type WakeUpEvent() {
     return type;
 }
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
+// The wake-up event is built on the posting thread and read on the user-interface thread; Qt's
+// own queue carries it across by means the thread sanitizer does not see, so say so.
+void HandOver(QEvent* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(event);
+#else
+    (void)event;
+#endif
+}
+void TakeOver(QEvent* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(event);
+#else
+    (void)event;
+#endif
+}
+
 // Caller holds postedMutex.
 void WakeUpLocked() {
     if (wakeUpPending || !postTarget || posted.empty()) return;
     wakeUpPending = true;
-    QCoreApplication::postEvent(postTarget, new QEvent(WakeUpEvent()));
+    auto* event = new QEvent(WakeUpEvent());
+    HandOver(event);
+    QCoreApplication::postEvent(postTarget, event);
 }
 
 }  // namespace
@@ -121,6 +145,7 @@ void TApplication::Post(std::function<void()> fn) {
 }
 
 bool TApplication::event(QEvent* event) {
+    TakeOver(event);
     if (event->type() != WakeUpEvent()) return QObject::event(event);
     RunPosted();
     return true;

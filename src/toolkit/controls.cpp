@@ -18,6 +18,15 @@ QAccessibleInterface* PanelAccessible(const QString& /*key*/, QObject* object) {
     return nullptr;
 }
 
+// A 1-px rectangle outline over the pixels of `rect`, edges included.
+void Outline(QPainter& painter, const QRect& rect, const QColor& color) {
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), color);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), color);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), color);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), color);
+}
+
 // One classic 1-px frame: the top and left edges in `top`, the right and bottom edges in
 // `bottom`, which also owns the two corners where the edges meet. Shrinks `rect` by the frame.
 void Frame3D(QPainter& painter, QRect& rect, const QColor& top, const QColor& bottom) {
@@ -123,3 +132,20 @@ void TButton::Click() { click(); }
 TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {}
 
 TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {}
+
+void TGroupBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2 - 1;
+    // Etched: a light outline one pixel down and right of a dark one.
+    Outline(painter, QRect(QPoint(1, top + 1), QPoint(width() - 1, height() - 1)),
+            palette().color(QPalette::Light));
+    Outline(painter, QRect(QPoint(0, top), QPoint(width() - 2, height() - 2)),
+            palette().color(QPalette::Dark));
+    if (title().isEmpty()) return;
+    const QRect caption(8, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(caption, palette().color(QPalette::Button));
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
+}

@@ -67,9 +67,14 @@ public:
     void SetChecked(bool checked) { setChecked(checked); }
 };
 
+// A group box drawn the classic way: an etched frame from half the caption's height down, the
+// caption over its top edge.
 class TGroupBox : public QGroupBox {
 public:
     explicit TGroupBox(QWidget* parent);
     QString Caption() const { return title(); }
     void SetCaption(const QString& caption) { setTitle(caption); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

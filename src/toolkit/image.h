@@ -39,7 +39,7 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent);
     void SetPicture(const QImage& picture);  // shown stretched to the control
-    // The drawing surface, created on first use with the control's size, pen at (0, 0).
+    // The drawing surface, created on first use: the control's size, white, pen at (0, 0).
     TCanvas& Canvas();
     bool HasCanvas() const { return canvas_.has_value(); }
 

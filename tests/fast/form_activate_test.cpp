@@ -47,7 +47,7 @@ TEST_P(FormActivateTest, ShowsTheClockAndTheProcessorDescription) {
               QString(d.name) + " [" + CoreClockText + " Mhz]");
     EXPECT_EQ(Form1->Panel("Panel5")->Caption(), d.identifier);
     EXPECT_EQ(Form1->Panel("Panel6")->Caption(), d.vendor);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

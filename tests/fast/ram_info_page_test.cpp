@@ -103,7 +103,7 @@ TEST_F(RamInfoPageTest, TicksFromHalfASecondAfterShowingUntilHiddenAndResumesThe
     EXPECT_EQ(LoadHistory[ticksWhileShown - 1], 100 - 75);
     EXPECT_EQ(LoadHistory[ticksWhileShown], 100 - 25);
     EXPECT_EQ(Label24(), "25%");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(RamInfoPageTest, TickShowsThisTicksFiguresInKbyteAndDrawsItsSample) {
@@ -133,7 +133,7 @@ TEST_F(RamInfoPageTest, TickShowsThisTicksFiguresInKbyteAndDrawsItsSample) {
     EXPECT_EQ(canvas.Pixel(0, 25)->rgb(), qRgb(90, 235, 0));
     EXPECT_EQ(canvas.Pixel(1, 55)->rgb(), qRgb(230, 254, 0));
     EXPECT_EQ(canvas.Pixel(2, 55)->rgb(), qRgb(35, 0, 0));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace

@@ -314,6 +314,9 @@ TEST_F(WindowTest, SplashIsHiddenFramelessAndItsProgressGrows) {
 int RunLoopWith(const std::function<void()>& action) {
     Form1->OnShow = nullptr;
     Form1->OnActivate = nullptr;
+    // Nothing here needs painting, and Qt's styles paint on Qt's own thread pool, where the
+    // thread sanitizer sees unsynchronised accesses inside Qt.
+    Form1->setUpdatesEnabled(false);
     QTimer::singleShot(0, Form1, action);
     bool stuck = false;
     QTimer watchdog;
@@ -331,6 +334,8 @@ struct WayToClose {
     const char* name;
     void (*action)();
 };
+
+void PrintTo(const WayToClose& way, std::ostream* out) { *out << way.name; }
 
 class CloseTest : public WindowFixture, public ::testing::WithParamInterface<WayToClose> {};
 
