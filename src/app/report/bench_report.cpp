@@ -149,12 +149,12 @@ private:
 }  // namespace
 
 Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
-    form.PageControl("PageControl2")->SetActivePage(form.TabSheet("TabSheet4"));
+    form.frame.lowerPages->SetActivePage(form.frame.benchmark);
     BenchmarkPrinter printer(form, console, printText);
     printer.Begin();
     {
         const MessagePointWatch watch([&printer] { printer.Visit(); });
-        form.Button("Button1")->Click();
+        form.benchmark.run->Click();
     }
     // The handler returns while the last test's instances still run; they score when they end.
     WaitUntil([] { return CurrentActivity() == Activity::None; }, std::chrono::milliseconds(50),
