@@ -24,7 +24,7 @@ public:
     }
 
     void Begin() {
-        Print(PageTitle(form_, "TabSheet5"));
+        Print(PageTitle(form_.frame.diagnostic));
         HeadPass();
     }
 
@@ -58,7 +58,7 @@ public:
     DiagnosticOutcome Finish() {
         if (!passClosed_) ClosePass();
         console_.EndProgress();
-        outcome_.status = CaptionOf(form_, "Label64");
+        outcome_.status = form_.diagnostic.status->Caption().toStdString();
         Print("  " + outcome_.status);
         return std::move(outcome_);
     }

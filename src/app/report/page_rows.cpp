@@ -104,3 +104,5 @@ std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> ro
 std::string PageTitle(const TForm& form, std::string_view tabSheet) {
     return Trimmed(CaptionOf(form, tabSheet));
 }
+
+std::string PageTitle(const TTabSheet* tabSheet) { return Trimmed(tabSheet->Caption().toStdString()); }
