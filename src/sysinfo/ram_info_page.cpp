@@ -36,6 +36,8 @@ void TForm1::Timer1Timer() {
 
     const int P = RecordLoadSample(figures.load);
     DrawLoadChart(Image("Image1")->Canvas(), LoadHistory, P);
+    Image("Image1")->setAccessibleDescription(QString::fromStdString(LoadChartDescription(
+        LoadHistory, LoadSamplesTaken, figures.load, Image("Image1")->Canvas().Width())));
 
     // Blocks for about half a second; the next tick is usually due by the time it returns.
     MeasureCoreClock();
