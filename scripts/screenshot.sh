@@ -48,7 +48,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# A screen that holds the whole window at its scale.
+screen=$(awk -v s="${scale:-1}" 'BEGIN { printf "%dx%d", 1024 * (s > 1 ? s : 1), 768 * (s > 1 ? s : 1) }')
+Xvfb "$DISPLAY" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
   [ -e "/tmp/.X11-unix/X${display}" ] && xwininfo -root >/dev/null 2>&1 && break

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QStringList>
+#include <vector>
 
 #include "support/qstring_print.h"
 #include "support/window_fixture.h"
@@ -93,18 +94,38 @@ QStringList ChildNames(QAccessibleInterface* parent) {
     return names;
 }
 
-TEST_F(WindowFixture, SystemResultsAreReadCaptionThenValue) {
-    EXPECT_EQ(ChildNames(Accessible("Panel50")),
-              (QStringList{"System results", "ALU Score:", "ALU Score", "FPU Score:", "FPU Score",
-                           "MT Score:", "MT Score", "Total Score:", "Total Score", "RUN"}));
+struct ReadingCase {
+    const char* name;
+    const char* container;
+    int from;  // the first child with a name to compare
+    std::vector<const char*> names;
+};
+
+class ReadingOrderTest : public WindowFixture,
+                         public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(ReadingOrderTest, FollowsTheRows) {
+    const ReadingCase& c = GetParam();
+    QStringList expected;
+    for (const char* name : c.names) expected << QString::fromUtf8(name);
+    EXPECT_EQ(ChildNames(Accessible(c.container)).mid(c.from, expected.size()), expected);
 }
 
-TEST_F(WindowFixture, DiagnosticRowsAreReadLabelResultSwitch) {
-    const QStringList names = ChildNames(Accessible("Panel51"));
-    ASSERT_GE(names.size(), 4);
-    EXPECT_EQ(names.mid(1, 3), (QStringList{"Cache L1 Data write", "Cache L1 Data write",
-                                            "Cache L1 Data write"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ReadingOrderTest,
+    ::testing::Values(
+        // Each score right after its caption, not all captions first.
+        ReadingCase{"SystemResults", "Panel50", 0,
+                    {"System results", "ALU Score:", "ALU Score", "FPU Score:", "FPU Score",
+                     "MT Score:", "MT Score", "Total Score:", "Total Score", "RUN"}},
+        // Across a row of two figures before the next row.
+        ReadingCase{"CpuInfoCacheRows", "Panel3", 8,
+                    {"Cache L1 D", "Cache L1 D", "L1 Speed", "L1 Speed", "*32bit", "Cache L2"}},
+        // Test name, its result, its switch.
+        ReadingCase{"DiagnosticRow", "Panel51", 1,
+                    {"Cache L1 Data write", "Cache L1 Data write", "Cache L1 Data write",
+                     "Cache L1 Data read"}}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(WindowFixture, EveryPageIsReachedThroughItsPageTab) {
     int shown = 0;
