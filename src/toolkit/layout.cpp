@@ -85,7 +85,9 @@ QWidget* Create(QWidget* parent, const ControlSpec& row) {
 void NameAfter(TForm& form, QWidget& control, const ControlSpec& row) {
     if (!row.rowLabel) return;
     std::vector<TLabel*> labels;
-    for (const QString& name : QString::fromUtf8(row.rowLabel).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QStringList names =
+        QString::fromUtf8(row.rowLabel).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
         auto* label = form.findChild<TLabel*>(name);
         if (!label) {
             throw std::logic_error(std::string("control ") + row.name + ": unknown row label " +

@@ -57,7 +57,8 @@ QStyleOptionToolButton ButtonOption(const QTabBar& bar, int index) {
 
 QSize TTabBar::tabSizeHint(int index) const {
     const QSize button = ButtonOption(*this, index).rect.size();
-    return {button.width() + kTabGap, std::max(button.height(), kTabRowHeight - 2 * kTabRowMarginY)};
+    return {button.width() + kTabGap,
+            std::max(button.height(), kTabRowHeight - 2 * kTabRowMarginY)};
 }
 
 void TTabBar::paintEvent(QPaintEvent* /*event*/) {
@@ -71,7 +72,9 @@ void TTabBar::paintEvent(QPaintEvent* /*event*/) {
         option.rect.moveTopLeft(
             QPoint(tab.left(), tab.top() + (tab.height() - option.rect.height()) / 2));
         if (i == currentIndex()) option.state |= QStyle::State_On;
-        if (i == hovered && isEnabled()) option.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+        if (i == hovered && isEnabled()) {
+            option.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+        }
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
         if (i == currentIndex() && hasFocus()) {
             QStyleOptionFocusRect focus;

@@ -134,7 +134,7 @@ TEST_F(DarkDesktopTest, CheckBoxesShowALightSquareAndADarkTick) {
     const QImage empty = Indicator(*box);
     for (int y = 0; y < empty.height(); ++y)
         for (int x = 0; x < empty.width(); ++x)
-            ASSERT_GT(qGray(empty.pixel(x, y)), 200) << "unticked box not light at " << x << "," << y;
+            ASSERT_GT(qGray(empty.pixel(x, y)), 200) << "unticked box dark at " << x << "," << y;
 
     box->SetChecked(true);
     const QImage ticked = Indicator(*box);

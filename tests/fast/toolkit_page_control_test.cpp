@@ -102,8 +102,9 @@ void AccessiblePress(TTabBar& tabs) {
     ASSERT_EQ(tab->role(), QAccessible::PageTab);
     EXPECT_EQ(tab->text(QAccessible::Name), "TabSheet3 caption");
     ASSERT_NE(tab->actionInterface(), nullptr);
-    ASSERT_TRUE(tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const QString press = QAccessibleActionInterface::pressAction();
+    ASSERT_TRUE(tab->actionInterface()->actionNames().contains(press));
+    tab->actionInterface()->doAction(press);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -139,9 +139,10 @@ TEST_F(WindowFixture, EveryPageIsReachedThroughItsPageTab) {
         for (int i = tabs - 1; i >= 0; --i) {
             QAccessibleInterface* tab = list->child(i);
             EXPECT_EQ(tab->role(), QAccessible::PageTab);
-            EXPECT_EQ(tab->text(QAccessible::Name), pages->Pages()[std::size_t(i)]->Caption().trimmed());
+            TTabSheet* page = pages->Pages()[std::size_t(i)];
+            EXPECT_EQ(tab->text(QAccessible::Name), page->Caption().trimmed());
             tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            EXPECT_EQ(pages->ActivePage(), pages->Pages()[std::size_t(i)]) << control << " tab " << i;
+            EXPECT_EQ(pages->ActivePage(), page) << control << " tab " << i;
             EXPECT_TRUE(tab->state().focused);  // how Qt marks the current page tab
         }
     }
