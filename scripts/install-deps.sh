@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the screenshot need; quiet when all are there.
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libjpeg62-turbo-dev libsqlite3-dev libgtest-dev
           fonts-wine fonts-comic-neue xvfb xauth openbox x11-utils imagemagick)
 missing=()
 for p in "${packages[@]}"; do
