@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -11,14 +12,27 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program_end.h"
+#include "app/report/history_run.h"
 #include "app/report/report_run.h"
+#include "app/results/result_recorder.h"
+#include "history/result_store.h"
 #include "app/start_page.h"
 #include "toolkit/application.h"
 #include "toolkit/font.h"
 
 namespace {
 
-int RunWindow() {
+int RunWindow(const CommandLine& options) {
+    // The window keeps every finished run; a store that fails says so once, in a box of its own
+    // once the window is up, and the run stays on the screen.
+    ResultRecorder recorder(*Form1, {history::StorePathFromEnvironment(), "window", options.save,
+                                     [](const std::string& text) {
+                                         QTimer::singleShot(0, Form1, [text] {
+                                             QMessageBox::warning(Form1, kApplicationTitle,
+                                                                  QString::fromStdString(text));
+                                         });
+                                     }});
+    recorder.ShowEarlierRuns();
     // KESTROVIA_PAGE picks the page shown after start-up (used by scripts/screenshot.sh).
     if (const char* page = std::getenv("KESTROVIA_PAGE")) {
         QTimer::singleShot(0, Form1, [page] { ShowStartPage(*Form1, page); });
@@ -48,6 +62,9 @@ int main(int argc, char** argv) {
                          usage.substr(0, usage.find('\n')).c_str());
             return kMisuseExitCode;
         }
+        case ProgramAction::History:
+        case ProgramAction::Compare:
+            return RunHistoryReport(options);
         case ProgramAction::Report:
             // The same window, drawn where nobody needs a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -63,7 +80,7 @@ int main(int argc, char** argv) {
 
     Form1 = new TForm1();
     Form2 = new TForm2();
-    const int code = options.action == ProgramAction::Report ? RunReport(options) : RunWindow();
+    const int code = options.action == ProgramAction::Report ? RunReport(options) : RunWindow(options);
 
     // Benchmark workers may still be running: nothing is destroyed under them.
     LeaveAtOnceIfWorkersRun(code);

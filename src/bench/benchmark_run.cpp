@@ -10,6 +10,7 @@
 #include "bench/int_division.h"
 #include "bench/mt_results.h"
 #include "bench/mt_workers.h"
+#include "bench/run_times.h"
 #include "bench/scores.h"
 #include "bench/single_thread_tests.h"
 #include "platform/priority.h"
@@ -25,11 +26,12 @@ void ResetCaptions(TForm1& form) {
     form.Label("Label25")->SetCaption("Wait some minuts, don't move mouse or do something more...");
 }
 
-// Runs one group of eight tests and returns its score.
+// Runs one group of eight tests and returns its score; their times go to `ms`.
 std::int32_t RunGroup(TForm1& form, std::span<const SingleThreadTest> tests,
-                      std::array<std::int32_t, 8>& results) {
+                      std::array<std::int32_t, 8>& results, std::span<std::int32_t> ms) {
     for (std::size_t i = 0; i < results.size(); ++i) {
         const std::int32_t elapsed = tests[i].workload();
+        ms[i] = elapsed;
         results[i] = IntDiv(tests[i].numerator, elapsed);  // 0 ms ends the run here
         form.Panel(tests[i].panel)->SetCaption(QString::number(results[i]));
         Application->ProcessMessages();
@@ -70,6 +72,7 @@ void RunMultiThreadPhase(TForm1& form) {
     form.Panel("Panel42")->SetCaption("");
     Application->ProcessMessages();
 
+    CurrentRunTimes.instances = FourProcessors() ? 4 : 2;
     // Tests 1 to 7 wait for the instance started last (and only for that one).
     for (int slot = 1; slot <= 7; ++slot) {
         const bool firstTest = slot == 1;
@@ -90,14 +93,17 @@ void TForm1::Button1Click() {
     const ActivityScope run(Activity::Benchmark);
 
     ResetCaptions(*this);
+    BeginRunTimes();
     Application->ProcessMessages();
 
     const std::span<const SingleThreadTest> tests(SingleThreadTests);
-    SetScore(AluScore, RunGroup(*this, tests.first(8), AluResults));
+    const std::span<std::int32_t> ms(CurrentRunTimes.singleThreadMs);
+    SetScore(AluScore, RunGroup(*this, tests.first(8), AluResults, ms.first(8)));
     GroupBox("GroupBox1")->SetCaption("ALU Speed: " + QString::number(AluScore) + " Mark");
     Application->ProcessMessages();
-    SetScore(FpuScore, RunGroup(*this, tests.last(8), FpuResults));
+    SetScore(FpuScore, RunGroup(*this, tests.last(8), FpuResults, ms.last(8)));
     GroupBox("GroupBox2")->SetCaption("FPU Speed: " + QString::number(FpuScore) + " Mark");
 
+    CurrentRunTimes.multiThreadStarted = true;
     RunMultiThreadPhase(*this);
 }

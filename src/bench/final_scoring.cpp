@@ -5,6 +5,7 @@
 
 #include "bench/mt_results.h"
 #include "bench/queued_caption.h"
+#include "bench/run_times.h"
 #include "bench/scores.h"
 
 namespace {
@@ -20,6 +21,7 @@ std::int32_t TotalScoreFor(std::int32_t alu, std::int32_t fpu, std::int32_t mt) 
 }
 
 void FinalScoring() {
+    ++CurrentRunTimes.finalScorings;
     MtScore = ScoreOf(MtTotals);
     QueueCaption<TGroupBox>("GroupBox3", "MultyThread Speed: " + std::to_string(MtScore));
     QueueCaption<TLabel>("Label56", std::to_string(AluScore));

@@ -2,6 +2,7 @@
 
 #include "bench/int_division.h"
 #include "bench/queued_caption.h"
+#include "bench/run_times.h"
 #include "platform/tick.h"
 
 std::array<std::int32_t, 8> MtTotals{};
@@ -20,6 +21,8 @@ std::unique_lock<std::mutex> PublishMtResult(int slot, std::int32_t numerator, s
     std::unique_lock<std::mutex> held(MtResultsLock);
     std::int32_t& total = MtTotals.at(static_cast<std::size_t>(slot - 1));
     total = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) + static_cast<std::uint32_t>(result));
+    std::int32_t& longest = CurrentRunTimes.multiThreadMs.at(static_cast<std::size_t>(slot - 1));
+    if (elapsed > longest) longest = elapsed;
     // Handed over under the lock, so that the panel's captions come in the order of the totals.
     QueueCaption<TPanel>(MtResultPanel(slot), std::to_string(total));
     return held;

@@ -15,7 +15,7 @@
 #include "app/report/diag_report.h"
 #include "app/report/page_rows.h"
 #include "bench/scores.h"
-#include "support/benchmark_substitutes.h"
+#include "support/substitute_run_fixture.h"
 #include "support/diag_fixture.h"
 #include "support/stream_capture.h"
 #include "support/window_fixture.h"
@@ -80,19 +80,8 @@ TEST_F(ReportRows, VersionIsTheOneInTheWindowCaption) {
 
 namespace s = bench_substitutes;
 
-class BenchmarkReport : public WindowFixture {
+class BenchmarkReport : public SubstituteRunFixture {
 protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        substitutes.emplace();
-        for (auto& ms : s::kernelMs) ms = 1000;
-    }
-    void TearDown() override {
-        substitutes.reset();
-        WindowFixture::TearDown();
-    }
-
-    std::optional<BenchmarkSubstitutes> substitutes;
     StreamCapture out, err;
 };
 
@@ -125,10 +114,10 @@ TEST_F(BenchmarkReport, PrintsResultsAsTheyFillAndTheScoresOnceTheLastInstanceHa
     const std::string status = Form1->Label("Label25")->Caption().toStdString();
     EXPECT_TRUE(status.starts_with("Yor system score: ")) << status;
     EXPECT_TRUE(text.ends_with("\n  " + status + "\n")) << text;
-    EXPECT_EQ(page.Find("System results")->Find("Total Score")->Text(),
+    EXPECT_EQ(page.Find("System results")->Find("Total Score")->Find("value")->Text(),
               Form1->Label("Label59")->Caption().toStdString() + "\n");
     EXPECT_EQ(page.Find("ALU Speed")->Find("score")->Find("value")->Text(), "709\n");
-    EXPECT_EQ(page.Find("MultyThread Speed")->Find("results")->Find("Factorial")->Text(), "34000\n");
+    EXPECT_EQ(page.Find("MultyThread Speed")->Find("results")->Find("Factorial")->Find("value")->Text(), "34000\n");
     EXPECT_EQ(err.Text(), "");
 }
 

@@ -63,9 +63,9 @@ const std::array<RowControls, 8> RamInfoRows{{
 }};
 
 const std::array<GroupControls, 3> BenchmarkGroups{{
-    {"GroupBox1", AluRows},
-    {"GroupBox2", FpuRows},
-    {"GroupBox3", MultiThreadRows},
+    {"GroupBox1", AluRows, "ALU Speed"},
+    {"GroupBox2", FpuRows, "FPU Speed"},
+    {"GroupBox3", MultiThreadRows, "MultyThread Speed"},
 }};
 
 const GroupControls SystemResults{"Label51", ScoreRows};

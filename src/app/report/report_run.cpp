@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/form1.h"
@@ -11,7 +13,10 @@
 #include "app/report/console.h"
 #include "app/report/diag_report.h"
 #include "app/report/page_output.h"
+#include "app/report/repeat_summary.h"
 #include "app/report/window_start.h"
+#include "app/results/result_recorder.h"
+#include "history/result_store.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -33,11 +38,41 @@ public:
     int raised = 0;
 };
 
+// --bench --runs N: N complete runs, one line each, then how repeatable every figure was.
+void RunRepeatedBenchmark(TForm1& form, ReportConsole& console, bool text, int runs,
+                          const std::vector<std::optional<history::RunRecord>>& records,
+                          Json& document) {
+    Json page = Json::Object();
+    for (int i = 1; i <= runs; ++i) {
+        const std::size_t before = records.size();
+        page = RunBenchmarkReport(form, console, text && runs == 1);
+        if (!text || runs == 1) continue;
+        const bool recorded = records.size() > before && records.back();
+        console.Line("Run " + std::to_string(i) + " of " + std::to_string(runs) + ": " +
+                     (recorded ? "Total Score " + std::to_string(records.back()->totalScore)
+                               : std::string("ended with an error")));
+    }
+    document.Add(PageTitle(form, "TabSheet4"), std::move(page));
+    if (runs > 1) {
+        if (text) {
+            console.Line("");
+            for (const std::string& line : RepeatSummaryLines(records)) console.Line(line);
+        }
+        document.Add("Repeated runs", RepeatSummaryJson(records));
+    }
+}
+
 }  // namespace
 
 int RunReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
     ErrorBoxesToConsole errors(console);
+    ResultRecorder recorder(*Form1, {history::StorePathFromEnvironment(), "report", options.save,
+                                     [&console](const std::string& warning) {
+                                         console.Warning("kestrovia: " + warning);
+                                     }});
+    std::vector<std::optional<history::RunRecord>> records;
+    recorder.onRun = [&records](const std::optional<history::RunRecord>& run) { records.push_back(run); };
     const bool text = !options.json;
     TForm1& form = *Form1;
 
@@ -51,6 +86,7 @@ int RunReport(const CommandLine& options) {
     }
 
     Json document = Json::Object();
+    document.Add("schema", Json::Integer(kReportSchema));
     document.Add("version", Json::String(std::string(kProgramVersion)));
     document.Add("build", Json::Integer(kProgramBuild));
     document.Add(PageTitle(form, "TabSheet1"), RowsJson(cpuInfo));
@@ -58,7 +94,7 @@ int RunReport(const CommandLine& options) {
 
     if (options.bench) {
         if (text) console.Line("");
-        document.Add(PageTitle(form, "TabSheet4"), RunBenchmarkReport(form, console, text));
+        RunRepeatedBenchmark(form, console, text, options.benchRuns, records, document);
     }
     bool diagnosticOk = true;
     if (options.diag) {
