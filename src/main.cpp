@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -22,15 +23,27 @@
 
 namespace {
 
+// A warning about the result history, in a box that blocks nothing. It waits until the window is
+// up (a box raised behind the splash would end up hidden behind the window).
+void ShowHistoryWarning(const QString& message) {
+    if (!Form1->isVisible() || Form2->isVisible()) {
+        QTimer::singleShot(std::chrono::milliseconds(200), Form1, [message] { ShowHistoryWarning(message); });
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, message, QMessageBox::Ok, Form1);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 int RunWindow(const CommandLine& options) {
-    // The window keeps every finished run; a store that fails says so once, in a box of its own
-    // once the window is up, and the run stays on the screen.
+    // The window keeps every finished run; a store that fails says so once, and the run stays on
+    // the screen.
     ResultRecorder recorder(*Form1, {history::StorePathFromEnvironment(), "window", options.save,
                                      [](const std::string& text) {
-                                         QTimer::singleShot(0, Form1, [text] {
-                                             QMessageBox::warning(Form1, kApplicationTitle,
-                                                                  QString::fromStdString(text));
-                                         });
+                                         QString message = QString::fromStdString(text) + ".";
+                                         message[0] = message[0].toUpper();
+                                         ShowHistoryWarning(message);
                                      }});
     recorder.ShowEarlierRuns();
     // KESTROVIA_PAGE picks the page shown after start-up (used by scripts/screenshot.sh).

@@ -152,7 +152,7 @@ TEST_F(ReportProcess, BenchmarkEndsWithTheTotalScore) {
     EXPECT_EQ(runs[0].toObject().value("workloads").toArray().size(), 24);
     const Finished compared = RunProgram({"--compare"});
     EXPECT_EQ(compared.exitCode, 0) << compared.err.toStdString();
-    EXPECT_TRUE(compared.out.contains("Total Score")) << compared.out;
+    EXPECT_TRUE(compared.out.contains("Total Score")) << compared.out.toStdString();
 }
 
 TEST_F(ReportProcess, CorruptHistoryIsReportedAndLeftAsItIs) {
@@ -164,7 +164,7 @@ TEST_F(ReportProcess, CorruptHistoryIsReportedAndLeftAsItIs) {
 
     const Finished listed = RunProgram({"--history"});
     EXPECT_EQ(listed.exitCode, 1);
-    EXPECT_TRUE(listed.err.contains("not a database")) << listed.err;
+    EXPECT_TRUE(listed.err.contains("not a database")) << listed.err.toStdString();
     EXPECT_EQ(QFileInfo(Store()).size(), 4096);
 }
 
