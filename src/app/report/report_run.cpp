@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/command_line.h"
 #include "app/form1.h"
@@ -13,7 +11,7 @@
 #include "app/report/console.h"
 #include "app/report/diag_report.h"
 #include "app/report/page_output.h"
-#include "app/report/repeat_summary.h"
+#include "app/report/repeated_runs.h"
 #include "app/report/window_start.h"
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
@@ -38,30 +36,6 @@ public:
     int raised = 0;
 };
 
-// --bench --runs N: N complete runs, one line each, then how repeatable every figure was.
-void RunRepeatedBenchmark(TForm1& form, ReportConsole& console, bool text, int runs,
-                          const std::vector<std::optional<history::RunRecord>>& records,
-                          Json& document) {
-    Json page = Json::Object();
-    for (int i = 1; i <= runs; ++i) {
-        const std::size_t before = records.size();
-        page = RunBenchmarkReport(form, console, text && runs == 1);
-        if (!text || runs == 1) continue;
-        const bool recorded = records.size() > before && records.back();
-        console.Line("Run " + std::to_string(i) + " of " + std::to_string(runs) + ": " +
-                     (recorded ? "Total Score " + std::to_string(records.back()->totalScore)
-                               : std::string("ended with an error")));
-    }
-    document.Add(PageTitle(form, "TabSheet4"), std::move(page));
-    if (runs > 1) {
-        if (text) {
-            console.Line("");
-            for (const std::string& line : RepeatSummaryLines(records)) console.Line(line);
-        }
-        document.Add("Repeated runs", RepeatSummaryJson(records));
-    }
-}
-
 }  // namespace
 
 int RunReport(const CommandLine& options) {
@@ -71,8 +45,6 @@ int RunReport(const CommandLine& options) {
                                      [&console](const std::string& warning) {
                                          console.Warning("kestrovia: " + warning);
                                      }});
-    std::vector<std::optional<history::RunRecord>> records;
-    recorder.onRun = [&records](const std::optional<history::RunRecord>& run) { records.push_back(run); };
     const bool text = !options.json;
     TForm1& form = *Form1;
 
@@ -94,7 +66,7 @@ int RunReport(const CommandLine& options) {
 
     if (options.bench) {
         if (text) console.Line("");
-        RunRepeatedBenchmark(form, console, text, options.benchRuns, records, document);
+        RunBenchmarks(form, recorder, console, text, options.benchRuns, document);
     }
     bool diagnosticOk = true;
     if (options.diag) {

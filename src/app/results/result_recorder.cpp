@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <mutex>
 
 #include "app/activity.h"
