@@ -17,7 +17,7 @@ inline constexpr int kStoreSchema = 1;
 inline constexpr std::chrono::milliseconds kBusyTimeout{5000};
 
 // The store's file for the given environment: $XDG_DATA_HOME/kestrovia/results.sqlite, with
-// ~/.local/share in place of an unset or relative XDG_DATA_HOME (as the XDG specification says).
+// ~/.local/share in place of an unset or relative XDG_DATA_HOME (the XDG base directory rule).
 // Empty when neither variable gives a place.
 std::filesystem::path StorePath(const char* xdgDataHome, const char* home);
 std::filesystem::path StorePathFromEnvironment();
