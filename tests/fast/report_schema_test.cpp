@@ -78,7 +78,7 @@ class ReportSchemaAfterRun : public SubstituteRunFixture, public ::testing::With
 
 TEST_P(ReportSchemaAfterRun, KeepsItsKeysWhateverTheProcessorCount) {
     bench_substitutes::processors = GetParam();
-    RunToTheEnd();
+    RunToEnd();
     const QJsonObject bench = Parsed(BenchmarkJson(*Form1));
     ExpectBenchmarkShape(bench);
     const QJsonObject scores = bench.value("System results").toObject();

@@ -46,7 +46,7 @@ TEST_F(Recorder, StoresAFinishedRunWithItsFiguresAndTimes) {
     s::elapsed[0] = 3000;  // "Fibonachi digits": 17,000,000 div 3,000
     Start();
     EXPECT_EQ(Tooltip(), "No earlier runs on this machine");
-    RunToTheEnd();
+    RunToEnd();
 
     const auto loaded = history::LoadRuns(temp.Store());
     ASSERT_EQ(loaded.runs.size(), 1u) << loaded.warning;
@@ -70,7 +70,7 @@ TEST_F(Recorder, StoresAFinishedRunWithItsFiguresAndTimes) {
     // The run just shown is not one of the earlier runs.
     EXPECT_EQ(Tooltip(), "No earlier runs on this machine");
 
-    RunToTheEnd();
+    RunToEnd();
     EXPECT_EQ(Tooltip(), "Median of 1 earlier run on this machine: " + std::to_string(run.totalScore));
     EXPECT_EQ(Form1->Label("Label55")->toolTip().toStdString(), Tooltip());
     EXPECT_EQ(history::LoadRuns(temp.Store()).runs.size(), 2u);
@@ -79,7 +79,7 @@ TEST_F(Recorder, StoresAFinishedRunWithItsFiguresAndTimes) {
 TEST_F(Recorder, RunStoppedByAZeroTimeIsNotStored) {
     Start();
     s::elapsed[2] = 0;
-    RunToTheEnd();
+    RunToEnd();
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_FALSE(ended[0].has_value());
     EXPECT_EQ(Errors().size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(Recorder, RunStoppedByAZeroTimeIsNotStored) {
 
 TEST_F(Recorder, NoSaveKeepsTheHistoryAsItIs) {
     Start(false);
-    RunToTheEnd();
+    RunToEnd();
     ASSERT_EQ(ended.size(), 1u);
     ASSERT_TRUE(ended[0].has_value());
     EXPECT_EQ(ended[0]->totalScore, std::stoi(Caption("Label59")));
@@ -99,8 +99,8 @@ TEST_F(Recorder, CorruptStoreIsReportedOnceAndTheRunStillShown) {
     std::filesystem::create_directories(temp.Store().parent_path());
     std::ofstream(temp.Store()) << std::string(4096, 'x');
     Start();
-    RunToTheEnd();
-    RunToTheEnd();
+    RunToEnd();
+    RunToEnd();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(temp.Store().string()), std::string::npos) << warnings[0];
     EXPECT_TRUE(Caption("Label25").starts_with("Yor system score: ")) << Caption("Label25");

@@ -27,7 +27,7 @@ void RunBenchmarks(TForm1& form, ResultRecorder& recorder, ReportConsole& consol
                                : std::string("ended with an error")));
     }
     recorder.onRun = nullptr;
-    document.Add(PageTitle(form, "TabSheet4"), std::move(page));
+    document.Add(PageTitle(form.frame.benchmark), std::move(page));
     if (!several) return;
     if (printText) {
         console.Line("");
