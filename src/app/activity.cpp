@@ -4,9 +4,13 @@ namespace {
 Activity current = Activity::None;
 int scopes = 0;
 int holds = 0;
+std::function<void(Activity)> ended;
 
 void Settle() {
-    if (scopes == 0 && holds == 0) current = Activity::None;
+    if (scopes != 0 || holds != 0 || current == Activity::None) return;
+    const Activity finished = current;
+    current = Activity::None;
+    if (ended) ended(finished);
 }
 }  // namespace
 
@@ -31,3 +35,5 @@ void ReleaseActivity() {
     if (holds > 0) --holds;
     Settle();
 }
+
+void SetActivityEndedHandler(std::function<void(Activity)> handler) { ended = std::move(handler); }

@@ -2,6 +2,8 @@
 // One long-running action at a time: while a benchmark run (its worker instances included) or a
 // diagnostic run is in progress, "RUN" and "Test it" start nothing. Used on the user-interface
 // thread only.
+#include <functional>
+
 enum class Activity { None, Benchmark, Diagnostic };
 
 Activity CurrentActivity();
@@ -20,3 +22,7 @@ public:
 // activity lasts until the scope has ended and every hold is released.
 void HoldActivity(Activity activity);
 void ReleaseActivity();
+
+// Called when an activity has ended (its scope and every hold); an empty function for none.
+// It must not throw: it may run while an error leaves a handler.
+void SetActivityEndedHandler(std::function<void(Activity)> handler);

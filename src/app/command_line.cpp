@@ -7,8 +7,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kestrovia [--report] [--bench] [--diag [PASSES]] [--tests LIST] [--json] | --help | "
-    "--version";
+    "Usage: kestrovia [--report] [--bench [--runs N]] [--diag [PASSES]] [--tests LIST] [--json] "
+    "[--no-save] | --history [--json] | --compare [--json] | --help | --version";
 
 // A whole number from `low` to `high`, nothing before or after it.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -59,6 +59,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     bool version = false;
     bool report = false;
     bool testsGiven = false;
+    bool runsGiven = false;
+    bool history = false;
+    bool compare = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option option = Split(args[i]);
         // The value of an option that takes one: after '=' or as the next word.
@@ -67,7 +70,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             if (i + 1 < args.size() && !args[i + 1].starts_with("-")) return args[++i];
             return std::nullopt;
         };
-        const bool takesValue = option.name == "--diag" || option.name == "--tests";
+        const bool takesValue =
+            option.name == "--diag" || option.name == "--tests" || option.name == "--runs";
         if (option.value && !takesValue) {
             return Misuse("option '" + std::string(option.name) + "' takes no value");
         }
@@ -81,6 +85,21 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             line.bench = true;
         } else if (option.name == "--json") {
             line.json = true;
+        } else if (option.name == "--no-save") {
+            line.save = false;
+        } else if (option.name == "--history") {
+            history = true;
+        } else if (option.name == "--compare") {
+            compare = true;
+        } else if (option.name == "--runs") {
+            const auto runs = nextWord();
+            const auto number = runs ? WholeNumber(*runs, 1, INT_MAX) : std::nullopt;
+            if (!number) {
+                return Misuse("N of --runs must be a whole number from 1, not '" +
+                              std::string(runs.value_or("")) + "'");
+            }
+            line.benchRuns = *number;
+            runsGiven = true;
         } else if (option.name == "--diag") {
             line.diag = true;
             line.diagPasses = 1;
@@ -109,10 +128,21 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         }
     }
     if (testsGiven && !line.diag) return Misuse("option '--tests' needs '--diag'");
+    if (runsGiven && !line.bench) return Misuse("option '--runs' needs '--bench'");
+    const bool reportAsked = report || line.bench || line.diag;
+    if (history && compare) return Misuse("options '--history' and '--compare' go one at a time");
+    if ((history || compare) && reportAsked) {
+        return Misuse(std::string("option '") + (history ? "--history" : "--compare") +
+                      "' prints stored runs and takes no '--report', '--bench' or '--diag'");
+    }
     if (help) {
         line.action = ProgramAction::Help;
     } else if (version) {
         line.action = ProgramAction::Version;
+    } else if (history) {
+        line.action = ProgramAction::History;
+    } else if (compare) {
+        line.action = ProgramAction::Compare;
     } else if (report || line.bench || line.diag || line.json) {
         line.action = ProgramAction::Report;
     }
@@ -123,20 +153,29 @@ std::string UsageText() {
     return std::string(kUsage) +
            "\n"
            "\n"
-           "Without options the window opens. The options below run the same window on Qt's\n"
-           "offscreen platform, without a display, and print what it shows.\n"
+           "Without options the window opens. --report, --bench, --diag and --json run the same\n"
+           "window on Qt's offscreen platform, without a display, and print what it shows.\n"
+           "Every finished benchmark run, from the window or a report, is added to the result\n"
+           "history in $XDG_DATA_HOME/kestrovia/results.sqlite (~/.local/share by default).\n"
            "\n"
            "  --report         the CPU Info and Ram Info pages after start-up\n"
            "  --bench          also press RUN and print the benchmark's results and scores\n"
            "  --diag [PASSES]  also press Test it and run the diagnostic PASSES times (1)\n"
            "  --tests LIST     the diagnostic tests to tick, numbered 1 to 8 in their order\n"
            "                   on the page, separated by commas (all of them)\n"
+           "  --runs N         with --bench: N complete runs, then per result its median,\n"
+           "                   minimum, maximum and spread\n"
            "  --json           one JSON document instead of text\n"
+           "  --no-save        keep finished benchmark runs out of the result history\n"
+           "  --history        list the runs in the result history\n"
+           "  --compare        the last stored run beside the median of the earlier runs on\n"
+           "                   the same machine\n"
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"
-           "Exit code: 0 when done, 1 when the diagnostic found errors or the window reported an\n"
-           "error, 2 for a misused command line.\n";
+           "Exit code: 0 when done, 1 when the diagnostic found errors, the window reported an\n"
+           "error or --history/--compare could not read the result history, 2 for a misused\n"
+           "command line.\n";
 }
 
 std::string VersionText() {

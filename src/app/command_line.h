@@ -13,7 +13,8 @@ inline constexpr int kProgramBuild = 8;
 // The diagnostic's tests, numbered 1 to 8 in their order on the page.
 inline constexpr int kDiagnosticTests = 8;
 
-enum class ProgramAction { Window, Report, Help, Version, Misuse };
+// History and Compare read the result history and print it; they start no window.
+enum class ProgramAction { Window, Report, History, Compare, Help, Version, Misuse };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Window;
@@ -21,6 +22,8 @@ struct CommandLine {
     bool diag = false;   // also press "Test it"
     bool json = false;   // one JSON document instead of text
     int diagPasses = 1;
+    int benchRuns = 1;  // --runs: complete benchmark runs, summarised when more than one
+    bool save = true;   // store every finished benchmark run in the result history
     // Which tests --diag runs (index 0 is test 1); all of them unless --tests says otherwise.
     std::array<bool, kDiagnosticTests> diagTests{true, true, true, true, true, true, true, true};
     std::string error;  // for Misuse: what was wrong, naming the offending word

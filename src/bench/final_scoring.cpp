@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bench/mt_results.h"
+#include "bench/run_times.h"
 #include "bench/scores.h"
 
 namespace {
@@ -18,6 +19,7 @@ std::int32_t TotalScoreFor(std::int32_t alu, std::int32_t fpu, std::int32_t mt) 
 }
 
 void FinalScoring() {
+    ++CurrentRunTimes.finalScorings;
     MtScore = ScoreOf(MtTotals);
     TotalScore = TotalScoreFor(AluScore, FpuScore, MtScore);
 }

@@ -24,6 +24,8 @@ struct Accepted {
     bool json = false;
     int passes = 1;
     Tests tests = kAll;
+    int runs = 1;
+    bool save = true;
 };
 
 class CommandLineAccepted : public ::testing::TestWithParam<Accepted> {};
@@ -37,6 +39,8 @@ TEST_P(CommandLineAccepted, AsksForWhatItSays) {
     EXPECT_EQ(line.json, c.json);
     EXPECT_EQ(line.diagPasses, c.passes);
     EXPECT_EQ(line.diagTests, c.tests);
+    EXPECT_EQ(line.benchRuns, c.runs);
+    EXPECT_EQ(line.save, c.save);
     EXPECT_EQ(line.error, "");
 }
 
@@ -59,6 +63,13 @@ const Accepted kAccepted[] = {
     {"ShortHelp", {"-h"}, ProgramAction::Help},
     {"HelpWinsOverAReport", {"--bench", "--help"}, ProgramAction::Help, true},
     {"Version", {"--version"}, ProgramAction::Version},
+    {"Runs", {"--bench", "--runs", "3", "--json"}, ProgramAction::Report, true, false, true, 1, kAll, 3},
+    {"RunsAfterEquals", {"--runs=2", "--bench"}, ProgramAction::Report, true, false, false, 1, kAll, 2},
+    {"NoSave", {"--bench", "--no-save"}, ProgramAction::Report, true, false, false, 1, kAll, 1, false},
+    {"WindowWithoutSaving", {"--no-save"}, ProgramAction::Window, false, false, false, 1, kAll, 1, false},
+    {"History", {"--history"}, ProgramAction::History},
+    {"HistoryJson", {"--history", "--json"}, ProgramAction::History, false, false, true},
+    {"Compare", {"--compare"}, ProgramAction::Compare},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineAccepted, ::testing::ValuesIn(kAccepted),
@@ -92,6 +103,12 @@ const Misused kMisused[] = {
     {"TestsWithoutList", {"--diag", "--tests"}, "--tests"},
     {"TestsWithoutDiag", {"--tests", "1"}, "--diag"},
     {"ValueOnAFlag", {"--report=yes"}, "'--report'"},
+    {"ZeroRuns", {"--bench", "--runs", "0"}, "'0'"},
+    {"RunsWithoutNumber", {"--bench", "--runs"}, "--runs"},
+    {"RunsWithoutBench", {"--runs", "2"}, "--bench"},
+    {"HistoryAndCompare", {"--history", "--compare"}, "--compare"},
+    {"HistoryWithBench", {"--history", "--bench"}, "--history"},
+    {"CompareWithDiag", {"--diag", "--compare"}, "--compare"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
@@ -103,7 +120,8 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
     const std::string line = usage.substr(0, usage.find('\n'));
     EXPECT_TRUE(line.starts_with("Usage: kestrovia ")) << line;
     for (const char* option :
-         {"--report", "--bench", "--diag", "--tests", "--json", "--help", "--version"})
+         {"--report", "--bench", "--runs", "--diag", "--tests", "--json", "--no-save", "--history",
+          "--compare", "--help", "--version"})
         EXPECT_NE(line.find(option), std::string::npos) << option;
 }
 

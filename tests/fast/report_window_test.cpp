@@ -14,9 +14,13 @@
 #include "app/report/console.h"
 #include "app/report/diag_report.h"
 #include "app/report/page_rows.h"
+#include "app/report/repeated_runs.h"
+#include "app/results/result_recorder.h"
+#include "history/result_store.h"
 #include "bench/scores.h"
-#include "support/benchmark_substitutes.h"
+#include "support/substitute_run_fixture.h"
 #include "support/diag_fixture.h"
+#include "support/history_records.h"
 #include "support/stream_capture.h"
 #include "support/window_fixture.h"
 
@@ -80,19 +84,8 @@ TEST_F(ReportRows, VersionIsTheOneInTheWindowCaption) {
 
 namespace s = bench_substitutes;
 
-class BenchmarkReport : public WindowFixture {
+class BenchmarkReport : public SubstituteRunFixture {
 protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        substitutes.emplace();
-        for (auto& ms : s::kernelMs) ms = 1000;
-    }
-    void TearDown() override {
-        substitutes.reset();
-        WindowFixture::TearDown();
-    }
-
-    std::optional<BenchmarkSubstitutes> substitutes;
     StreamCapture out, err;
 };
 
@@ -125,11 +118,38 @@ TEST_F(BenchmarkReport, PrintsResultsAsTheyFillAndTheScoresOnceTheLastInstanceHa
     const std::string status = Form1->Label("Label25")->Caption().toStdString();
     EXPECT_TRUE(status.starts_with("Yor system score: ")) << status;
     EXPECT_TRUE(text.ends_with("\n  " + status + "\n")) << text;
-    EXPECT_EQ(page.Find("System results")->Find("Total Score")->Text(),
+    EXPECT_EQ(page.Find("System results")->Find("Total Score")->Find("value")->Text(),
               Form1->Label("Label59")->Caption().toStdString() + "\n");
     EXPECT_EQ(page.Find("ALU Speed")->Find("score")->Find("value")->Text(), "709\n");
-    EXPECT_EQ(page.Find("MultyThread Speed")->Find("results")->Find("Factorial")->Text(), "34000\n");
+    EXPECT_EQ(page.Find("MultyThread Speed")->Find("results")->Find("Factorial")->Find("value")->Text(), "34000\n");
     EXPECT_EQ(err.Text(), "");
+}
+
+TEST_F(BenchmarkReport, SeveralRunsEndWithHowRepeatableTheyWere) {
+    TempFolder temp;
+    ResultRecorder recorder(*Form1, {temp.Store(), "report", true, [](const std::string&) {}});
+    // The second run stops at "Ferma formula" with a zero time.
+    const std::int32_t numerator = SingleThreadTests[2].numerator;
+    s::during[0] = [numerator] { s::elapsed[2] = s::calls[0] == 2 ? 0 : numerator; };
+
+    ReportConsole console(out.File(), err.File(), false);
+    Json document = Json::Object();
+    RunBenchmarks(*Form1, recorder, console, true, 3, document);
+    const std::string text = out.Text();
+
+    EXPECT_NE(text.find("Run 1 of 3: Total Score "), std::string::npos) << text;
+    EXPECT_NE(text.find("Run 2 of 3: ended with an error\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Repeated runs: 2 of 3 counted\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("1 run ended with a zero-millisecond error"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nThe total was "), std::string::npos) << text;
+    EXPECT_EQ(text.find("Fibonachi digits      1\n"), std::string::npos) << "no run printed row by row";
+    ASSERT_NE(document.Find("CPU Benchmark"), nullptr);
+    EXPECT_EQ(document.Find("Repeated runs")->Find("excluded")->Text(), "1\n");
+    EXPECT_EQ(Errors().size(), 1u);
+
+    const auto stored = history::LoadRuns(temp.Store());
+    ASSERT_EQ(stored.runs.size(), 2u) << stored.warning;
+    EXPECT_EQ(stored.runs[0].source, "report");
 }
 
 class DiagnosticReport : public DiagFixture {

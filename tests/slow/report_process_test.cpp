@@ -5,10 +5,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -24,11 +28,13 @@ struct Finished {
 };
 
 // Runs the program with neither a display nor a platform chosen for it: it must choose itself.
-Finished RunProgram(const QStringList& args) {
+// Its result history goes to `dataHome` (a folder of the test's own, never the user's).
+Finished RunProgram(const QStringList& args, const QString& dataHome) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
     environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("XDG_DATA_HOME", dataHome);
     program.setProcessEnvironment(environment);
     program.start(KESTROVIA_BINARY, args);
     EXPECT_TRUE(program.waitForFinished(15 * 60 * 1000)) << args.join(' ').toStdString();
@@ -55,6 +61,12 @@ protected:
         for (const PageRow& row : ReadRows(*Form1, rows)) labels << QString::fromStdString(row.label);
         return labels;
     }
+
+    Finished RunProgram(const QStringList& args) const { return ::RunProgram(args, dataHome_.path()); }
+    QString Store() const { return dataHome_.path() + "/kestrovia/results.sqlite"; }
+
+private:
+    QTemporaryDir dataHome_;
 };
 
 // A value with its unit, as measured: {"value": a positive number, "unit": ...}.
@@ -92,6 +104,7 @@ TEST_F(ReportProcess, JsonHasEveryRowWithItsFigures) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject document = JsonOf(run);
 
+    EXPECT_EQ(document.value("schema").toInt(), 1);
     EXPECT_EQ(document.value("version").toString(), "1.0.0");
     EXPECT_EQ(document.value("build").toInt(), 8);
     const QJsonObject cpu = document.value("CPU Info").toObject();
@@ -101,7 +114,7 @@ TEST_F(ReportProcess, JsonHasEveryRowWithItsFigures) {
     ExpectMeasured(cpu, "Mem read", "Mb/s");
     ExpectMeasured(cpu, "Mem write", "Mb/s");
     ExpectMeasured(cpu, "Core Speed", "Mhz");
-    EXPECT_NE(cpu.value("CPU Name").toString(), "N/A");
+    EXPECT_NE(cpu.value("CPU Name").toObject().value("text").toString(), "N/A");
 
     // Every figure of the Ram Info page comes from its first refresh.
     const QJsonObject ram = document.value("Ram Info").toObject();
@@ -118,7 +131,7 @@ TEST_F(ReportProcess, BenchmarkEndsWithTheTotalScore) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject bench = JsonOf(run).value("CPU Benchmark").toObject();
 
-    const int total = bench.value("System results").toObject().value("Total Score").toInt();
+    const int total = bench.value("System results").toObject().value("Total Score").toObject().value("value").toInt();
     EXPECT_GT(total, 0);
     EXPECT_EQ(bench.value("status").toString(), "Yor system score: " + QString::number(total) + " Mark");
     const QJsonObject alu = bench.value("ALU Speed").toObject();
@@ -126,8 +139,33 @@ TEST_F(ReportProcess, BenchmarkEndsWithTheTotalScore) {
     for (const char* group : {"ALU Speed", "FPU Speed", "MultyThread Speed"}) {
         const QJsonObject results = bench.value(group).toObject().value("results").toObject();
         EXPECT_EQ(results.size(), 8) << group;
-        for (const QJsonValue& result : results) EXPECT_GT(result.toInt(), 0) << group;
+        for (const QJsonValue& result : results) EXPECT_GT(result.toObject().value("value").toInt(), 0) << group;
     }
+
+    // The run went into the history, from where --history and --compare read it.
+    const Finished listed = RunProgram({"--history", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QJsonArray runs = JsonOf(listed).value("runs").toArray();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].toObject().value("source").toString(), "report");
+    EXPECT_EQ(runs[0].toObject().value("scores").toObject().value("Total Score").toInt(), total);
+    EXPECT_EQ(runs[0].toObject().value("workloads").toArray().size(), 24);
+    const Finished compared = RunProgram({"--compare"});
+    EXPECT_EQ(compared.exitCode, 0) << compared.err.toStdString();
+    EXPECT_TRUE(compared.out.contains("Total Score")) << compared.out.toStdString();
+}
+
+TEST_F(ReportProcess, CorruptHistoryIsReportedAndLeftAsItIs) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Store()).path()));
+    QFile file(Store());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    const Finished listed = RunProgram({"--history"});
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_TRUE(listed.err.contains("not a database")) << listed.err.toStdString();
+    EXPECT_EQ(QFileInfo(Store()).size(), 4096);
 }
 
 TEST_F(ReportProcess, DiagnosticPassWithoutErrorsEndsWithZero) {

@@ -9,6 +9,7 @@
 #include "app/handlers/mt_workers.h"
 #include "bench/int_division.h"
 #include "bench/mt_results.h"
+#include "bench/run_times.h"
 #include "bench/scores.h"
 #include "bench/single_thread_tests.h"
 #include "platform/priority.h"
@@ -29,6 +30,7 @@ std::int32_t RunGroup(TForm1& form, std::size_t first, std::array<std::int32_t, 
     for (std::size_t i = 0; i < results.size(); ++i) {
         const SingleThreadTest& test = SingleThreadTests[first + i];
         const std::int32_t elapsed = test.workload();
+        CurrentRunTimes.singleThreadMs[first + i] = elapsed;
         results[i] = IntDiv(test.numerator, elapsed);  // 0 ms ends the run here
         form.benchmark.results[first + i]->SetCaption(QString::number(results[i]));
         Application->ProcessMessages();
@@ -69,6 +71,7 @@ void RunMultiThreadPhase(TForm1& form) {
     form.benchmark.threaded[0]->SetCaption("");
     Application->ProcessMessages();
 
+    CurrentRunTimes.instances = FourProcessors() ? 4 : 2;
     // Tests 1 to 7 wait for the instance started last (and only for that one).
     for (int slot = 1; slot <= 7; ++slot) {
         const bool firstTest = slot == 1;
@@ -89,6 +92,7 @@ void TForm1::Button1Click() {
     const ActivityScope run(Activity::Benchmark);
 
     ResetCaptions(*this);
+    BeginRunTimes();
     Application->ProcessMessages();
 
     SetScore(AluScore, RunGroup(*this, 0, AluResults));
@@ -97,5 +101,6 @@ void TForm1::Button1Click() {
     SetScore(FpuScore, RunGroup(*this, GroupSize, FpuResults));
     benchmark.fpu->SetCaption("FPU Speed: " + QString::number(FpuScore) + " Mark");
 
+    CurrentRunTimes.multiThreadStarted = true;
     RunMultiThreadPhase(*this);
 }

@@ -1,6 +1,8 @@
 #include "app/report/bench_report.h"
 
+#include <charconv>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,16 +19,31 @@ namespace {
 constexpr std::size_t kRowIndent = 4;
 constexpr std::size_t kGroupIndent = 2;
 
-// The figure of a group caption: "ALU Speed: 5000 Mark" -> "ALU Speed" and "5000 Mark".
-struct CaptionParts {
-    std::string name;
-    std::string figure;  // empty when the caption has none
+// The multi-thread score's label names the instance count, "MT Score 2T:" or "MT Score 4T:", and
+// "MT Score:" before the first run; the JSON key stays "MT Score" and the count is a member.
+struct MtScoreLabel {
+    bool isMtScore = false;
+    std::optional<int> instances;
 };
 
-CaptionParts SplitCaption(const std::string& caption) {
+MtScoreLabel ReadMtScoreLabel(std::string_view label) {
+    constexpr std::string_view kPrefix = "MT Score";
+    if (!label.starts_with(kPrefix)) return {};
+    std::string_view rest = label.substr(kPrefix.size());
+    if (rest.ends_with(':')) rest.remove_suffix(1);
+    if (rest.size() >= 3 && rest.front() == ' ' && rest.back() == 'T') {
+        int count = 0;
+        const auto digits = rest.substr(1, rest.size() - 2);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+        if (error == std::errc() && end == digits.data() + digits.size()) return {true, count};
+    }
+    return {true, std::nullopt};
+}
+
+// The figure of a group caption: "ALU Speed: 5000 Mark" -> "5000 Mark"; empty when it has none.
+std::string CaptionFigure(const std::string& caption) {
     const std::size_t colon = caption.find(": ");
-    if (colon == std::string::npos) return {Trimmed(caption), {}};
-    return {Trimmed(caption.substr(0, colon)), caption.substr(colon + 2)};
+    return colon == std::string::npos ? std::string() : caption.substr(colon + 2);
 }
 
 // What has been printed of one group of results.
@@ -168,13 +185,19 @@ Json BenchmarkJson(const TForm1& form) {
     Json page = Json::Object();
     for (const GroupControls& group : BenchmarkGroups) {
         const std::string caption = CaptionOf(form, group.box);
-        const CaptionParts parts = SplitCaption(caption);
-        Json& entry = page.Add(parts.name, Json::Object());
+        Json& entry = page.Add(group.key, Json::Object());
         entry.Add("caption", Json::String(caption));
-        if (!parts.figure.empty()) entry.Add("score", CaptionJson(parts.figure));
+        entry.Add("score", CaptionJson(CaptionFigure(caption)));  // the same shape before the first run
         entry.Add("results", RowsJson(ReadRows(form, group.rows)));
     }
-    page.Add(Trimmed(CaptionOf(form, SystemResults.box)), RowsJson(ReadRows(form, SystemResults.rows)));
+    Json& scores = page.Add(Trimmed(CaptionOf(form, SystemResults.box)), Json::Object());
+    std::optional<int> instances;
+    for (const PageRow& row : ReadRows(form, SystemResults.rows)) {
+        const MtScoreLabel mt = ReadMtScoreLabel(row.label);
+        if (mt.isMtScore) instances = mt.instances;
+        scores.Add(mt.isMtScore ? "MT Score" : JsonKey(row.label), CaptionJson(row.value));
+    }
+    scores.Add("MT instances", instances ? Json::Integer(*instances) : Json::Null());
     page.Add("status", Json::String(form.frame.status->Caption().toStdString()));
     return page;
 }

@@ -163,7 +163,7 @@ Json DiagnosticJson(const DiagnosticOutcome& outcome) {
     for (const auto& pass : outcome.passes) {
         Json& tests = passes.Push(Json::Object());
         for (std::size_t i = 0; i < pass.size(); ++i) {
-            if (pass[i]) tests.Add(outcome.labels[i], CaptionJson(*pass[i]));
+            if (pass[i]) tests.Add(outcome.labels[i], Json::String(*pass[i]));
         }
     }
     page.Add("status", Json::String(outcome.status));

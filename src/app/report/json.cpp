@@ -30,6 +30,7 @@ Json Json::String(std::string_view text) { return Json(Kind::Scalar, JsonQuoted(
 Json Json::Number(std::string_view literal) { return Json(Kind::Scalar, std::string(literal)); }
 Json Json::Integer(long long value) { return Json(Kind::Scalar, std::to_string(value)); }
 Json Json::Bool(bool value) { return Json(Kind::Scalar, value ? "true" : "false"); }
+Json Json::Null() { return Json(Kind::Scalar, "null"); }
 Json Json::Object() { return Json(Kind::Object); }
 Json Json::Array() { return Json(Kind::Array); }
 
@@ -83,10 +84,9 @@ void Json::Write(std::string& out, int depth) const {
 
 Json CaptionJson(std::string_view caption) {
     const auto number = ReadCaptionNumber(caption);
-    if (!number) return Json::String(caption);
-    if (number->unit.empty()) return Json::Number(number->number);
-    Json valued = Json::Object();
-    valued.Add("value", Json::Number(number->number));
-    valued.Add("unit", Json::String(number->unit));
-    return valued;
+    Json figure = Json::Object();
+    figure.Add("value", number ? Json::Number(number->number) : Json::Null());
+    figure.Add("unit", number && !number->unit.empty() ? Json::String(number->unit) : Json::Null());
+    figure.Add("text", Json::String(caption));
+    return figure;
 }

@@ -12,6 +12,7 @@ public:
     static Json Number(std::string_view literal);  // a valid JSON number, e.g. from ReadCaptionNumber
     static Json Integer(long long value);
     static Json Bool(bool value);
+    static Json Null();
     static Json Object();
     static Json Array();
 
@@ -36,8 +37,13 @@ private:
     std::vector<Json> items_;
 };
 
-// A caption by the report's one scheme: a bare number becomes a number, a number with its unit
-// becomes {"value": number, "unit": unit}, anything else stays a string.
+// The version of the report's JSON layout, its "schema" member. Raise it whenever a member
+// changes its name, place or type.
+inline constexpr int kReportSchema = 1;
+
+// A caption by the report's one scheme, the same shape whatever it shows:
+// {"value": number or null, "unit": text or null, "text": the caption}. "5666" has no unit,
+// "1234 Mb/s" has one, "N/A" and "Dual Core" have no value.
 Json CaptionJson(std::string_view caption);
 
 // text in double quotes with JSON's escapes.

@@ -69,9 +69,9 @@ const std::array<RowControls, 8> RamInfoRows{{
 }};
 
 const std::array<GroupControls, 3> BenchmarkGroups{{
-    {"GroupBox1", std::span(StRows).first<GroupSize>()},
-    {"GroupBox2", std::span(StRows).last<GroupSize>()},
-    {"GroupBox3", MultiThreadRows},
+    {"GroupBox1", std::span(StRows).first<GroupSize>(), "ALU Speed"},
+    {"GroupBox2", std::span(StRows).last<GroupSize>(), "FPU Speed"},
+    {"GroupBox3", MultiThreadRows, "MultyThread Speed"},
 }};
 
 const GroupControls SystemResults{"Label51", ScoreRows};

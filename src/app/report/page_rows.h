@@ -41,6 +41,9 @@ extern const std::array<RowControls, 8> RamInfoRows;
 struct GroupControls {
     std::string_view box;  // the group box, or the title label of the system results
     std::span<const RowControls> rows;
+    // The group's name in JSON and in the result history. Fixed, since the multi-thread group's
+    // caption reads "Multi Thread Speed" until a run sets "MultyThread Speed: N".
+    std::string_view key = {};
 };
 extern const std::array<GroupControls, 3> BenchmarkGroups;
 extern const GroupControls SystemResults;

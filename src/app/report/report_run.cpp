@@ -11,7 +11,10 @@
 #include "app/report/console.h"
 #include "app/report/diag_report.h"
 #include "app/report/page_output.h"
+#include "app/report/repeated_runs.h"
 #include "app/report/window_start.h"
+#include "app/results/result_recorder.h"
+#include "history/result_store.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -38,6 +41,10 @@ public:
 int RunReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
     ErrorBoxesToConsole errors(console);
+    ResultRecorder recorder(*Form1, {history::StorePathFromEnvironment(), "report", options.save,
+                                     [&console](const std::string& warning) {
+                                         console.Warning("kestrovia: " + warning);
+                                     }});
     const bool text = !options.json;
     TForm1& form = *Form1;
 
@@ -51,6 +58,7 @@ int RunReport(const CommandLine& options) {
     }
 
     Json document = Json::Object();
+    document.Add("schema", Json::Integer(kReportSchema));
     document.Add("version", Json::String(std::string(kProgramVersion)));
     document.Add("build", Json::Integer(kProgramBuild));
     document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo));
@@ -58,7 +66,7 @@ int RunReport(const CommandLine& options) {
 
     if (options.bench) {
         if (text) console.Line("");
-        document.Add(PageTitle(form.frame.benchmark), RunBenchmarkReport(form, console, text));
+        RunBenchmarks(form, recorder, console, text, options.benchRuns, document);
     }
     bool diagnosticOk = true;
     if (options.diag) {

@@ -1,0 +1,6 @@
+#pragma once
+// --history and --compare: read the result history and print it; no window is started.
+struct CommandLine;
+
+// Exit code: 0 when the history was read (an empty one included), 1 when it could not be.
+int RunHistoryReport(const CommandLine& options);

@@ -1,0 +1,47 @@
+#pragma once
+// One finished benchmark run as the history keeps it. Qt-free.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace history {
+
+struct Machine {
+    std::string processorName;
+    int logicalProcessors = 0;
+    std::uint64_t physicalMemory = 0;  // bytes
+    std::string kernelRelease;
+};
+
+// Runs are compared only on the same machine. A kernel update is one of the changes a user wants
+// to measure, so the kernel release is recorded but is not part of the machine's identity.
+bool SameMachine(const Machine& a, const Machine& b);
+
+struct WorkloadResult {
+    std::string group;  // the group's name: "ALU Speed", "FPU Speed", "MultyThread Speed"
+    std::string name;   // the row label
+    // Elapsed milliseconds: the workload's own time, or for a multi-thread workload the longest
+    // of its instances' times; nullopt when none was measured.
+    std::optional<std::int32_t> ms;
+    std::int32_t figure = 0;  // the result the panel shows
+};
+
+struct RunRecord {
+    std::int64_t id = 0;         // given by the store
+    std::string finishedAt;      // UTC, ISO 8601: "2026-12-16T05:20:00Z"
+    std::string programVersion;  // "1.0.0 build 8"
+    std::string source;          // where the run was started: "window" or "report"
+    Machine machine;
+    std::vector<WorkloadResult> workloads;  // in run order
+    std::int32_t aluScore = 0;
+    std::int32_t fpuScore = 0;
+    std::int32_t mtScore = 0;
+    std::int32_t totalScore = 0;
+    int mtInstances = 0;  // instances per multi-thread test
+};
+
+// The current time in the form of RunRecord::finishedAt.
+std::string NowUtc();
+
+}  // namespace history

@@ -1,0 +1,70 @@
+#pragma once
+// A thin owner of an SQLite connection and its statements. Every value reaches SQL as a bound
+// parameter; statement texts are constants of this program. Failures throw SqliteError with
+// SQLite's own message.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace history {
+
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    int Code() const { return code_; }  // the primary result code (SQLITE_BUSY, SQLITE_NOTADB, ...)
+
+private:
+    int code_;
+};
+
+class Statement;
+
+class Database {
+public:
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
+    Database(const std::filesystem::path& file, Mode mode, std::chrono::milliseconds busyTimeout);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void Execute(std::string_view sql);  // one statement without parameters or rows
+    Statement Prepare(std::string_view sql);
+    std::int64_t LastInsertId() const;
+    [[noreturn]] void Fail(int code) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+public:
+    Statement(Database& database, sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+
+    // Parameters are numbered from 1, as in SQL.
+    Statement& Bind(int index, std::int64_t value);
+    Statement& Bind(int index, std::string_view text);
+    Statement& Bind(int index, std::optional<std::int64_t> value);  // NULL for nullopt
+
+    bool Step();  // true while a row is there
+    void Run();   // steps to the end and resets for the next binding
+
+    std::int64_t Integer(int column) const;
+    std::optional<std::int64_t> OptionalInteger(int column) const;
+    std::string Text(int column) const;
+
+private:
+    Database* database_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+}  // namespace history

@@ -1,0 +1,84 @@
+// Repeated runs, the history listing and the comparison as the report prints them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/report/figure_text.h"
+#include "app/report/history_listing.h"
+#include "app/report/repeat_summary.h"
+#include "support/history_records.h"
+
+namespace {
+
+using history_records::SampleRun;
+using Runs = std::vector<std::optional<history::RunRecord>>;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST(RepeatSummary, MarksUnsteadyRowsAndSaysHowRepeatableTheTotalWas) {
+    const Runs runs{SampleRun(100), std::nullopt, SampleRun(110), SampleRun(105)};
+    const std::string text = Joined(RepeatSummaryLines(runs));
+    EXPECT_NE(text.find("Repeated runs: 3 of 4 counted\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("1 run ended with a zero-millisecond error"), std::string::npos) << text;
+    // Total 100, 105, 110: median 105, spread 10 / 105.
+    EXPECT_NE(text.find("    Total Score             105      100      110     9.5%  *\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  System results\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("The total was not repeatable: it spread 9.5% over 3 runs (100 to 110), more "
+                               "than 5%; compare medians of several runs on an idle machine.\n"))
+        << text;
+
+    const std::string json = RepeatSummaryJson(runs).Text();
+    EXPECT_NE(json.find("\"excluded\": 1"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"spread\": 0.0952,\n    \"unsteady\": true,\n    \"repeatable\": false"),
+              std::string::npos)
+        << json;
+}
+
+TEST(RepeatSummary, SteadyTotalAndEvenCount) {
+    const std::string text = Joined(RepeatSummaryLines(Runs{SampleRun(100), SampleRun(101), SampleRun(102), SampleRun(103)}));
+    EXPECT_NE(text.find("    Total Score           101.5      100      103     3.0%\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("The total was repeatable: it spread 3.0% over 4 runs (100 to 103).\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("zero-millisecond"), std::string::npos) << text;
+    EXPECT_EQ(text.find("*"), std::string::npos) << "nothing to mark: " << text;
+
+    const std::string none = Joined(RepeatSummaryLines(Runs{std::nullopt}));
+    EXPECT_NE(none.find("No run was complete"), std::string::npos) << none;
+    EXPECT_NE(RepeatSummaryJson(Runs{std::nullopt}).Text().find("\"total\": null"), std::string::npos);
+}
+
+TEST(HistoryListing, ComparesTheLastRunInPercent) {
+    const std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(120), SampleRun(121)};
+    const history::Comparison comparison = history::CompareLast(runs);
+    const std::string text = Joined(ComparisonLines(comparison));
+    EXPECT_NE(text.find("beside the median of 2 earlier runs on this machine"), std::string::npos) << text;
+    EXPECT_NE(text.find("    Total Score              121       110      +10.0%\n"), std::string::npos) << text;
+    const std::string json = ComparisonJson(comparison).Text();
+    EXPECT_NE(json.find("\"earlier median\": 110,\n      \"difference percent\": 10"), std::string::npos) << json;
+
+    const std::string listing = Joined(HistoryLines(runs, "/tmp/store"));
+    EXPECT_NE(listing.find("Result history: /tmp/store\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Test CPU 3000, 2 logical processors, 8192 MiB"), std::string::npos) << listing;
+    EXPECT_NE(Joined(HistoryLines({}, "x")).find("no runs stored yet"), std::string::npos);
+    EXPECT_NE(Joined(ComparisonLines(history::CompareLast({}))).find("no run to compare"), std::string::npos);
+}
+
+TEST(FigureText, HalvesKeepTheirDecimal) {
+    EXPECT_EQ(FigureText(60873), "60873");
+    EXPECT_EQ(FigureText(60873.5), "60873.5");
+    EXPECT_EQ(PercentText(0.0243), "2.4%");
+    EXPECT_EQ(PercentText(-0.05, true), "-5.0%");
+    EXPECT_EQ(PercentText(std::nullopt), "-");
+    EXPECT_EQ(NumberJson(2.5).Text(), "2.5\n");
+    EXPECT_EQ(NumberJson(std::nullopt).Text(), "null\n");
+    EXPECT_EQ(FractionJson(0.123456).Text(), "0.1235\n");
+}
+
+}  // namespace
