@@ -11,6 +11,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program_end.h"
+#include "app/report/latency_report.h"
 #include "app/report/report_run.h"
 #include "app/start_page.h"
 #include "toolkit/application.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
                          usage.substr(0, usage.find('\n')).c_str());
             return kMisuseExitCode;
         }
+        case ProgramAction::Latency:
         case ProgramAction::Report:
             // The same window, drawn where nobody needs a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication qtApp(argc, argv);
+    if (options.action == ProgramAction::Latency) return RunLatencyReport(options);
     TApplication application;
     Application->SetTitle(kApplicationTitle);
     RegisterWindowFonts();

@@ -7,8 +7,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kestrovia [--report] [--bench] [--diag [PASSES]] [--tests LIST] [--json] | --help | "
-    "--version";
+    "Usage: kestrovia [--report] [--bench] [--diag [PASSES]] [--tests LIST] [--json] | "
+    "--latency [--plot FILE] [--json] | --help | --version";
 
 // A whole number from `low` to `high`, nothing before or after it.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -59,6 +59,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     bool version = false;
     bool report = false;
     bool testsGiven = false;
+    bool latency = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option option = Split(args[i]);
         // The value of an option that takes one: after '=' or as the next word.
@@ -67,7 +68,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             if (i + 1 < args.size() && !args[i + 1].starts_with("-")) return args[++i];
             return std::nullopt;
         };
-        const bool takesValue = option.name == "--diag" || option.name == "--tests";
+        const bool takesValue = option.name == "--diag" || option.name == "--tests" || option.name == "--plot";
         if (option.value && !takesValue) {
             return Misuse("option '" + std::string(option.name) + "' takes no value");
         }
@@ -79,6 +80,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             report = true;
         } else if (option.name == "--bench") {
             line.bench = true;
+        } else if (option.name == "--latency") {
+            latency = true;
+        } else if (option.name == "--plot") {
+            const auto file = nextWord();
+            if (!file || file->empty()) return Misuse("option '--plot' needs a FILE ending in .png or .svg");
+            if (!file->ends_with(".png") && !file->ends_with(".svg") && !file->ends_with(".PNG") &&
+                !file->ends_with(".SVG"))
+                return Misuse("FILE of --plot must end in .png or .svg, not '" + std::string(*file) + "'");
+            line.plotFile = std::string(*file);
         } else if (option.name == "--json") {
             line.json = true;
         } else if (option.name == "--diag") {
@@ -109,10 +119,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         }
     }
     if (testsGiven && !line.diag) return Misuse("option '--tests' needs '--diag'");
+    if (!line.plotFile.empty() && !latency) return Misuse("option '--plot' needs '--latency'");
+    if (latency && (report || line.bench || line.diag))
+        return Misuse("option '--latency' goes only with '--plot' and '--json'");
     if (help) {
         line.action = ProgramAction::Help;
     } else if (version) {
         line.action = ProgramAction::Version;
+    } else if (latency) {
+        line.action = ProgramAction::Latency;
     } else if (report || line.bench || line.diag || line.json) {
         line.action = ProgramAction::Report;
     }
@@ -132,6 +147,9 @@ std::string UsageText() {
            "  --tests LIST     the diagnostic tests to tick, numbered 1 to 8 in their order\n"
            "                   on the page, separated by commas (all of them)\n"
            "  --json           one JSON document instead of text\n"
+           "  --latency        measure the memory latency curve (a few seconds) and print it\n"
+           "                   with the cache sizes the processor reports\n"
+           "  --plot FILE      with --latency: also draw the curve into FILE (.png or .svg)\n"
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"

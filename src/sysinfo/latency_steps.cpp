@@ -12,6 +12,7 @@ constexpr double MinimumStep = 1.3;
 // two others is part of a climb (the translation buffers running out on the way often leave such
 // shoulders), not a cache of its own.
 constexpr std::size_t MinimumLevelPoints = 3;
+constexpr double MarkRise = 2.5;
 
 // Median of three neighbours: one point disturbed by another process is not a step.
 std::vector<double> Smoothed(const std::vector<LatencyPoint>& points) {
@@ -58,15 +59,18 @@ std::vector<Level> Levels(const std::vector<double>& y) {
     return levels;
 }
 
-// Where the climb from low to high passes half-way on the curve's logarithmic latency axis, found
-// between the two points around it with the size axis logarithmic too.
+// Where the climb from low to high reaches its middle, that is where half the loads go beyond the
+// cache; but no higher than 2.5 times the lower level: when the next level is memory behind a
+// cache that other processes fill, the middle lies far beyond the cache's end, while a few times
+// the hit latency is reached just past it. Interpolated between the two points around it, on a
+// logarithmic size axis. (The translation buffers running out before the cache does raise the
+// curve by less than that, so they do not move the mark.)
 std::uint64_t Crossing(const std::vector<LatencyPoint>& points, const std::vector<double>& y, const Level& low,
                        const Level& high) {
-    const double middle = std::log(std::sqrt(low.ns * high.ns));
+    const double mark = std::min((low.ns + high.ns) / 2, low.ns * MarkRise);
     for (std::size_t i = low.last; i < high.first; ++i) {
-        const double a = std::log(y[i]), b = std::log(y[i + 1]);
-        if (b < middle) continue;
-        const double t = b > a ? std::clamp((middle - a) / (b - a), 0.0, 1.0) : 1.0;
+        if (y[i + 1] < mark) continue;
+        const double t = y[i + 1] > y[i] ? std::clamp((mark - y[i]) / (y[i + 1] - y[i]), 0.0, 1.0) : 1.0;
         const double x0 = std::log(static_cast<double>(points[i].bytes));
         const double x1 = std::log(static_cast<double>(points[i + 1].bytes));
         return static_cast<std::uint64_t>(std::llround(std::exp(x0 + t * (x1 - x0))));

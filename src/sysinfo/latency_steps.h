@@ -8,7 +8,7 @@
 namespace sysinfo {
 
 struct LatencyStep {
-    std::uint64_t bytes = 0;  // where the climb is half-way (on a logarithmic latency scale)
+    std::uint64_t bytes = 0;  // where the cache runs out: the climb's middle, or 2.5 times the lower level
     double fromNs = 0;        // the lower level
     double toNs = 0;          // the level the curve climbs to
 };

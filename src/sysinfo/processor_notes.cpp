@@ -48,9 +48,12 @@ bool Agrees(const TimedCache& timed, const std::vector<CacheInfo>& reported) {
     return std::any_of(reported.begin(), reported.end(), near);
 }
 
-}  // namespace
+struct Scaled {
+    double value;
+    const char* unit;
+};
 
-std::string ByteSizeText(std::uint64_t bytes) {
+Scaled ScaledBytes(std::uint64_t bytes) {
     static const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
     double value = static_cast<double>(bytes);
     int unit = 0;
@@ -58,7 +61,23 @@ std::string ByteSizeText(std::uint64_t bytes) {
         value /= 1024;
         ++unit;
     }
-    return Number(value) + " " + units[unit];
+    return {value, units[unit]};
+}
+
+}  // namespace
+
+std::string ByteSizeText(std::uint64_t bytes) {
+    const Scaled scaled = ScaledBytes(bytes);
+    return Number(scaled.value) + " " + scaled.unit;
+}
+
+std::string RoughSizeText(std::uint64_t bytes) {
+    const Scaled scaled = ScaledBytes(bytes);
+    char text[32];
+    std::snprintf(text, sizeof text, scaled.value < 10 ? "%.1f %s" : "%.0f %s", scaled.value, scaled.unit);
+    std::string s = text;
+    if (s.find(".0 ") != std::string::npos) s.erase(s.find(".0 "), 2);
+    return s;
 }
 
 std::string CacheText(const CacheInfo& c) {

@@ -13,6 +13,8 @@ namespace sysinfo {
 
 // "48 KiB", "1 MiB", "1.25 MiB", "508 MiB", "4 GiB"
 std::string ByteSizeText(std::uint64_t bytes);
+// Two significant figures, for sizes read off a curve: "52 KiB", "1.1 MiB".
+std::string RoughSizeText(std::uint64_t bytes);
 
 // One reported cache level: "48 KiB of L1 data cache per core (12-way, 64-byte lines), 2 in all".
 std::string CacheText(const platform::CacheInfo& cache);

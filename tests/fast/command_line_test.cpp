@@ -59,7 +59,16 @@ const Accepted kAccepted[] = {
     {"ShortHelp", {"-h"}, ProgramAction::Help},
     {"HelpWinsOverAReport", {"--bench", "--help"}, ProgramAction::Help, true},
     {"Version", {"--version"}, ProgramAction::Version},
+    {"Latency", {"--latency"}, ProgramAction::Latency},
+    {"LatencyJson", {"--json", "--latency"}, ProgramAction::Latency, false, false, true},
 };
+
+TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
+    EXPECT_EQ(Parse({"--latency", "--plot", "curve.png"}).plotFile, "curve.png");
+    const CommandLine svg = Parse({"--plot=out/curve.svg", "--latency"});
+    EXPECT_EQ(svg.action, ProgramAction::Latency);
+    EXPECT_EQ(svg.plotFile, "out/curve.svg");
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineAccepted, ::testing::ValuesIn(kAccepted),
                          [](const auto& c) { return std::string(c.param.name); });
@@ -92,6 +101,11 @@ const Misused kMisused[] = {
     {"TestsWithoutList", {"--diag", "--tests"}, "--tests"},
     {"TestsWithoutDiag", {"--tests", "1"}, "--diag"},
     {"ValueOnAFlag", {"--report=yes"}, "'--report'"},
+    {"PlotWithoutLatency", {"--plot", "a.png"}, "--latency"},
+    {"PlotWithoutFile", {"--latency", "--plot"}, "--plot"},
+    {"PlotOfAnotherKind", {"--latency", "--plot", "curve.jpg"}, "'curve.jpg'"},
+    {"LatencyWithAReport", {"--latency", "--bench"}, "--latency"},
+    {"ValueOnLatency", {"--latency=1"}, "'--latency'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
@@ -103,7 +117,7 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
     const std::string line = usage.substr(0, usage.find('\n'));
     EXPECT_TRUE(line.starts_with("Usage: kestrovia ")) << line;
     for (const char* option :
-         {"--report", "--bench", "--diag", "--tests", "--json", "--help", "--version"})
+         {"--report", "--bench", "--diag", "--tests", "--json", "--latency", "--plot", "--help", "--version"})
         EXPECT_NE(line.find(option), std::string::npos) << option;
 }
 

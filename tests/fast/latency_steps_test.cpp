@@ -45,8 +45,8 @@ std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.nam
 
 class LatencySteps : public ::testing::TestWithParam<Case> {};
 
-// A step lies where the curve is half-way up its climb: at the cache's size when the climb is
-// sudden, a little beyond it when part of a larger block still hits.
+// A step lies just past the cache's size, between the last block that fits and the next one, or a
+// little further when part of a larger block still hits.
 TEST_P(LatencySteps, FoundWhereTheCurveClimbs) {
     const Case& c = GetParam();
     const auto steps = sysinfo::DetectLatencySteps(c.points);
@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"shoulders_on_the_climb",
              Curve({{40 * KiB, 1.2}, {384 * KiB, 4.1}, {640 * KiB, 5.2}, {896 * KiB, 8.4}, {~0ull, 120.0}}),
              {40 * KiB, 896 * KiB}},
+        // Another process shares the next level: the first blocks beyond the cache still hit it in
+        // part, and the climb's middle lies far beyond the cache.
+        Case{"partly_shared_next_level",
+             Curve({{48 * KiB, 1.2}, {896 * KiB, 4.0}, {1 * MiB, 15.0}, {1280 * KiB, 20.0}, {~0ull, 110.0}}),
+             {48 * KiB, 896 * KiB}},
         Case{"empty", {}, {}}));
 
 TEST(LatencyBlockSizes, QuarterStepsFromFourKibToFourTimesTheLargestCache) {

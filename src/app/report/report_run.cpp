@@ -11,6 +11,7 @@
 #include "app/report/console.h"
 #include "app/report/diag_report.h"
 #include "app/report/page_output.h"
+#include "app/report/processor_section.h"
 #include "app/report/window_start.h"
 #include "toolkit/application.h"
 
@@ -49,12 +50,19 @@ int RunReport(const CommandLine& options) {
         console.Line("");
         PrintPage(console, PageTitle(form, "TabSheet2"), ramInfo);
     }
+    const platform::ProcessorReport& reported = platform::MachineProcessorReport();
+    const sysinfo::ClockMeasurement clock = sysinfo::MeasureEffectiveClock();
+    if (text) {
+        console.Line("");
+        PrintPage(console, kProcessorReportsTitle, ProcessorReportRows(reported, clock));
+    }
 
     Json document = Json::Object();
     document.Add("version", Json::String(std::string(kProgramVersion)));
     document.Add("build", Json::Integer(kProgramBuild));
     document.Add(PageTitle(form, "TabSheet1"), RowsJson(cpuInfo));
     document.Add(PageTitle(form, "TabSheet2"), RowsJson(ramInfo));
+    document.Add("reported", ProcessorReportJson(reported, clock));
 
     if (options.bench) {
         if (text) console.Line("");
