@@ -42,6 +42,18 @@ void LatencyRange(const std::vector<sysinfo::LatencyPoint>& curve, double& low, 
     high = std::max(std::ceil(std::log10(std::max(most, 0.01))), low + 1);
 }
 
+// The curve's height at x, between the drawn points around it.
+PlotPoint OnCurve(const std::vector<PlotPoint>& curve, double x) {
+    for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+        const PlotPoint& a = curve[i];
+        const PlotPoint& b = curve[i + 1];
+        if (x < a.x || x > b.x) continue;
+        const double t = b.x > a.x ? (x - a.x) / (b.x - a.x) : 0;
+        return {x, a.y + t * (b.y - a.y)};
+    }
+    return {x, curve.empty() ? 0 : curve.back().y};
+}
+
 }  // namespace
 
 const char* PlotInkColor(PlotInk ink) {
@@ -131,7 +143,7 @@ PlotScene LatencyPlotScene(const std::vector<sysinfo::LatencyPoint>& curve, cons
 
     for (const auto& p : curve) scene.curve.push_back({axes.X(static_cast<double>(p.bytes)), axes.Y(p.nsPerLoad)});
     for (const auto& s : steps) {
-        const PlotPoint at{axes.X(static_cast<double>(s.bytes)), axes.Y(std::sqrt(s.fromNs * s.toNs))};
+        const PlotPoint at = OnCurve(scene.curve, axes.X(static_cast<double>(s.bytes)));
         scene.steps.push_back(at);
         text({at.x + 6, at.y + 14}, "~" + sysinfo::RoughSizeText(s.bytes), PlotText::Anchor::Start, PlotInk::Step);
     }
