@@ -3,35 +3,34 @@
 #include <QString>
 
 #include <mutex>
-#include <span>
 
 #include "app/activity.h"
 #include "app/form1.h"
+#include "app/handlers/mt_workers.h"
 #include "bench/int_division.h"
 #include "bench/mt_results.h"
-#include "bench/mt_workers.h"
 #include "bench/scores.h"
 #include "bench/single_thread_tests.h"
 #include "platform/priority.h"
-#include "sysinfo/processor_identification.h"
+#include "platform/processors.h"
 #include "toolkit/application.h"
 
 namespace {
 
 void ResetCaptions(TForm1& form) {
-    for (int n = 25; n <= 49; ++n)
-        if (n != 41) form.Panel("Panel" + std::to_string(n))->SetCaption("0");
-    for (int n = 56; n <= 59; ++n) form.Label("Label" + std::to_string(n))->SetCaption("0");
-    form.Label("Label25")->SetCaption("Wait some minuts, don't move mouse or do something more...");
+    for (TPanel* panel : form.benchmark.results) panel->SetCaption("0");
+    for (TPanel* panel : form.benchmark.threaded) panel->SetCaption("0");
+    for (TLabel* score : form.benchmark.scores) score->SetCaption("0");
+    form.frame.status->SetCaption("Wait some minuts, don't move mouse or do something more...");
 }
 
-// Runs one group of eight tests and returns its score.
-std::int32_t RunGroup(TForm1& form, std::span<const SingleThreadTest> tests,
-                      std::array<std::int32_t, 8>& results) {
+// Runs one group of eight tests (the first or the second half of the table) and returns its score.
+std::int32_t RunGroup(TForm1& form, std::size_t first, std::array<std::int32_t, GroupSize>& results) {
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const std::int32_t elapsed = tests[i].workload();
-        results[i] = IntDiv(tests[i].numerator, elapsed);  // 0 ms ends the run here
-        form.Panel(tests[i].panel)->SetCaption(QString::number(results[i]));
+        const SingleThreadTest& test = SingleThreadTests[first + i];
+        const std::int32_t elapsed = test.workload();
+        results[i] = IntDiv(test.numerator, elapsed);  // 0 ms ends the run here
+        form.benchmark.results[first + i]->SetCaption(QString::number(results[i]));
         Application->ProcessMessages();
     }
     return ScoreOf(results);
@@ -46,13 +45,13 @@ void SetScore(std::int32_t& score, std::int32_t value) {
 // Starts two instances of a test, showing a count caption after each; returns the second.
 std::shared_ptr<TThread> StartTwo(TForm1& form, int slot, const char* firstCount,
                                   const char* secondCount, const char* threadsLabel) {
-    TPanel* panel = form.Panel(MtResultPanel(slot));
+    TPanel* panel = form.benchmark.threaded.at(std::size_t(slot - 1));
     StartMtInstance(slot);
     panel->SetCaption(firstCount);
     Application->ProcessMessages();
     auto last = StartMtInstance(slot);
     panel->SetCaption(secondCount);
-    if (threadsLabel) form.Label("Label54")->SetCaption(threadsLabel);
+    if (threadsLabel) form.benchmark.multiThreadScoreName->SetCaption(threadsLabel);
     Application->ProcessMessages();
     return last;
 }
@@ -67,7 +66,7 @@ void RunMultiThreadPhase(TForm1& form) {
         MtTotals.fill(0);
         MtScore = 0;
     }
-    form.Panel("Panel42")->SetCaption("");
+    form.benchmark.threaded[0]->SetCaption("");
     Application->ProcessMessages();
 
     // Tests 1 to 7 wait for the instance started last (and only for that one).
@@ -92,12 +91,11 @@ void TForm1::Button1Click() {
     ResetCaptions(*this);
     Application->ProcessMessages();
 
-    const std::span<const SingleThreadTest> tests(SingleThreadTests);
-    SetScore(AluScore, RunGroup(*this, tests.first(8), AluResults));
-    GroupBox("GroupBox1")->SetCaption("ALU Speed: " + QString::number(AluScore) + " Mark");
+    SetScore(AluScore, RunGroup(*this, 0, AluResults));
+    benchmark.alu->SetCaption("ALU Speed: " + QString::number(AluScore) + " Mark");
     Application->ProcessMessages();
-    SetScore(FpuScore, RunGroup(*this, tests.last(8), FpuResults));
-    GroupBox("GroupBox2")->SetCaption("FPU Speed: " + QString::number(FpuScore) + " Mark");
+    SetScore(FpuScore, RunGroup(*this, GroupSize, FpuResults));
+    benchmark.fpu->SetCaption("FPU Speed: " + QString::number(FpuScore) + " Mark");
 
     RunMultiThreadPhase(*this);
 }
