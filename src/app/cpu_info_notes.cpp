@@ -16,14 +16,13 @@ namespace {
 
 constexpr const char* NotShown = "N/A";
 
-void SetNote(TForm1& form, const char* panel, const std::string& note) {
-    TPanel* control = form.Panel(panel);
+void SetNote(TPanel* panel, const std::string& note) {
     const QString text = QString::fromStdString(note);
-    control->setToolTip(text);
-    control->setAccessibleDescription(text);
+    panel->setToolTip(text);
+    panel->setAccessibleDescription(text);
 }
 
-bool Written(const TForm1& form, const char* panel) { return form.Panel(panel)->Caption() != NotShown; }
+bool Written(const TPanel* panel) { return panel->Caption() != NotShown; }
 
 unsigned ShownCount(const QString& caption) {
     if (caption == "One Core") return 1;
@@ -47,20 +46,20 @@ void ShowCpuInfoNotes(TForm1& form) {
     const auto l1d = reported.caches.Of(1, platform::CacheKind::Data);
     const auto l2 = reported.caches.Of(2, platform::CacheKind::Unified);
     // The speed panels are written only when a drop was found; otherwise the size is the default.
-    const sysinfo::TimedCache l1Timed{1, static_cast<std::uint64_t>(L1TestUnits) * 8, Written(form, "Panel12")};
-    const sysinfo::TimedCache l2Timed{2, static_cast<std::uint64_t>(L2TestBytes), Written(form, "Panel13")};
-    SetNote(form, "Panel11", sysinfo::CacheSizeNote(l1Timed, l1d));
-    SetNote(form, "Panel12", sysinfo::CacheSpeedNote(l1Timed, l1d));
-    SetNote(form, "Panel8", sysinfo::CacheSizeNote(l2Timed, l2));
-    SetNote(form, "Panel13", sysinfo::CacheSpeedNote(l2Timed, l2));
-    SetNote(form, "Panel9",
-            sysinfo::CoreCountNote(ShownCount(form.Panel("Panel9")->Caption()), reported.counts, reported.affinity));
-    SetNote(form, "Panel7", sysinfo::FeaturesNote(ShownFeatures(form.Panel("Panel7")->Caption()), reported.extensions));
+    const CpuInfoControls& page = form.cpuInfo;
+    const sysinfo::TimedCache l1Timed{1, static_cast<std::uint64_t>(L1TestUnits) * 8, Written(page.l1Speed)};
+    const sysinfo::TimedCache l2Timed{2, static_cast<std::uint64_t>(L2TestBytes), Written(page.l2Speed)};
+    SetNote(page.l1Size, sysinfo::CacheSizeNote(l1Timed, l1d));
+    SetNote(page.l1Speed, sysinfo::CacheSpeedNote(l1Timed, l1d));
+    SetNote(page.l2Size, sysinfo::CacheSizeNote(l2Timed, l2));
+    SetNote(page.l2Speed, sysinfo::CacheSpeedNote(l2Timed, l2));
+    SetNote(page.cores, sysinfo::CoreCountNote(ShownCount(page.cores->Caption()), reported.counts, reported.affinity));
+    SetNote(page.features, sysinfo::FeaturesNote(ShownFeatures(page.features->Caption()), reported.extensions));
 }
 
 void ShowCoreSpeedNote(TForm1& form) {
     QString shown = CoreClockText;
     const double counterMhz = shown.replace(',', '.').toDouble();
     const sysinfo::ClockMeasurement clock = sysinfo::MeasureEffectiveClock();
-    SetNote(form, "Panel10", sysinfo::CoreSpeedNote(counterMhz, clock.effectiveMhz));
+    SetNote(form.cpuInfo.clock, sysinfo::CoreSpeedNote(counterMhz, clock.effectiveMhz));
 }

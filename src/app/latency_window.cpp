@@ -83,7 +83,7 @@ LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner) {
 }
 
 void AttachLatencyCurveMenu(TForm1& form) {
-    TTabSheet* page = form.TabSheet("TabSheet1");
+    TTabSheet* page = form.frame.cpuInfo;
     page->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(page, &QWidget::customContextMenuRequested, page, [page, &form](const QPoint& at) {
         QMenu menu(page);
