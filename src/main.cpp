@@ -14,6 +14,7 @@
 #include "app/form2.h"
 #include "app/program_end.h"
 #include "app/report/history_run.h"
+#include "app/report/latency_report.h"
 #include "app/report/report_run.h"
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         case ProgramAction::History:
         case ProgramAction::Compare:
             return RunHistoryReport(options);
+        case ProgramAction::Latency:
         case ProgramAction::Report:
             // The same window, drawn where nobody needs a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication qtApp(argc, argv);
+    if (options.action == ProgramAction::Latency) return RunLatencyReport(options);
     TApplication application;
     Application->SetTitle(kApplicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrovia"));  // Wayland's app id

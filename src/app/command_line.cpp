@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: kestrovia [--report] [--bench [--runs N]] [--diag [PASSES]] [--tests LIST] [--json] "
-    "[--no-save] | --history [--json] | --compare [--json] | --help | --version";
+    "[--no-save] | --history [--json] | --compare [--json] | --latency [--plot FILE] [--json] | "
+    "--help | --version";
 
 // A whole number from `low` to `high`, nothing before or after it.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -62,6 +63,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     bool runsGiven = false;
     bool history = false;
     bool compare = false;
+    bool latency = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option option = Split(args[i]);
         // The value of an option that takes one: after '=' or as the next word.
@@ -70,8 +72,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             if (i + 1 < args.size() && !args[i + 1].starts_with("-")) return args[++i];
             return std::nullopt;
         };
-        const bool takesValue =
-            option.name == "--diag" || option.name == "--tests" || option.name == "--runs";
+        const bool takesValue = option.name == "--diag" || option.name == "--tests" ||
+                                option.name == "--runs" || option.name == "--plot";
         if (option.value && !takesValue) {
             return Misuse("option '" + std::string(option.name) + "' takes no value");
         }
@@ -83,6 +85,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             report = true;
         } else if (option.name == "--bench") {
             line.bench = true;
+        } else if (option.name == "--latency") {
+            latency = true;
+        } else if (option.name == "--plot") {
+            const auto file = nextWord();
+            if (!file || file->empty()) return Misuse("option '--plot' needs a FILE ending in .png or .svg");
+            if (!file->ends_with(".png") && !file->ends_with(".svg") && !file->ends_with(".PNG") &&
+                !file->ends_with(".SVG"))
+                return Misuse("FILE of --plot must end in .png or .svg, not '" + std::string(*file) + "'");
+            line.plotFile = std::string(*file);
         } else if (option.name == "--json") {
             line.json = true;
         } else if (option.name == "--no-save") {
@@ -135,6 +146,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         return Misuse(std::string("option '") + (history ? "--history" : "--compare") +
                       "' prints stored runs and takes no '--report', '--bench' or '--diag'");
     }
+    if (!line.plotFile.empty() && !latency) return Misuse("option '--plot' needs '--latency'");
+    if (latency && (report || line.bench || line.diag || history || compare))
+        return Misuse("option '--latency' goes only with '--plot' and '--json'");
     if (help) {
         line.action = ProgramAction::Help;
     } else if (version) {
@@ -143,6 +157,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         line.action = ProgramAction::History;
     } else if (compare) {
         line.action = ProgramAction::Compare;
+    } else if (latency) {
+        line.action = ProgramAction::Latency;
     } else if (report || line.bench || line.diag || line.json) {
         line.action = ProgramAction::Report;
     }
@@ -170,6 +186,9 @@ std::string UsageText() {
            "  --history        list the runs in the result history\n"
            "  --compare        the last stored run beside the median of the earlier runs on\n"
            "                   the same machine\n"
+           "  --latency        measure the memory latency curve (a few seconds) and print it\n"
+           "                   with the cache sizes the processor reports\n"
+           "  --plot FILE      with --latency: also draw the curve into FILE (.png or .svg)\n"
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"

@@ -14,7 +14,7 @@ inline constexpr int kProgramBuild = 8;
 inline constexpr int kDiagnosticTests = 8;
 
 // History and Compare read the result history and print it; they start no window.
-enum class ProgramAction { Window, Report, History, Compare, Help, Version, Misuse };
+enum class ProgramAction { Window, Report, History, Compare, Latency, Help, Version, Misuse };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Window;
@@ -26,6 +26,7 @@ struct CommandLine {
     bool save = true;   // store every finished benchmark run in the result history
     // Which tests --diag runs (index 0 is test 1); all of them unless --tests says otherwise.
     std::array<bool, kDiagnosticTests> diagTests{true, true, true, true, true, true, true, true};
+    std::string plotFile;  // --plot: where --latency also draws its curve (.png or .svg)
     std::string error;  // for Misuse: what was wrong, naming the offending word
 };
 

@@ -1,5 +1,7 @@
 #include "app/form1.h"
 
+#include "app/cpu_info_notes.h"
+#include "app/latency_window.h"
 #include "app/layout_rows.h"
 #include "app/picture.h"
 #include "toolkit/application.h"
@@ -40,8 +42,15 @@ TForm1::TForm1() : TForm("Form1") {
     Timer1->SetEnabled(false);
 
     // The toolkit runs each of these through the application's guard.
-    OnShow = [this] { FormShow(); };
-    OnActivate = [this] { FormActivate(); };
+    // What the processor reports goes beside the panels' own figures once they are in.
+    OnShow = [this] {
+        FormShow();
+        ShowCpuInfoNotes(*this);
+    };
+    OnActivate = [this] {
+        FormActivate();
+        ShowCoreSpeedNote(*this);
+    };
     frame.ramInfo->OnShow = [this] { TabSheet2Show(); };
     frame.ramInfo->OnHide = [this] { TabSheet2Hide(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
@@ -49,6 +58,8 @@ TForm1::TForm1() : TForm("Form1") {
     frame.close->OnClick = [this] { Button2Click(); };
     diagnostic.testIt->OnClick = [this] { Button3Click(); };
     diagnostic.stopIt->OnClick = [this] { Button5Click(); };
+
+    AttachLatencyCurveMenu(*this);
 
     Application->Guard([this] { FormCreate(); });
 }

@@ -70,7 +70,16 @@ const Accepted kAccepted[] = {
     {"History", {"--history"}, ProgramAction::History},
     {"HistoryJson", {"--history", "--json"}, ProgramAction::History, false, false, true},
     {"Compare", {"--compare"}, ProgramAction::Compare},
+    {"Latency", {"--latency"}, ProgramAction::Latency},
+    {"LatencyJson", {"--json", "--latency"}, ProgramAction::Latency, false, false, true},
 };
+
+TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
+    EXPECT_EQ(Parse({"--latency", "--plot", "curve.png"}).plotFile, "curve.png");
+    const CommandLine svg = Parse({"--plot=out/curve.svg", "--latency"});
+    EXPECT_EQ(svg.action, ProgramAction::Latency);
+    EXPECT_EQ(svg.plotFile, "out/curve.svg");
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineAccepted, ::testing::ValuesIn(kAccepted),
                          [](const auto& c) { return std::string(c.param.name); });
@@ -109,6 +118,11 @@ const Misused kMisused[] = {
     {"HistoryAndCompare", {"--history", "--compare"}, "--compare"},
     {"HistoryWithBench", {"--history", "--bench"}, "--history"},
     {"CompareWithDiag", {"--diag", "--compare"}, "--compare"},
+    {"PlotWithoutLatency", {"--plot", "a.png"}, "--latency"},
+    {"PlotWithoutFile", {"--latency", "--plot"}, "--plot"},
+    {"PlotOfAnotherKind", {"--latency", "--plot", "curve.jpg"}, "'curve.jpg'"},
+    {"LatencyWithAReport", {"--latency", "--bench"}, "--latency"},
+    {"ValueOnLatency", {"--latency=1"}, "'--latency'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
@@ -121,7 +135,7 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
     EXPECT_TRUE(line.starts_with("Usage: kestrovia ")) << line;
     for (const char* option :
          {"--report", "--bench", "--runs", "--diag", "--tests", "--json", "--no-save", "--history",
-          "--compare", "--help", "--version"})
+          "--compare", "--latency", "--plot", "--help", "--version"})
         EXPECT_NE(line.find(option), std::string::npos) << option;
 }
 

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -186,6 +187,40 @@ TEST_F(ReportProcess, UnknownOptionIsNamedAndNothingRuns) {
     ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
     EXPECT_TRUE(lines[0].contains("'--frobnicate'")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("Usage: kestrovia ")) << lines[1].toStdString();
+}
+
+// What the processor reports, beside the window's own figures.
+TEST_F(ReportProcess, ReportCarriesWhatTheProcessorReports) {
+    const Finished text = RunProgram({"--report"});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("\nProcessor reports\n")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("\n  Core clock ")) << text.out.toStdString();
+
+    const QJsonObject reported = JsonOf(RunProgram({"--json"})).value("reported").toObject();
+    EXPECT_GT(reported.value("logicalProcessors").toInt(), 0);
+    EXPECT_FALSE(reported.value("extensions").toArray().isEmpty());
+    EXPECT_GT(reported.value("clock").toObject().value("effectiveMhz").toDouble(), 0);
+    EXPECT_GT(reported.value("clock").toObject().value("timeStampCounterMhz").toDouble(), 0);
+}
+
+TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("curve.svg");
+    const Finished run = RunProgram({"--latency", "--json", "--plot", svg});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject document = JsonOf(run);
+    const QJsonArray curve = document.value("curve").toArray();
+    ASSERT_GE(curve.size(), 40);
+    EXPECT_EQ(curve.first().toObject().value("bytes").toInteger(), 4096);
+    for (qsizetype i = 1; i < curve.size(); ++i) {
+        EXPECT_GT(curve[i].toObject().value("bytes").toInteger(), curve[i - 1].toObject().value("bytes").toInteger());
+        EXPECT_GT(curve[i].toObject().value("nsPerLoad").toDouble(), 0);
+    }
+    EXPECT_TRUE(document.value("steps").isArray());
+    EXPECT_TRUE(document.value("reported").isObject());
+    QFile picture(svg);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(picture.readAll().contains("<polyline"));
 }
 
 }  // namespace

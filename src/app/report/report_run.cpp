@@ -12,6 +12,7 @@
 #include "app/report/diag_report.h"
 #include "app/report/page_output.h"
 #include "app/report/repeated_runs.h"
+#include "app/report/processor_section.h"
 #include "app/report/window_start.h"
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
@@ -56,6 +57,12 @@ int RunReport(const CommandLine& options) {
         console.Line("");
         PrintPage(console, PageTitle(form.frame.ramInfo), ramInfo);
     }
+    const platform::ProcessorReport& reported = platform::MachineProcessorReport();
+    const sysinfo::ClockMeasurement clock = sysinfo::MeasureEffectiveClock();
+    if (text) {
+        console.Line("");
+        PrintPage(console, kProcessorReportsTitle, ProcessorReportRows(reported, clock));
+    }
 
     Json document = Json::Object();
     document.Add("schema", Json::Integer(kReportSchema));
@@ -63,6 +70,7 @@ int RunReport(const CommandLine& options) {
     document.Add("build", Json::Integer(kProgramBuild));
     document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo));
     document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo));
+    document.Add("reported", ProcessorReportJson(reported, clock));
 
     if (options.bench) {
         if (text) console.Line("");

@@ -1,0 +1,166 @@
+#include "sysinfo/processor_notes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sysinfo {
+namespace {
+
+using platform::CacheInfo;
+using platform::CacheKind;
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string LevelName(unsigned level, CacheKind kind) {
+    const std::string l = "L" + std::to_string(level);
+    return kind == CacheKind::Data ? l + " data" : kind == CacheKind::Instruction ? l + " instruction" : l;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string text;
+    for (const auto& part : parts) text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+std::string ReportedLine(const std::vector<CacheInfo>& reported) {
+    std::vector<std::string> parts;
+    for (const CacheInfo& c : reported) parts.push_back(CacheText(c));
+    return "The processor reports " + Joined(parts, "; and ") + ".";
+}
+
+std::string SeriesRange(unsigned level) { return level == 1 ? "1 KiB and 256 KiB" : "8 KiB and 16 MiB"; }
+
+std::string PanelName(unsigned level) { return level == 1 ? "L1 data" : "L2"; }
+
+bool Agrees(const TimedCache& timed, const std::vector<CacheInfo>& reported) {
+    // The L1 series measures blocks a few elements short of the power of two they stand for.
+    const auto near = [&](const CacheInfo& c) {
+        return timed.dropFound && timed.detectedBytes <= c.sizeBytes && timed.detectedBytes + 64 > c.sizeBytes;
+    };
+    return std::any_of(reported.begin(), reported.end(), near);
+}
+
+struct Scaled {
+    double value;
+    const char* unit;
+};
+
+Scaled ScaledBytes(std::uint64_t bytes) {
+    static const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    int unit = 0;
+    while (value >= 1024 && unit < 4) {
+        value /= 1024;
+        ++unit;
+    }
+    return {value, units[unit]};
+}
+
+}  // namespace
+
+std::string ByteSizeText(std::uint64_t bytes) {
+    const Scaled scaled = ScaledBytes(bytes);
+    return Number(scaled.value) + " " + scaled.unit;
+}
+
+std::string RoughSizeText(std::uint64_t bytes) {
+    const Scaled scaled = ScaledBytes(bytes);
+    char text[32];
+    std::snprintf(text, sizeof text, scaled.value < 10 ? "%.1f %s" : "%.0f %s", scaled.value, scaled.unit);
+    std::string s = text;
+    if (s.find(".0 ") != std::string::npos) s.erase(s.find(".0 "), 2);
+    return s;
+}
+
+std::string CacheText(const CacheInfo& c) {
+    std::string text = ByteSizeText(c.sizeBytes) + " of " + LevelName(c.level, c.kind) + " cache";
+    if (c.perCore) text += " per core";
+    else if (c.sharedBy == 1) text += " per logical processor";
+    else if (c.sharedBy > 1) text += " shared by " + std::to_string(c.sharedBy) + " logical processors";
+    std::vector<std::string> details;
+    if (c.fullyAssociative) details.push_back("fully associative");
+    else if (c.ways != 0) details.push_back(std::to_string(c.ways) + "-way");
+    if (c.lineBytes != 0) details.push_back(std::to_string(c.lineBytes) + "-byte lines");
+    if (!details.empty()) text += " (" + Joined(details, ", ") + ")";
+    if (c.instances != 0) text += ", " + std::to_string(c.instances) + " in all";
+    return text;
+}
+
+std::string CacheSizeNote(const TimedCache& timed, const std::vector<CacheInfo>& reported) {
+    if (reported.empty())
+        return "Neither the processor nor the kernel reports the " + PanelName(timed.level) +
+               " cache, so the shown size cannot be checked.";
+    const std::string facts = ReportedLine(reported);
+    if (Agrees(timed, reported)) return facts + " The shown size agrees.";
+    if (!timed.dropFound)
+        return facts + " No speed drop was found between " + SeriesRange(timed.level) +
+               " blocks, so the shown size is the default.";
+    return facts + " The shown size is where the read speed happened to drop; the timing loop is held back by "
+                   "its stores, so its speed barely changes where the cache really ends.";
+}
+
+std::string CacheSpeedNote(const TimedCache& timed, const std::vector<CacheInfo>& reported) {
+    const std::string facts = reported.empty() ? std::string() : ReportedLine(reported) + " ";
+    if (!timed.dropFound)
+        return facts + "No speed is shown because no speed drop was found between " + SeriesRange(timed.level) +
+               " blocks.";
+    if (Agrees(timed, reported))
+        return facts + "This is the read speed of a block of the cache's size.";
+    return facts + "This is the read speed of a " + ByteSizeText(timed.detectedBytes) +
+           " block, the size the timing found, not of the reported cache.";
+}
+
+std::string CoreCountNote(unsigned shownCount, const platform::ProcessorCounts& counts,
+                          const std::vector<unsigned>& affinity) {
+    std::string facts = "The kernel reports " + std::to_string(counts.logical) + " logical processor" +
+                        (counts.logical == 1 ? "" : "s");
+    if (counts.cores != 0)
+        facts += " on " + std::to_string(counts.cores) + " core" + (counts.cores == 1 ? "" : "s") + " in " +
+                 std::to_string(counts.packages) + " package" + (counts.packages == 1 ? "" : "s");
+    facts += ".";
+    if (!affinity.empty()) facts += " This program may run on " + std::to_string(affinity.size()) + " of them.";
+    if (shownCount == 0)
+        return facts + " The panel names only one, two or four logical processors, so it shows none for " +
+               std::to_string(counts.logical) + ".";
+    if (counts.cores != 0 && counts.cores != shownCount)
+        return facts + " The panel counts logical processors, not cores.";
+    return facts + " The panel agrees.";
+}
+
+std::string CoreSpeedNote(double counterMhz, double effectiveMhz) {
+    const std::string counter = "The time-stamp counter runs at " + Number(std::round(counterMhz)) + " MHz";
+    if (effectiveMhz <= 0) return counter + "; the cores' own clock could not be measured.";
+    const std::string facts =
+        counter + "; a chain of dependent additions ran at " + Number(std::round(effectiveMhz)) + " MHz.";
+    if (std::fabs(effectiveMhz - counterMhz) <= 0.05 * counterMhz) return facts + " The two agree.";
+    return facts + " The panel shows the counter's fixed rate, not the clock the cores are running at now.";
+}
+
+std::string FeaturesNote(const std::vector<std::string>& shown, const platform::IsaExtensions& reported) {
+    std::vector<std::string> more;
+    for (const std::string& name : reported.usable) {
+        // The panel writes "3DNow" where the processor's name is "3DNow!".
+        std::string bare = name;
+        if (!bare.empty() && bare.back() == '!') bare.pop_back();
+        if (std::find(shown.begin(), shown.end(), bare) == shown.end()) more.push_back(name);
+    }
+    std::string text;
+    if (more.empty()) text = "The processor reports no extension beyond those shown.";
+    else
+        text = "The processor also reports " + Joined(more, ", ") +
+               ". The panel lists only MMX, 3DNow, SSE, SSE2 and SSE3, the extensions it tries by running one of "
+               "their instructions.";
+    if (!reported.notEnabledByOs.empty())
+        text += " Reported but not enabled by the operating system: " + Joined(reported.notEnabledByOs, ", ") + ".";
+    return text;
+}
+
+}  // namespace sysinfo

@@ -1,0 +1,75 @@
+// The CPU Info panels' tooltips and accessible descriptions, read from the window as it stands after
+// start-up. The sentences themselves are checked in processor_notes_test.cpp; here: which panel
+// gets which note, and that no caption changes.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "app/cpu_info_notes.h"
+#include "app/latency_window.h"
+#include "platform/processor_report.h"
+#include "support/window_fixture.h"
+#include "sysinfo/core_clock.h"
+#include "sysinfo/startup_figures.h"
+
+namespace {
+
+class CpuInfoNotes : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        saved_ = {L1TestUnits, L2TestBytes};
+    }
+    void TearDown() override {
+        L1TestUnits = saved_.first;
+        L2TestBytes = saved_.second;
+        CoreClockText.clear();
+        WindowFixture::TearDown();
+    }
+    void Caption(const char* panel, const char* text) { Form1->Panel(panel)->SetCaption(text); }
+    QString Note(const char* panel) const {
+        const TPanel* control = Form1->Panel(panel);
+        EXPECT_EQ(control->toolTip(), control->accessibleDescription()) << panel;
+        return control->toolTip();
+    }
+
+private:
+    std::pair<std::int32_t, std::int32_t> saved_;
+};
+
+TEST_F(CpuInfoNotes, EachPanelSaysWhatIsReportedAndNoCaptionChanges) {
+    // What the development machine's start-up showed: no drop in either series.
+    L1TestUnits = 1020;
+    L2TestBytes = 65536;
+    Caption("Panel11", "2x8 Kbyte");
+    Caption("Panel8", "2x64 Kbyte");
+    Caption("Panel9", "Dual Core");
+    Caption("Panel7", "x86, MMX, SSE, SSE2, SSE3");
+    ShowCpuInfoNotes(*Form1);
+
+    const auto& reported = platform::MachineProcessorReport();
+    const bool l1Known = !reported.caches.Of(1, platform::CacheKind::Data).empty();
+    EXPECT_TRUE(Note("Panel11").contains(l1Known ? "between 1 KiB and 256 KiB blocks" : "Neither"))
+        << Note("Panel11").toStdString();
+    EXPECT_TRUE(Note("Panel12").contains("No speed is shown")) << Note("Panel12").toStdString();
+    EXPECT_TRUE(Note("Panel13").contains("between 8 KiB and 16 MiB blocks")) << Note("Panel13").toStdString();
+    EXPECT_TRUE(Note("Panel9").contains("The kernel reports")) << Note("Panel9").toStdString();
+    EXPECT_TRUE(Note("Panel7").contains("The processor")) << Note("Panel7").toStdString();
+    EXPECT_EQ(Form1->Panel("Panel11")->Caption(), "2x8 Kbyte");
+    EXPECT_EQ(Form1->Panel("Panel12")->Caption(), "N/A");
+    EXPECT_EQ(Form1->Panel("Panel9")->Caption(), "Dual Core");
+}
+
+TEST_F(CpuInfoNotes, CoreSpeedSetsTheCounterBesideTheMeasuredClock) {
+    CoreClockText = "2095,96";  // a comma where the regional settings want one
+    ShowCoreSpeedNote(*Form1);
+    EXPECT_TRUE(Note("Panel10").contains("The time-stamp counter runs at 2096 MHz")) << Note("Panel10").toStdString();
+    EXPECT_TRUE(Note("Panel10").contains("dependent additions ran at")) << Note("Panel10").toStdString();
+}
+
+TEST_F(CpuInfoNotes, CpuInfoPageOffersTheLatencyCurve) {
+    TTabSheet* page = Form1->TabSheet("TabSheet1");
+    EXPECT_EQ(page->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/report/processor_section.h"
+#include "support/cpu_capture.h"
+
+namespace {
+
+platform::ProcessorReport VirtualMachine() {
+    const auto capture = CpuidFixture("vm_epyc");
+    return platform::BuildProcessorReport(CpuFixture("vm_epyc.cpu_tree.txt"), platform::CpuidFromCapture(capture),
+                                          capture.xcr0, {0, 1}, 2);
+}
+
+std::string ValueOf(const std::vector<PageRow>& rows, const std::string& label) {
+    for (const PageRow& row : rows)
+        if (row.label == label) return row.value;
+    return "(no row " + label + ")";
+}
+
+TEST(ProcessorReportSection, RowsSayWhatTheMachineReports) {
+    const auto rows = ProcessorReportRows(VirtualMachine(), {3412.4, 2095.9, 0.1});
+    EXPECT_EQ(ValueOf(rows, "Vendor"), "AuthenticAMD");
+    EXPECT_EQ(ValueOf(rows, "Cores"), "2");
+    EXPECT_EQ(ValueOf(rows, "Affinity"), "0-1");
+    EXPECT_EQ(ValueOf(rows, "Cache source"), "CPUID's legacy AMD cache leaves");
+    EXPECT_EQ(ValueOf(rows, "L1 data"), "48 KiB of L1 data cache per core (12-way, 64-byte lines), 2 in all");
+    EXPECT_EQ(ValueOf(rows, "L2"), "1 MiB of L2 cache per core (8-way, 64-byte lines), 2 in all");
+    EXPECT_NE(ValueOf(rows, "Extensions").find("AVX-512F"), std::string::npos);
+    EXPECT_EQ(ValueOf(rows, "Core clock"), "3412 MHz by dependent additions");
+    EXPECT_EQ(ValueOf(rows, "Time-stamp counter"), "2096 MHz");
+    EXPECT_EQ(ValueOf(rows, "Not enabled by the OS"), "(no row Not enabled by the OS)");
+}
+
+TEST(ProcessorReportSection, JsonMember) {
+    const std::string text = ProcessorReportJson(VirtualMachine(), {3412.4, 2095.9, 0.1}).Text();
+    for (const char* part : {"\"vendor\": \"AuthenticAMD\"", "\"cacheSource\": \"cpuid-legacy\"",
+                             "\"sizeBytes\": 49152", "\"sizeBytes\": 1048576", "\"perCore\": true",
+                             "\"effectiveMhz\": 3412.4", "\"timeStampCounterMhz\": 2095.9", "\"AVX2\""})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+}  // namespace
