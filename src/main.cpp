@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     TApplication application;
     Application->SetTitle(kApplicationTitle);
+    if (options.action == ProgramAction::Window) EndPromptlyWhenClosed();
     RegisterWindowFonts();
 
     Form1 = new TForm1();
