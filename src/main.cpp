@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     TApplication application;
     Application->SetTitle(kApplicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrovia"));  // Wayland's app id
+    if (options.action == ProgramAction::Window) EndPromptlyWhenClosed();
     RegisterWindowFonts();
     UseClassicLook();
 

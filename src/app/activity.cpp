@@ -1,5 +1,7 @@
 #include "app/activity.h"
 
+#include <QApplication>
+
 namespace {
 Activity current = Activity::None;
 int scopes = 0;
@@ -15,6 +17,12 @@ void Settle() {
 }  // namespace
 
 Activity CurrentActivity() { return current; }
+
+bool RefusedWhileBusy() {
+    if (current == Activity::None) return false;
+    QApplication::beep();
+    return true;
+}
 
 ActivityScope::ActivityScope(Activity activity) {
     current = activity;

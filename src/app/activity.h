@@ -8,6 +8,10 @@ enum class Activity { None, Benchmark, Diagnostic };
 
 Activity CurrentActivity();
 
+// For "RUN" and "Test it": true when another action is in progress, after one beep, so that the
+// user hears why nothing starts; no caption changes.
+bool RefusedWhileBusy();
+
 // Marks the activity for the lifetime of the scope; the benchmark's worker instances extend it
 // with Hold/Release.
 class ActivityScope {

@@ -15,6 +15,7 @@ void Raise(const Event& event, Args&&... args) {
 
 void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& events) {
     std::uint32_t PassesDone = 0;
+    std::int64_t errorsFound = 0;
     do {
         StopRequested = false;
         ShowStatus(diag_words::TestingNow());
@@ -25,13 +26,18 @@ void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& e
             const auto test = static_cast<DiagTest>(i);
             if (!switches.ticked(test)) continue;
             Raise(events.testStarted, test);
-            const QString verdict = diag_words::Verdict(DiagnosticTestTable[i].run());
+            const std::int64_t errors = DiagnosticTestTable[i].run();
+            errorsFound += errors;
+            // A stop asked for while the test ran cut it short: it must not claim a clean run.
+            const QString verdict = diag_words::Verdict(errors, StopRequested);
             ShowPanel(test, verdict);
             Raise(events.testDone, test, verdict);
         }
         ++PassesDone;
         Raise(events.passDone, PassesDone);
     } while (switches.repeat() && !StopRequested);
+    // Ended by itself rather than by a stop: say so, with what it found.
+    if (!StopRequested) ShowStatus(diag_words::Finished(PassesDone, errorsFound));
 }
 
 void RequestDiagnosticStop() {

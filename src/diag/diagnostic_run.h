@@ -22,6 +22,9 @@ struct DiagnosticEvents {
     std::function<void(std::uint32_t passesDone)> passDone;
 };
 
+// A test during which a stop was asked for closes with a "stopped" verdict. A run that ends by
+// itself (the repeat switch off) says in the status line that it finished, with its passes and
+// errors; one ended by a stop leaves the status line as the stop left it.
 void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& events);
 
 // "Stop it": sets StopRequested and says so in the status line; nothing when a stop is pending.

@@ -8,11 +8,11 @@ QString CacheProgress(bool reads, std::int32_t step) {
     return (reads ? "reading: " : "writing: ") + QString::number(step) + "%";
 }
 
-QString Verdict(std::int64_t errors) {
-    return errors == 0 ? QString("done: Ok") : "done: " + QString::number(errors) + " errors";
+QString Verdict(std::int64_t errors, bool stopped) {
+    const QString word = stopped ? "stopped" : "done";
+    if (errors != 0) return word + ": " + QString::number(errors) + " errors";
+    return stopped ? word : word + ": Ok";
 }
-
-bool IsVerdict(const QString& caption) { return caption.startsWith("done: "); }
 
 bool IsOkVerdict(const QString& caption) { return caption == Verdict(0); }
 
@@ -23,6 +23,10 @@ QString PassesDone(std::uint32_t passes) { return QString::number(passes) + " ti
 QString StoppedByUser() { return "Test\"s stoped by user"; }
 
 QString ErrorsFound(std::int32_t count) { return "Errors found: " + QString::number(count); }
+
+QString Finished(std::uint32_t passes, std::int64_t errors) {
+    return "Finished: " + QString::number(passes) + " passes, " + QString::number(errors) + " errors";
+}
 
 QString ErrorCount(std::int64_t count) { return QString::number(count); }
 

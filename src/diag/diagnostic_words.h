@@ -12,9 +12,9 @@ QString DoneText(std::int32_t step);
 // The cache tests' progress: "writing: " k "%", "reading: " k "%".
 QString CacheProgress(bool reads, std::int32_t step);
 
-// A test's closing word: "done: Ok" or "done: " N " errors".
-QString Verdict(std::int64_t errors);
-bool IsVerdict(const QString& caption);
+// A test's closing word: "done: Ok" or "done: " N " errors" when it ran to its end; "stopped" or
+// "stopped: " N " errors" when a stop was asked for while it ran.
+QString Verdict(std::int64_t errors, bool stopped = false);
 bool IsOkVerdict(const QString& caption);
 
 // The status line.
@@ -22,6 +22,8 @@ QString TestingNow();
 QString PassesDone(std::uint32_t passes);  // N " times test passed"
 QString StoppedByUser();
 QString ErrorsFound(std::int32_t count);  // "Errors found: " N
+// A run that ended by itself: "Finished: " P " passes, " E " errors".
+QString Finished(std::uint32_t passes, std::int64_t errors);
 QString ErrorCount(std::int64_t count);   // the bare count the compute tests show
 
 }  // namespace diag_words

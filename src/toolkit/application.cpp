@@ -95,6 +95,7 @@ void TApplication::ProcessMessages() {
     // stack may still use the object.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (terminated_ && endInsideHandler_) endInsideHandler_();
 }
 
 void TApplication::Terminate() {

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QEventLoop;
 class TForm;
@@ -27,6 +28,11 @@ public:
 
     // Asks the message loop to end; the loop stops when control next comes back to it.
     void Terminate();
+
+    // What a handler's ProcessMessages does once the loop has been asked to end: the program puts
+    // an immediate end here, so that a close request stops a long action at its next
+    // message-processing point. Without one the handler runs on.
+    void SetEndInsideHandler(std::function<void()> end) { endInsideHandler_ = std::move(end); }
     bool Terminated() const { return terminated_; }
 
     // Shows the main form and runs the message loop until Terminate() or the main form closes.
@@ -60,6 +66,7 @@ private:
     QString title_;
     bool terminated_ = false;
     ErrorBox errorBox_;
+    std::function<void()> endInsideHandler_;
     TForm* mainForm_ = nullptr;
     QEventLoop* loop_ = nullptr;
     TApplication* previous_ = nullptr;

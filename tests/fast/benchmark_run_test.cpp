@@ -17,6 +17,7 @@
 #include "app/program_end.h"
 #include "bench/final_scoring.h"
 #include "bench/scores.h"
+#include "bench/workload_records.h"
 #include "support/benchmark_substitutes.h"
 #include "support/window_fixture.h"
 
@@ -77,10 +78,8 @@ TEST_P(BenchmarkRunTotalsTest, MultiThreadPanelsEndOnTheSumOfAllInstances) {
 
     RunToEnd();
 
-    const int numerators[] = {17'000'000, 17'000'000, 15'000'000, 15'000'000,
-                              15'000'000, 19'000'000, 15'000'000, 20'000'000};
     for (int slot = 1; slot <= 8; ++slot) {
-        const int total = instances * (numerators[slot - 1] / 1000);
+        const int total = instances * (ThreadedRecord(slot).twin->numerator / 1000);
         EXPECT_EQ(MtTotals[static_cast<std::size_t>(slot - 1)], total) << "slot " << slot;
         EXPECT_EQ(PanelText(41 + slot), QString::number(total)) << "slot " << slot;
     }

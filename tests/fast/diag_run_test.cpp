@@ -38,10 +38,11 @@ TEST_F(DiagRun, AnEmptyPassShowsTheTestingTextAndChangesNoPanel) {
     SetAllGates(false);
     RecordAt("Panel52");
     ClickTest();
-    EXPECT_EQ(Status(), "CPU is testing now!");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].status, "CPU is testing now!");
+    EXPECT_EQ(Status(), "Finished: 1 passes, 0 errors");
     EXPECT_EQ(Form1->Button("Button5")->Caption(), "Stop");
     EXPECT_EQ(Panels(), std::vector<QString>(8, ""));
-    EXPECT_EQ(seen.size(), 1u);
     EXPECT_FALSE(StopRequested);  // ended by itself
 }
 
@@ -67,15 +68,15 @@ TEST_F(DiagRun, UntickingRepeatEndsTheRunAfterThatPass) {
     };
     ClickTest();
     EXPECT_EQ(points, 3);
-    EXPECT_EQ(Status(), "2 times test passed");
+    EXPECT_EQ(Status(), "Finished: 3 passes, 0 errors");
     EXPECT_FALSE(StopRequested);
 }
 
-TEST_F(DiagRun, ACleanPassLeavesTheTestingTextAndOkInEveryPanelThatRan) {
+TEST_F(DiagRun, ACleanPassSaysItFinishedAndOkInEveryPanelThatRan) {
     SetGate("CheckBox8", false);
     SetGate("CheckBox9", false);
     ClickTest();
-    EXPECT_EQ(Status(), "CPU is testing now!");
+    EXPECT_EQ(Status(), "Finished: 1 passes, 0 errors");
     EXPECT_EQ(Panels(), (std::vector<QString>{"done: Ok", "done: Ok", "done: Ok", "done: Ok",
                                               "done: Ok", "done: Ok", "", ""}));
 }
@@ -95,7 +96,7 @@ TEST_P(DiagGates, EachGateRunsTheRowAtItsPlace) {
     };
     ClickTest();
     for (const char* p : ResultPanels)
-        EXPECT_EQ(PanelText(p), p == std::string(GetParam().panel) ? "done: Ok" : "") << p;
+        EXPECT_EQ(PanelText(p), p == std::string(GetParam().panel) ? "stopped" : "") << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DiagGates,
@@ -130,11 +131,38 @@ TEST_F(DiagRun, AFaultFoundByAReadBackTestIsItsVerdict) {
         if (PanelText("Panel55") == "reading: 10%") WorkBuffer[1] = 0;
     };
     ClickTest();
-    // L1Speed 1: 2 x 40 passes per step, steps 10 to 100 find the fault; the status line has
-    // shown the count up to step 99 only.
-    EXPECT_EQ(Status(), "Errors found: " + QString::number(90 * 80));
+    // L1Speed 1: 2 x 40 passes per step, steps 10 to 100 find the fault.
     EXPECT_EQ(PanelText("Panel55"), "done: " + QString::number(91 * 80) + " errors");
+    EXPECT_EQ(Status(), "Finished: 1 passes, " + QString::number(91 * 80) + " errors");
 }
+
+// Interrupted verdicts: a test during which a stop came never says "done", with or without the
+// errors it found, and the run does not say it finished.
+struct StopCase {
+    const char* name;
+    bool fault;
+    const char* verdict;
+};
+
+class DiagStopped : public DiagRun, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(DiagStopped, TheCutTestSaysStopped) {
+    SetAllGates(false);
+    SetGate("CheckBox1", true);
+    atPoint = [this] {
+        if (GetParam().fault && PanelText("Panel55") == "reading: 10%") WorkBuffer[1] = 0;
+        if (PanelText("Panel55") == "reading: 50%" && !StopRequested) ClickStop();
+    };
+    ClickTest();
+    // The first group of every later sweep is still read, so the fault is counted to the end.
+    EXPECT_EQ(PanelText("Panel55"), GetParam().verdict);
+    EXPECT_FALSE(Status().startsWith("Finished")) << Status().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, DiagStopped,
+                         ::testing::Values(StopCase{"Clean", false, "stopped"},
+                                           StopCase{"Faulty", true, "stopped: 7280 errors"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DiagRun, L1LoadIsA32BitProductThatWraps) {
     SetAllGates(false);
@@ -156,8 +184,9 @@ TEST_F(DiagRun, StopDuringTheFirstRowShortensTheRestOfThePassAndEndsTheRun) {
     };
     ClickTest();
     EXPECT_EQ(Status(), StopText);
-    EXPECT_EQ(PanelText("Panel54"), "done: Ok");
-    EXPECT_EQ(PanelText("Panel58"), "done: Ok");
+    EXPECT_EQ(PanelText("Panel52"), "stopped");
+    EXPECT_EQ(PanelText("Panel54"), "stopped");
+    EXPECT_EQ(PanelText("Panel58"), "stopped");
     EXPECT_EQ(PanelText("Panel59"), "");
     EXPECT_TRUE(StopRequested);
 }

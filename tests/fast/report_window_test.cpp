@@ -182,7 +182,7 @@ TEST_F(DiagnosticReport, OnePassRunsTheChosenTestsOnly) {
     EXPECT_EQ(out.Text(),
               "Diagnostic\n"
               "  Cache L1 Data read   done: Ok\n"
-              "  CPU is testing now!\n");
+              "  Finished: 1 passes, 0 errors\n");
 }
 
 // A fault in the second of three passes: that pass's closing word reports it even though the last
@@ -202,11 +202,23 @@ TEST_F(DiagnosticReport, AFaultInAnyPassFailsTheRun) {
     EXPECT_EQ(outcome.passes[2][kL1Read], "done: Ok");
     EXPECT_FALSE(AllTestsOk(outcome));
     // The run ended by itself after the third pass: "Repeat checked tests" was unticked during it.
-    EXPECT_EQ(outcome.status, "2 times test passed");
+    EXPECT_TRUE(outcome.status.starts_with("Finished: 3 passes, ")) << outcome.status;
     EXPECT_FALSE(Form1->CheckBox("CheckBox5")->Checked());
     EXPECT_EQ(DiagnosticJson(outcome).Find("ok")->Text(), "false\n");
     const std::string text = out.Text();
     EXPECT_NE(text.find("  Pass 3\n    Cache L1 Data read   done: Ok\n"), std::string::npos) << text;
+}
+
+// A test cut short by a stop is reported as stopped, and the run as not clean.
+TEST_F(DiagnosticReport, AStoppedTestIsNoCleanRun) {
+    atPoint = [this] {
+        if (PanelText("Panel55") == "reading: 5%" && !StopRequested) ClickStop();
+    };
+    const DiagnosticOutcome outcome = Run(1);
+
+    EXPECT_EQ(outcome.passes[0][kL1Read], "stopped");
+    EXPECT_FALSE(AllTestsOk(outcome));
+    EXPECT_EQ(outcome.status, "Test\"s stoped by user");
 }
 
 }  // namespace

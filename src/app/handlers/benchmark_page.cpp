@@ -88,7 +88,7 @@ void RunMultiThreadPhase(TForm1& form) {
 
 void TForm1::Button1Click() {
     // One long-running action at a time, the previous run's worker instances included.
-    if (CurrentActivity() != Activity::None) return;
+    if (RefusedWhileBusy()) return;
     const ActivityScope run(Activity::Benchmark);
 
     ResetCaptions(*this);

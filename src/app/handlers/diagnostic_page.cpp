@@ -6,7 +6,7 @@
 void TForm1::Button3Click() {
     // A run started from inside another long action's message processing could rewrite the region
     // of an interrupted read-back test and make it count errors that are not there.
-    if (CurrentActivity() != Activity::None) return;
+    if (RefusedWhileBusy()) return;
     ActivityScope running(Activity::Diagnostic);
 
     const DiagnosticSwitches switches{
