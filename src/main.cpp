@@ -3,15 +3,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/application_title.h"
 #include "app/command_line.h"
+#include "app/display.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program_end.h"
+#include "app/qt_messages.h"
 #include "app/report/report_run.h"
+#include "app/runtime_dir.h"
+#include "app/standard_streams.h"
 #include "app/start_page.h"
 #include "toolkit/application.h"
 #include "toolkit/font.h"
@@ -31,17 +36,35 @@ CommandLine Parse(int argc, char** argv) {
     return ParseCommandLine(args);
 }
 
+// Without a session bus, Qt's first use of D-Bus would start dbus-launch and a dbus-daemon that
+// outlive the program. The report modes need no bus at all.
+void KeepDBusFromStarting(bool report) {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (report || !bus || !*bus) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+int Printed(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return OutputWritten(stdout) ? 0 : 1;
+}
+
+// Standard output was closed when the program started: nothing it prints can arrive.
+int OutputClosed() {
+    ReportOutputFailure("it is closed");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine options = Parse(argc, argv);
+    const bool outputOpen = KeepStandardDescriptors();
+    CommandLine options = Parse(argc, argv);
+    DisplayPlan display = DisplayPlan::Window;
     switch (options.action) {
         case ProgramAction::Help:
-            std::fputs(UsageText().c_str(), stdout);
-            return 0;
+            return outputOpen ? Printed(UsageText()) : OutputClosed();
         case ProgramAction::Version:
-            std::fputs(VersionText().c_str(), stdout);
-            return 0;
+            return outputOpen ? Printed(VersionText()) : OutputClosed();
         case ProgramAction::Misuse: {
             const std::string usage = UsageText();
             std::fprintf(stderr, "kestrovia: %s\n%s\n", options.error.c_str(),
@@ -49,14 +72,31 @@ int main(int argc, char** argv) {
             return kMisuseExitCode;
         }
         case ProgramAction::Report:
-            // The same window, drawn where nobody needs a display.
-            qputenv("QT_QPA_PLATFORM", "offscreen");
             break;
         case ProgramAction::Window:
+            display = PlanDisplay();
+            if (display == DisplayPlan::Report) {
+                SayNoDisplay(display);
+                options.action = ProgramAction::Report;
+            }
             break;
     }
+    if (options.action == ProgramAction::Report) {
+        if (!outputOpen) return OutputClosed();
+        // The same window, drawn where nobody needs a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    KeepDBusFromStarting(options.action == ProgramAction::Report);
+    ProvideRuntimeDir();
+    WatchQtMessages();
 
     QApplication qtApp(argc, argv);
+    RemoveRuntimeDir();  // Qt looks for it while it starts, not afterwards
+    if (display == DisplayPlan::WindowOrReport && FellBackToOffscreen()) {
+        SayNoDisplay(display);
+        options.action = ProgramAction::Report;
+        if (!outputOpen) return OutputClosed();
+    }
     TApplication application;
     Application->SetTitle(kApplicationTitle);
     RegisterWindowFonts();

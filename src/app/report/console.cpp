@@ -1,6 +1,8 @@
 #include "app/report/console.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "app/report/text_rows.h"
 
@@ -17,10 +19,16 @@ void ReportConsole::Warning(std::string_view text) { Write(err_, text, true); }
 
 void ReportConsole::Write(std::FILE* stream, std::string_view text, bool endLine) {
     Clear();
-    std::fwrite(text.data(), 1, text.size(), stream);
-    if (endLine) std::fputc('\n', stream);
-    std::fflush(stream);
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    if (endLine) written = std::fputc('\n', stream) != EOF && written;
+    written = std::fflush(stream) == 0 && written;
+    if (!written && stream == out_ && outputError_ == 0) outputError_ = errno != 0 ? errno : EIO;
     Draw();
+}
+
+std::string ReportConsole::OutputFailure() const {
+    return outputError_ != 0 ? std::strerror(outputError_) : "";
 }
 
 void ReportConsole::Progress(std::string_view text) {

@@ -12,6 +12,7 @@
 #include "app/report/diag_report.h"
 #include "app/report/page_output.h"
 #include "app/report/window_start.h"
+#include "app/standard_streams.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -32,6 +33,12 @@ public:
 
     int raised = 0;
 };
+
+// No point in measuring further for an output that takes nothing.
+int OutputFailure(const ReportConsole& console) {
+    ReportOutputFailure(console.OutputFailure().c_str());
+    return 1;
+}
 
 }  // namespace
 
@@ -55,11 +62,13 @@ int RunReport(const CommandLine& options) {
     document.Add("build", Json::Integer(kProgramBuild));
     document.Add(PageTitle(form, "TabSheet1"), RowsJson(cpuInfo));
     document.Add(PageTitle(form, "TabSheet2"), RowsJson(ramInfo));
+    if (console.OutputFailed()) return OutputFailure(console);
 
     if (options.bench) {
         if (text) console.Line("");
         document.Add(PageTitle(form, "TabSheet4"), RunBenchmarkReport(form, console, text));
     }
+    if (console.OutputFailed()) return OutputFailure(console);
     bool diagnosticOk = true;
     if (options.diag) {
         if (text) console.Line("");
@@ -70,5 +79,6 @@ int RunReport(const CommandLine& options) {
     }
 
     if (options.json) console.Text(document.Text());
+    if (console.OutputFailed()) return OutputFailure(console);
     return diagnosticOk && errors.raised == 0 ? 0 : 1;
 }
