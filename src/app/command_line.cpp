@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -59,6 +60,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     bool version = false;
     bool report = false;
     bool testsGiven = false;
+    std::set<std::string_view> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option option = Split(args[i]);
         // The value of an option that takes one: after '=' or as the next word.
@@ -70,6 +72,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         const bool takesValue = option.name == "--diag" || option.name == "--tests";
         if (option.value && !takesValue) {
             return Misuse("option '" + std::string(option.name) + "' takes no value");
+        }
+        // A second --diag or --tests would silently replace the first: refuse it.
+        const std::string_view name = option.name == "-h" ? "--help" : option.name;
+        if (name.starts_with("--") && !seen.insert(name).second) {
+            return Misuse("option '" + std::string(name) + "' is given more than once");
         }
         if (option.name == "--help" || option.name == "-h") {
             help = true;

@@ -92,6 +92,10 @@ const Misused kMisused[] = {
     {"TestsWithoutList", {"--diag", "--tests"}, "--tests"},
     {"TestsWithoutDiag", {"--tests", "1"}, "--diag"},
     {"ValueOnAFlag", {"--report=yes"}, "'--report'"},
+    {"DiagTwice", {"--diag", "3", "--json", "--diag"}, "'--diag' is given more than once"},
+    {"TestsTwice", {"--diag", "--tests", "8", "--tests=7"}, "'--tests' is given more than once"},
+    {"FlagTwice", {"--json", "--report", "--json"}, "'--json'"},
+    {"HelpBothWays", {"-h", "--help"}, "'--help'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
