@@ -1,10 +1,41 @@
 #include "app/report/console.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "app/report/text_rows.h"
+
+namespace {
+
+constexpr char kClearLine[] = "\r\033[K";  // carriage return, erase to the end of the line
+
+// The descriptor on which a progress line stands, -1 for none: all a signal handler may look at.
+std::atomic<int> standingOn{-1};
+
+void WriteAll(int fd, const char* text, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, text, size);
+        if (written <= 0) return;
+        text += written;
+        size -= std::size_t(written);
+    }
+}
+
+extern "C" void OnInterrupt(int signal) {
+    const int fd = standingOn.load();
+    if (fd >= 0) WriteAll(fd, kClearLine, sizeof kClearLine - 1);
+    WriteAll(STDERR_FILENO, program_invocation_short_name, std::strlen(program_invocation_short_name));
+    constexpr char said[] = ": interrupted\n";
+    WriteAll(STDERR_FILENO, said, sizeof said - 1);
+    _exit(128 + signal);
+}
+
+}  // namespace
 
 ReportConsole::ReportConsole(std::FILE* out, std::FILE* err, bool progressShown)
     : out_(out), err_(err), progressShown_(progressShown) {}
@@ -46,14 +77,23 @@ void ReportConsole::EndProgress() {
 
 void ReportConsole::Clear() {
     if (!progressShown_ || progress_.empty()) return;
-    std::fputs("\r\033[K", err_);  // carriage return, erase to the end of the line
+    standingOn.store(-1);
+    std::fputs(kClearLine, err_);
     std::fflush(err_);
 }
 
 void ReportConsole::Draw() {
     if (!progressShown_ || progress_.empty()) return;
+    standingOn.store(fileno(err_));
     std::fwrite(progress_.data(), 1, progress_.size(), err_);
     std::fflush(err_);
+}
+
+void ReportConsole::EndOnInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 
 std::string ProgressBar(int done, int total, int width) {

@@ -44,6 +44,7 @@ int OutputFailure(const ReportConsole& console) {
 
 int RunReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
+    console.EndOnInterrupt();
     ErrorBoxesToConsole errors(console);
     const bool text = !options.json;
     TForm1& form = *Form1;
