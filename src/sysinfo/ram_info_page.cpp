@@ -14,13 +14,21 @@ namespace {
 struct FigureRow {
     const char* panel;
     std::uint64_t MemoryFigures::*kib;
+    bool MemoryFigures::*read;
 };
 
+using F = MemoryFigures;
 constexpr FigureRow FigureRows[] = {
-    {"Panel17", &MemoryFigures::virtualTotalKiB},  {"Panel18", &MemoryFigures::virtualInUseKiB},
-    {"Panel19", &MemoryFigures::pageFileTotalKiB}, {"Panel20", &MemoryFigures::pageFileInUseKiB},
-    {"Panel21", &MemoryFigures::physicalTotalKiB}, {"Panel22", &MemoryFigures::physicalInUseKiB},
+    {"Panel17", &F::virtualTotalKiB, &F::virtualTotalRead},
+    {"Panel18", &F::virtualInUseKiB, &F::virtualInUseRead},
+    {"Panel19", &F::pageFileTotalKiB, &F::pageFileTotalRead},
+    {"Panel20", &F::pageFileInUseKiB, &F::pageFileInUseRead},
+    {"Panel21", &F::physicalTotalKiB, &F::physicalTotalRead},
+    {"Panel22", &F::physicalInUseKiB, &F::physicalInUseRead},
 };
+
+// What the memory status could not tell.
+constexpr const char* kNotRead = "N/A";
 
 }  // namespace
 
@@ -31,8 +39,10 @@ void TForm1::TabSheet2Hide() { Timer1->SetEnabled(false); }
 void TForm1::Timer1Timer() {
     const MemoryFigures figures = ComputeMemoryFigures(platform::GlobalMemoryStatus());
     for (const FigureRow& row : FigureRows)
-        Panel(row.panel)->SetCaption(QString::number(figures.*row.kib) + " Kbyte");
-    Label("Label24")->SetCaption(QString::number(figures.load) + "%");
+        Panel(row.panel)->SetCaption(figures.*row.read ? QString::number(figures.*row.kib) + " Kbyte"
+                                                       : kNotRead);
+    Label("Label24")->SetCaption(figures.physicalInUseRead ? QString::number(figures.load) + "%"
+                                                           : kNotRead);
 
     const int P = RecordLoadSample(figures.load);
     DrawLoadChart(Image("Image1")->Canvas(), LoadHistory, P);

@@ -40,6 +40,18 @@ int OutputFailure(const ReportConsole& console) {
     return 1;
 }
 
+// The memory status could not be read in full (an unreadable, empty or truncated /proc/meminfo):
+// the figures it lacks show "N/A", and one line says why.
+void WarnOfUnreadFigures(ReportConsole& console, const std::vector<PageRow>& rows) {
+    for (const PageRow& row : rows) {
+        if (row.value != "N/A") continue;
+        console.Warning(std::string(program_invocation_short_name) +
+                        ": the memory status could not be read in full (/proc/meminfo, "
+                        "/proc/self/status); its missing figures show N/A");
+        return;
+    }
+}
+
 }  // namespace
 
 int RunReport(const CommandLine& options) {
@@ -52,6 +64,7 @@ int RunReport(const CommandLine& options) {
     StartWindow(form, console);
     const std::vector<PageRow> cpuInfo = ReadRows(form, CpuInfoRows);
     const std::vector<PageRow> ramInfo = ReadRows(form, RamInfoRows);
+    WarnOfUnreadFigures(console, ramInfo);
     if (text) {
         PrintPage(console, PageTitle(form, "TabSheet1"), cpuInfo);
         console.Line("");
