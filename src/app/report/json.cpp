@@ -81,8 +81,8 @@ void Json::Write(std::string& out, int depth) const {
     out += '\n' + std::string(std::size_t(2 * depth), ' ') + (object ? '}' : ']');
 }
 
-Json CaptionJson(std::string_view caption) {
-    const auto number = ReadCaptionNumber(caption);
+Json CaptionJson(std::string_view caption, std::string_view decimalSeparator) {
+    const auto number = ReadCaptionNumber(caption, decimalSeparator);
     if (!number) return Json::String(caption);
     if (number->unit.empty()) return Json::Number(number->number);
     Json valued = Json::Object();

@@ -37,8 +37,9 @@ private:
 };
 
 // A caption by the report's one scheme: a bare number becomes a number, a number with its unit
-// becomes {"value": number, "unit": unit}, anything else stays a string.
-Json CaptionJson(std::string_view caption);
+// becomes {"value": number, "unit": unit}, anything else stays a string. decimalSeparator as for
+// ReadCaptionNumber.
+Json CaptionJson(std::string_view caption, std::string_view decimalSeparator = ".");
 
 // text in double quotes with JSON's escapes.
 std::string JsonQuoted(std::string_view text);

@@ -13,6 +13,7 @@
 #include "app/report/page_output.h"
 #include "app/report/window_start.h"
 #include "app/standard_streams.h"
+#include "sysinfo/core_clock.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -74,8 +75,10 @@ int RunReport(const CommandLine& options) {
     Json document = Json::Object();
     document.Add("version", Json::String(std::string(kProgramVersion)));
     document.Add("build", Json::Integer(kProgramBuild));
-    document.Add(PageTitle(form, "TabSheet1"), RowsJson(cpuInfo));
-    document.Add(PageTitle(form, "TabSheet2"), RowsJson(ramInfo));
+    // The clock's caption is written with the user's decimal separator.
+    const std::string separator = QString(UserDecimalSeparator()).toStdString();
+    document.Add(PageTitle(form, "TabSheet1"), RowsJson(cpuInfo, separator));
+    document.Add(PageTitle(form, "TabSheet2"), RowsJson(ramInfo, separator));
     if (console.OutputFailed()) return OutputFailure(console);
 
     if (options.bench) {
