@@ -142,8 +142,9 @@ std::string UsageText() {
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"
-           "Exit code: 0 when done, 1 when the diagnostic found errors or the window reported an\n"
-           "error, 2 for a misused command line.\n";
+           "Without a display the window gives way to the report. Exit code: 0 when done, 1 when\n"
+           "the diagnostic found errors, the window reported an error or standard output could\n"
+           "not be written, 2 for a misused command line, 130 when interrupted.\n";
 }
 
 std::string VersionText() {
