@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,14 @@ int main(int argc, char** argv) {
     Application->SetTitle(kApplicationTitle);
     RegisterWindowFonts();
 
-    Form1 = new TForm1();
-    Form2 = new TForm2();
+    try {
+        Form1 = new TForm1();
+        Form2 = new TForm2();
+    } catch (const std::exception& error) {
+        // No handler runs yet, so no error box: memory too short for the picture, say.
+        std::fprintf(stderr, "kestrovia: cannot build the window: %s\n", error.what());
+        return 1;
+    }
     const int code = options.action == ProgramAction::Report ? RunReport(options) : RunWindow();
 
     // Benchmark workers may still be running: nothing is destroyed under them.
