@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/application_title.h"
 #include "app/command_line.h"
+#include "app/display.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program_end.h"
@@ -18,6 +21,9 @@
 #include "app/report/report_run.h"
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
+#include "app/qt_messages.h"
+#include "app/runtime_dir.h"
+#include "app/standard_streams.h"
 #include "app/start_page.h"
 #include "toolkit/application.h"
 #include "toolkit/font.h"
@@ -60,17 +66,35 @@ CommandLine Parse(int argc, char** argv) {
     return ParseCommandLine(args);
 }
 
+// Without a session bus, Qt's first use of D-Bus would start dbus-launch and a dbus-daemon that
+// outlive the program. The report modes need no bus at all.
+void KeepDBusFromStarting(bool report) {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (report || !bus || !*bus) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+int Printed(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return OutputWritten(stdout) ? 0 : 1;
+}
+
+// Standard output was closed when the program started: nothing it prints can arrive.
+int OutputClosed() {
+    ReportOutputFailure("it is closed");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine options = Parse(argc, argv);
+    const bool outputOpen = KeepStandardDescriptors();
+    CommandLine options = Parse(argc, argv);
+    DisplayPlan display = DisplayPlan::Window;
     switch (options.action) {
         case ProgramAction::Help:
-            std::fputs(UsageText().c_str(), stdout);
-            return 0;
+            return outputOpen ? Printed(UsageText()) : OutputClosed();
         case ProgramAction::Version:
-            std::fputs(VersionText().c_str(), stdout);
-            return 0;
+            return outputOpen ? Printed(VersionText()) : OutputClosed();
         case ProgramAction::Misuse: {
             const std::string usage = UsageText();
             std::fprintf(stderr, "kestrovia: %s\n%s\n", options.error.c_str(),
@@ -82,15 +106,32 @@ int main(int argc, char** argv) {
             return RunHistoryReport(options);
         case ProgramAction::Latency:
         case ProgramAction::Report:
-            // The same window, drawn where nobody needs a display.
-            qputenv("QT_QPA_PLATFORM", "offscreen");
             break;
         case ProgramAction::Window:
+            display = PlanDisplay();
+            if (display == DisplayPlan::Report) {
+                SayNoDisplay(display);
+                options.action = ProgramAction::Report;
+            }
             break;
     }
+    if (options.action == ProgramAction::Report || options.action == ProgramAction::Latency) {
+        if (!outputOpen) return OutputClosed();
+        // The same window, drawn where nobody needs a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    KeepDBusFromStarting(options.action != ProgramAction::Window);
+    ProvideRuntimeDir();
+    WatchQtMessages();
 
     QApplication qtApp(argc, argv);
+    RemoveRuntimeDir();  // Qt looks for it while it starts, not afterwards
     if (options.action == ProgramAction::Latency) return RunLatencyReport(options);
+    if (display == DisplayPlan::WindowOrReport && FellBackToOffscreen()) {
+        SayNoDisplay(display);
+        options.action = ProgramAction::Report;
+        if (!outputOpen) return OutputClosed();
+    }
     TApplication application;
     Application->SetTitle(kApplicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrovia"));  // Wayland's app id
@@ -98,8 +139,14 @@ int main(int argc, char** argv) {
     RegisterWindowFonts();
     UseClassicLook();
 
-    Form1 = new TForm1();
-    Form2 = new TForm2();
+    try {
+        Form1 = new TForm1();
+        Form2 = new TForm2();
+    } catch (const std::exception& error) {
+        // No handler runs yet, so no error box: memory too short for the picture, say.
+        std::fprintf(stderr, "kestrovia: cannot build the window: %s\n", error.what());
+        return 1;
+    }
     const int code = options.action == ProgramAction::Report ? RunReport(options) : RunWindow(options);
 
     // Benchmark workers may still be running: nothing is destroyed under them.

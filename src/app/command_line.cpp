@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -64,6 +65,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     bool history = false;
     bool compare = false;
     bool latency = false;
+    std::set<std::string_view> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option option = Split(args[i]);
         // The value of an option that takes one: after '=' or as the next word.
@@ -76,6 +78,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
                                 option.name == "--runs" || option.name == "--plot";
         if (option.value && !takesValue) {
             return Misuse("option '" + std::string(option.name) + "' takes no value");
+        }
+        // A second --diag or --tests would silently replace the first: refuse it.
+        const std::string_view name = option.name == "-h" ? "--help" : option.name;
+        if (name.starts_with("--") && !seen.insert(name).second) {
+            return Misuse("option '" + std::string(name) + "' is given more than once");
         }
         if (option.name == "--help" || option.name == "-h") {
             help = true;
@@ -192,9 +199,10 @@ std::string UsageText() {
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"
-           "Exit code: 0 when done, 1 when the diagnostic found errors, the window reported an\n"
-           "error or --history/--compare could not read the result history, 2 for a misused\n"
-           "command line.\n";
+           "Without a display the window gives way to the report. Exit code: 0 when done, 1 when\n"
+           "the diagnostic found errors, the window reported an error or standard output could\n"
+           "not be written or --history/--compare could not read the result history, 2 for a\n"
+           "misused command line, 130 when interrupted.\n";
 }
 
 std::string VersionText() {

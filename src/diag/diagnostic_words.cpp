@@ -25,7 +25,8 @@ QString StoppedByUser() { return "Test\"s stoped by user"; }
 QString ErrorsFound(std::int32_t count) { return "Errors found: " + QString::number(count); }
 
 QString Finished(std::uint32_t passes, std::int64_t errors) {
-    return "Finished: " + QString::number(passes) + " passes, " + QString::number(errors) + " errors";
+    return "Finished: " + QString::number(passes) + (passes == 1 ? " pass, " : " passes, ") +
+           QString::number(errors) + (errors == 1 ? " error" : " errors");
 }
 
 QString ErrorCount(std::int64_t count) { return QString::number(count); }

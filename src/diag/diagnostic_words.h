@@ -22,7 +22,7 @@ QString TestingNow();
 QString PassesDone(std::uint32_t passes);  // N " times test passed"
 QString StoppedByUser();
 QString ErrorsFound(std::int32_t count);  // "Errors found: " N
-// A run that ended by itself: "Finished: " P " passes, " E " errors".
+// A run that ended by itself: "Finished: 3 passes, 1 error" (singular for one).
 QString Finished(std::uint32_t passes, std::int64_t errors);
 QString ErrorCount(std::int64_t count);   // the bare count the compute tests show
 

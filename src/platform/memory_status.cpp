@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -23,8 +24,9 @@ std::optional<std::uint64_t> KilobyteField(std::string_view text, std::string_vi
         if (digits == std::string_view::npos) return;
         std::uint64_t kilobytes = 0;
         const char* end = value.data() + value.size();
-        if (std::from_chars(value.data() + digits, end, kilobytes).ec == std::errc{})
-            bytes = kilobytes * 1024u;
+        if (std::from_chars(value.data() + digits, end, kilobytes).ec != std::errc{}) return;
+        constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+        bytes = kilobytes > most / 1024u ? most : kilobytes * 1024u;
     });
     return bytes;
 }
@@ -45,19 +47,29 @@ MemoryStatus ParseMemoryStatus(std::string_view meminfo, std::string_view selfSt
     MemoryStatus status;
     // Physical memory: MemTotal, and MemAvailable (what can be had without swapping). Kernels
     // before 3.14 lack MemAvailable; MemFree is the nearest figure they have.
-    status.totalPhys = KilobyteField(meminfo, "MemTotal").value_or(0);
-    status.availPhys = KilobyteField(meminfo, "MemAvailable")
-                           .value_or(KilobyteField(meminfo, "MemFree").value_or(0));
+    const auto total = KilobyteField(meminfo, "MemTotal");
+    auto available = KilobyteField(meminfo, "MemAvailable");
+    if (!available) available = KilobyteField(meminfo, "MemFree");
+    status.totalPhys = total.value_or(0);
+    status.availPhys = available.value_or(0);
+    status.totalPhysRead = total.has_value();
+    status.availPhysRead = available.has_value();
     // Page file: the commit limit (swap plus the overcommit share of RAM) and what is not yet
     // committed against it. Committed_AS can exceed the limit under overcommit: nothing is left.
-    const std::uint64_t commitLimit = KilobyteField(meminfo, "CommitLimit").value_or(0);
-    const std::uint64_t committed = KilobyteField(meminfo, "Committed_AS").value_or(0);
-    status.totalPageFile = commitLimit;
-    status.availPageFile = committed < commitLimit ? commitLimit - committed : 0;
+    const auto commitLimit = KilobyteField(meminfo, "CommitLimit");
+    const auto committed = KilobyteField(meminfo, "Committed_AS");
+    status.totalPageFile = commitLimit.value_or(0);
+    status.availPageFile = committed && *committed < status.totalPageFile
+                               ? status.totalPageFile - *committed
+                               : 0;
+    status.totalPageFileRead = commitLimit.has_value();
+    status.availPageFileRead = commitLimit && committed;
     // Virtual: the user address space, less the process's mapped size (VmSize).
-    const std::uint64_t mapped = KilobyteField(selfStatus, "VmSize").value_or(0);
+    const auto mapped = KilobyteField(selfStatus, "VmSize");
     status.totalVirtual = userAddressSpace;
-    status.availVirtual = mapped < userAddressSpace ? userAddressSpace - mapped : 0;
+    status.availVirtual =
+        mapped && *mapped < userAddressSpace ? userAddressSpace - *mapped : 0;
+    status.availVirtualRead = mapped.has_value();
     return status;
 }
 

@@ -3,17 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
+std::optional<std::string> ReadTextFile(const std::string& path, std::size_t limit) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd == -1) return std::nullopt;
     std::string content;
     char chunk[4096];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
+    while (content.size() < limit) {
+        const ssize_t got = read(fd, chunk, std::min(sizeof chunk, limit - content.size()));
         if (got > 0) {
             content.append(chunk, static_cast<std::size_t>(got));
         } else if (got == 0) {

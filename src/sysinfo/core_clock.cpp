@@ -40,12 +40,12 @@ std::string GeneralText(long double value) {
     return result;
 }
 
+}  // namespace
+
 QChar UserDecimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar('.') : point.front();
 }
-
-}  // namespace
 
 QString CoreClockTextFor(std::uint64_t counterDifference, QChar decimalSeparator) {
     const auto ticks = static_cast<std::uint32_t>(counterDifference);  // only the low 32 bits

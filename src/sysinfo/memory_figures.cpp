@@ -34,5 +34,10 @@ MemoryFigures ComputeMemoryFigures(const platform::MemoryStatus& status) {
     figures.physicalTotalKiB = BytesToKiB(status.totalPhys);
     figures.physicalInUseKiB = BytesToKiB(physicalInUse);
     figures.load = LoadPercent(physicalInUse, status.totalPhys);
+    figures.virtualInUseRead = status.availVirtualRead;
+    figures.pageFileTotalRead = status.totalPageFileRead;
+    figures.pageFileInUseRead = status.totalPageFileRead && status.availPageFileRead;
+    figures.physicalTotalRead = status.totalPhysRead;
+    figures.physicalInUseRead = status.totalPhysRead && status.availPhysRead;
     return figures;
 }

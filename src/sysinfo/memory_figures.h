@@ -13,6 +13,13 @@ struct MemoryFigures {
     std::uint64_t physicalTotalKiB = 0;
     std::uint64_t physicalInUseKiB = 0;
     int load = 0;  // 0 to 100
+    // Whether each figure rests on counts that could be read; one that does not shows "N/A".
+    bool virtualTotalRead = true;
+    bool virtualInUseRead = true;
+    bool pageFileTotalRead = true;
+    bool pageFileInUseRead = true;
+    bool physicalTotalRead = true;
+    bool physicalInUseRead = true;  // and the load
 };
 
 // bytes / 1024 rounded to the nearest integer, ties to even.

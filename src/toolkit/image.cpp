@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "toolkit/area_scale.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -66,6 +68,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent) { InstallControlAccessibility(
 
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
+    shown_ = QImage();
     update();
 }
 
@@ -86,6 +89,6 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     if (picture_.isNull()) return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), picture_);
+    if (shown_.size() != size()) shown_ = AreaScaled(picture_, size());
+    painter.drawImage(0, 0, shown_);
 }

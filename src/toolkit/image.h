@@ -48,5 +48,6 @@ protected:
 
 private:
     QImage picture_;
+    QImage shown_;  // picture_ scaled to the control's size, made when first painted at that size
     std::optional<TCanvas> canvas_;
 };

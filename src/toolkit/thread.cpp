@@ -1,6 +1,10 @@
 #include "toolkit/thread.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "toolkit/application.h"
@@ -26,10 +30,23 @@ void TThread::Launch() {
             self->Main();
             self.reset();  // may destroy the object, on this thread
         });
+    } catch (const std::system_error& error) {
+        running.fetch_sub(1, std::memory_order_relaxed);
+        CreationFailed(error.code().message().c_str());
     } catch (...) {
         running.fetch_sub(1, std::memory_order_relaxed);
         throw;
     }
+}
+
+void TThread::CreationFailed(const char* reason) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "%s: cannot start a thread (%s); a limit such as ulimit -v or ulimit -u may be "
+                 "too low\n",
+                 program_invocation_short_name, reason);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void TThread::Main() {

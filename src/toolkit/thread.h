@@ -40,6 +40,11 @@ public:
     // Threads that have started and not yet finished, across the process.
     static int RunningCount();
 
+    // What happens when the system refuses a thread (Start's, or one Qt asks for): the reason on
+    // standard error and the process ends with exit code 1. A run that lost a worker, or a window
+    // whose event reader never started, would only hang or show figures that mean nothing.
+    [[noreturn]] static void CreationFailed(const char* reason);
+
 protected:
     TThread() = default;
     virtual void Execute() = 0;

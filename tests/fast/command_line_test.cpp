@@ -123,6 +123,10 @@ const Misused kMisused[] = {
     {"PlotOfAnotherKind", {"--latency", "--plot", "curve.jpg"}, "'curve.jpg'"},
     {"LatencyWithAReport", {"--latency", "--bench"}, "--latency"},
     {"ValueOnLatency", {"--latency=1"}, "'--latency'"},
+    {"DiagTwice", {"--diag", "3", "--json", "--diag"}, "'--diag' is given more than once"},
+    {"TestsTwice", {"--diag", "--tests", "8", "--tests=7"}, "'--tests' is given more than once"},
+    {"FlagTwice", {"--json", "--report", "--json"}, "'--json'"},
+    {"HelpBothWays", {"-h", "--help"}, "'--help'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),

@@ -40,7 +40,7 @@ TEST_F(DiagRun, AnEmptyPassShowsTheTestingTextAndChangesNoPanel) {
     ClickTest();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].status, "CPU is testing now!");
-    EXPECT_EQ(Status(), "Finished: 1 passes, 0 errors");
+    EXPECT_EQ(Status(), "Finished: 1 pass, 0 errors");
     EXPECT_EQ(Form1->Button("Button5")->Caption(), "Stop");
     EXPECT_EQ(Panels(), std::vector<QString>(8, ""));
     EXPECT_FALSE(StopRequested);  // ended by itself
@@ -76,7 +76,7 @@ TEST_F(DiagRun, ACleanPassSaysItFinishedAndOkInEveryPanelThatRan) {
     SetGate("CheckBox8", false);
     SetGate("CheckBox9", false);
     ClickTest();
-    EXPECT_EQ(Status(), "Finished: 1 passes, 0 errors");
+    EXPECT_EQ(Status(), "Finished: 1 pass, 0 errors");
     EXPECT_EQ(Panels(), (std::vector<QString>{"done: Ok", "done: Ok", "done: Ok", "done: Ok",
                                               "done: Ok", "done: Ok", "", ""}));
 }
@@ -133,7 +133,7 @@ TEST_F(DiagRun, AFaultFoundByAReadBackTestIsItsVerdict) {
     ClickTest();
     // L1Speed 1: 2 x 40 passes per step, steps 10 to 100 find the fault.
     EXPECT_EQ(PanelText("Panel55"), "done: " + QString::number(91 * 80) + " errors");
-    EXPECT_EQ(Status(), "Finished: 1 passes, " + QString::number(91 * 80) + " errors");
+    EXPECT_EQ(Status(), "Finished: 1 pass, " + QString::number(91 * 80) + " errors");
 }
 
 // Interrupted verdicts: a test during which a stop came never says "done", with or without the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/memory_status.h"
+#include "platform/proc_text.h"
 
 namespace {
 
@@ -39,6 +40,52 @@ TEST(MemoryStatus, OvercommitLeavesNoPageFileAndOldKernelsUseMemFree) {
     EXPECT_EQ(status.totalPageFile, 2000 * Kib);
     EXPECT_EQ(status.availPageFile, 0u);
     EXPECT_EQ(status.availVirtual, 0u);  // mapped beyond the address space: nothing left
+}
+
+// What a damaged /proc/meminfo leaves: the figures it lacks are unread (0), an absurd count of kB
+// saturates instead of wrapping.
+struct DamagedCase {
+    const char* name;
+    std::string meminfo;
+    bool totalPhys, availPhys, totalPageFile, availPageFile;  // read?
+    std::uint64_t totalPhysBytes, totalPageFileBytes;
+};
+
+TEST(MemoryStatus, DamagedMeminfoLeavesItsFiguresUnread) {
+    constexpr std::uint64_t most = ~std::uint64_t{0};
+    const DamagedCase cases[] = {
+        {"empty", "", false, false, false, false, 0, 0},
+        {"truncated", Fixture("meminfo_truncated.txt"), true, true, false, false, 24683548 * Kib, 0},
+        {"absurd", Fixture("meminfo_absurd.txt"), true, false, true, false, most, most},
+        {"no numbers", "MemTotal:\nMemAvailable: many kB\n", false, false, false, false, 0, 0},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto status =
+            platform::ParseMemoryStatus(c.meminfo, Fixture("self_status.txt"), AddressSpace);
+        EXPECT_EQ(status.totalPhysRead, c.totalPhys);
+        EXPECT_EQ(status.availPhysRead, c.availPhys);
+        EXPECT_EQ(status.totalPageFileRead, c.totalPageFile);
+        EXPECT_EQ(status.availPageFileRead, c.availPageFile);
+        EXPECT_EQ(status.totalPhys, c.totalPhysBytes);
+        EXPECT_EQ(status.totalPageFile, c.totalPageFileBytes);
+        EXPECT_EQ(status.availPageFile, 0u);
+        EXPECT_TRUE(status.availVirtualRead);
+    }
+    const auto noStatus = platform::ParseMemoryStatus(Fixture("meminfo.txt"), "", AddressSpace);
+    EXPECT_FALSE(noStatus.availVirtualRead);
+    EXPECT_TRUE(noStatus.totalPhysRead && noStatus.availPhysRead && noStatus.availPageFileRead);
+}
+
+TEST(ProcText, AnEndlessFileIsReadUpToTheLimit) {
+    const auto zeros = platform::ReadTextFile("/dev/zero", 100000);
+    ASSERT_TRUE(zeros);
+    EXPECT_EQ(zeros->size(), 100000u);
+    const auto bounded = platform::ReadTextFile("/dev/zero");
+    ASSERT_TRUE(bounded);
+    EXPECT_EQ(bounded->size(), platform::kTextFileLimit);
+    EXPECT_EQ(platform::ReadTextFile(std::string(KESTROVIA_FIXTURES) + "/meminfo.txt", 9), "MemTotal:");
+    EXPECT_FALSE(platform::ReadTextFile("/nonexistent/meminfo"));
 }
 
 TEST(MemoryStatus, LiveFiguresAreConsistent) {

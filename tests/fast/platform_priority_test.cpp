@@ -1,5 +1,6 @@
-// Priority tests change the scheduling of a thread of their own (it is per thread on Linux) or of a
-// forked child, so the test process itself never runs under SCHED_FIFO.
+// Priority tests run in a forked child, as root or dropped to "nobody", so the test process itself
+// keeps its scheduling. The child raises the way start-up does, creates a thread meanwhile, puts
+// back normal priority both ways the program does, and reports every state through a pipe.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -7,7 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
+#include <array>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -19,196 +21,156 @@ using platform::PriorityClass;
 using platform::ThreadPriority;
 
 struct State {
-    int policy = -1;
-    int realTimePriority = -1;
+    int policy = -1;  // without SCHED_RESET_ON_FORK
     int nice = 99;
     bool operator==(const State&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const State& s) {
-    return out << "{policy " << s.policy << ", rt " << s.realTimePriority << ", nice " << s.nice
-               << "}";
+    return out << "{policy " << s.policy << ", nice " << s.nice << "}";
 }
 
 State CurrentState() {
-    State s;
-    s.policy = sched_getscheduler(0);
-    sched_param param{};
-    sched_getparam(0, &param);
-    s.realTimePriority = param.sched_priority;
-    s.nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-    return s;
+    return {sched_getscheduler(0) & ~SCHED_RESET_ON_FORK,
+            getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
 }
 
-State Other(int nice) { return {SCHED_OTHER, 0, nice}; }
-State Fifo(int priority, int nice = 0) { return {SCHED_FIFO, priority, nice}; }
+State Other(int nice) { return {SCHED_OTHER, nice}; }
 
-void OnOwnThread(const std::function<void()>& body) { std::thread(body).join(); }
+struct Start {
+    bool asNobody;
+    int startNice;
+    rlim_t niceLimit;         // RLIMIT_NICE for nobody
+    rlim_t realTimeLimit;     // RLIMIT_RTPRIO for nobody: granted, and still not taken
+    int raisedNice;
+    int childNice;            // of a thread created while raised
+};
 
-// What the clock measurement does around its sleep.
-void RaiseThenRestore(State* raised) {
+std::ostream& operator<<(std::ostream& out, const Start& r) {
+    return out << (r.asNobody ? "nobody" : "root") << " from nice " << r.startNice
+               << ", RLIMIT_NICE " << r.niceLimit << ", RLIMIT_RTPRIO " << r.realTimeLimit;
+}
+
+enum Report { Raised, Child, AfterStartUp, AfterClock, ReportCount };
+using States = std::array<State, ReportCount>;
+
+constexpr int LimitsRefused = 2;  // raising a hard limit needs CAP_SYS_RESOURCE
+
+void RaiseAndRestore(States& states) {
+    platform::SetPriorityClass(PriorityClass::RealTime);
+    platform::SetThreadPriority(ThreadPriority::TimeCritical);
+    states[Raised] = CurrentState();
+    std::thread([&states] { states[Child] = CurrentState(); }).join();
+    // Start-up's end: normal class and priority.
+    platform::SetPriorityClass(PriorityClass::Normal);
+    platform::SetThreadPriority(ThreadPriority::Normal);
+    states[AfterStartUp] = CurrentState();
+
+    // The clock measurement: raise, then put back the values got before.
     const PriorityClass priorityClass = platform::GetPriorityClass();
     const ThreadPriority thread = platform::GetThreadPriority();
     platform::SetPriorityClass(PriorityClass::RealTime);
     platform::SetThreadPriority(ThreadPriority::TimeCritical);
-    *raised = CurrentState();
     platform::SetThreadPriority(thread);
     platform::SetPriorityClass(priorityClass);
+    states[AfterClock] = CurrentState();
 }
 
-bool Privileged() {
-    if (geteuid() != 0) return false;
-    bool granted = false;
-    OnOwnThread([&] {
-        const sched_param param{1};
-        granted = sched_setscheduler(0, SCHED_FIFO, &param) == 0;
-    });
-    return granted;
-}
-
-const int MaxFifo = sched_get_priority_max(SCHED_FIFO);
-
-class PriorityPrivileged : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!Privileged()) GTEST_SKIP() << "needs root with CAP_SYS_NICE";
-    }
-};
-
-TEST_F(PriorityPrivileged, EveryNiceValueSurvivesTheRealTimeMeasurement) {
-    for (int nice = -20; nice <= 19; ++nice) {
-        OnOwnThread([nice] {
-            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
-            State raised;
-            RaiseThenRestore(&raised);
-            EXPECT_EQ(raised, Fifo(MaxFifo, nice));
-            EXPECT_EQ(CurrentState(), Other(nice)) << "started at nice " << nice;
-        });
-    }
-}
-
-const PriorityClass AllClasses[] = {PriorityClass::Idle,        PriorityClass::BelowNormal,
-                                    PriorityClass::Normal,      PriorityClass::AboveNormal,
-                                    PriorityClass::High,        PriorityClass::RealTime};
-const ThreadPriority AllThreadPriorities[] = {
-    ThreadPriority::Idle,        ThreadPriority::Lowest,  ThreadPriority::BelowNormal,
-    ThreadPriority::Normal,      ThreadPriority::AboveNormal, ThreadPriority::Highest,
-    ThreadPriority::TimeCritical};
-
-TEST_F(PriorityPrivileged, EverySetValueComesBackAndNormalAlwaysReachesNiceZero) {
-    for (const PriorityClass priorityClass : AllClasses) {
-        for (const ThreadPriority thread : AllThreadPriorities) {
-            OnOwnThread([=] {
-                platform::SetPriorityClass(priorityClass);
-                platform::SetThreadPriority(thread);
-                const State set = CurrentState();
-                const auto where = ::testing::Message()
-                                   << "class " << static_cast<int>(priorityClass) << ", thread "
-                                   << static_cast<int>(thread) << ", state " << set;
-                EXPECT_EQ(set.policy == SCHED_FIFO, priorityClass == PriorityClass::RealTime)
-                    << where;
-
-                State raised;
-                RaiseThenRestore(&raised);
-                EXPECT_EQ(raised.policy, SCHED_FIFO) << where;
-                EXPECT_EQ(CurrentState(), set) << where;
-
-                // What start-up does at its end, whatever was in force.
-                platform::SetPriorityClass(PriorityClass::Normal);
-                platform::SetThreadPriority(ThreadPriority::Normal);
-                EXPECT_EQ(CurrentState(), Other(0)) << where;
-            });
-        }
-    }
-}
-
-TEST_F(PriorityPrivileged, RealTimeThreadPrioritiesAreOrdered) {
-    OnOwnThread([] {
-        platform::SetPriorityClass(PriorityClass::RealTime);
-        int previous = 0;
-        for (const ThreadPriority thread : AllThreadPriorities) {
-            platform::SetThreadPriority(thread);
-            const State s = CurrentState();
-            EXPECT_EQ(s.policy, SCHED_FIFO);
-            EXPECT_GT(s.realTimePriority, previous) << static_cast<int>(thread);
-            EXPECT_EQ(platform::GetThreadPriority(), thread);
-            previous = s.realTimePriority;
-        }
-        EXPECT_EQ(previous, MaxFifo);
-    });
-}
-
-// An unprivileged user: a forked child drops to "nobody" with the given limits, raises and
-// restores, and reports the states through a pipe.
-struct Limits {
-    int startNice;
-    rlim_t realTimePriority;
-    rlim_t nice;
-    State raised;
-};
-
-std::ostream& operator<<(std::ostream& out, const Limits& l) {
-    return out << "from nice " << l.startNice << ", RLIMIT_RTPRIO " << l.realTimePriority
-               << ", RLIMIT_NICE " << l.nice;
-}
-
-constexpr int LimitsRefused = 2;  // raising a hard limit needs CAP_SYS_RESOURCE
-
-struct ChildReport {
+struct ChildOutcome {
     int exitCode = -1;
-    State raised;
-    State restored;
+    std::optional<States> states;
 };
 
-ChildReport RaiseAsNobody(const Limits& limits) {
+ChildOutcome InChild(const Start& run) {
     int channel[2];
     if (pipe(channel) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
-        const sched_param param{0};
-        sched_setscheduler(0, SCHED_OTHER, &param);
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), limits.startNice);
-        const rlimit rtprio{limits.realTimePriority, limits.realTimePriority};
-        const rlimit nice{limits.nice, limits.nice};
-        if (setrlimit(RLIMIT_RTPRIO, &rtprio) != 0 || setrlimit(RLIMIT_NICE, &nice) != 0)
-            _exit(LimitsRefused);
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
-        State states[2];
-        RaiseThenRestore(&states[0]);
-        states[1] = CurrentState();
-        _exit(write(channel[1], states, sizeof states) == sizeof states ? 0 : 1);
+        close(channel[0]);
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), run.startNice);
+        platform::RememberStartingPriority();
+        if (run.asNobody) {
+            const rlimit rtprio{run.realTimeLimit, run.realTimeLimit};
+            const rlimit nice{run.niceLimit, run.niceLimit};
+            if (setrlimit(RLIMIT_RTPRIO, &rtprio) != 0 || setrlimit(RLIMIT_NICE, &nice) != 0)
+                _exit(LimitsRefused);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+        }
+        States states;
+        RaiseAndRestore(states);
+        _exit(write(channel[1], &states, sizeof states) == sizeof states ? 0 : 1);
     }
     close(channel[1]);
-    ChildReport report;
-    State states[2];
-    const bool complete = read(channel[0], states, sizeof states) == sizeof states;
+    ChildOutcome outcome;
+    States states;
+    if (read(channel[0], &states, sizeof states) == sizeof states) outcome.states = states;
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    report.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (complete) {
-        report.raised = states[0];
-        report.restored = states[1];
-    }
-    return report;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
 }
 
-class PriorityUnprivileged : public ::testing::TestWithParam<Limits> {};
+class PriorityMapping : public ::testing::TestWithParam<Start> {};
 
-TEST_P(PriorityUnprivileged, FallsBackSilentlyToWhatTheLimitsGrant) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
-    const ChildReport report = RaiseAsNobody(GetParam());
-    if (report.exitCode == LimitsRefused) GTEST_SKIP() << "cannot raise the resource limits here";
-    ASSERT_EQ(report.exitCode, 0);
-    EXPECT_EQ(report.raised, GetParam().raised);
-    EXPECT_EQ(report.restored, Other(GetParam().startNice));
+TEST_P(PriorityMapping, RaisesOnlyThisThreadWithoutRealTimeAndComesBackToTheStart) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to set the starting level and the user";
+    const Start& run = GetParam();
+    const ChildOutcome outcome = InChild(run);
+    if (outcome.exitCode == LimitsRefused) GTEST_SKIP() << "cannot raise the resource limits here";
+    ASSERT_EQ(outcome.exitCode, 0);
+    ASSERT_TRUE(outcome.states);
+    const States& states = *outcome.states;
+    EXPECT_EQ(states[Raised], Other(run.raisedNice));
+    EXPECT_EQ(states[Child], Other(run.childNice));
+    EXPECT_EQ(states[AfterStartUp], Other(run.startNice));
+    EXPECT_EQ(states[AfterClock], Other(run.startNice));
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, PriorityUnprivileged,
-                         ::testing::Values(Limits{0, 0, 0, Other(0)},  // nothing granted
-                                           Limits{10, 0, 0, Other(10)},
-                                           Limits{0, 0, 30, Other(-10)},  // nice down to 20 - 30
-                                           Limits{0, 0, 40, Other(-20)},
-                                           Limits{0, 10, 0, Fifo(10)}));  // SCHED_FIFO up to 10
+// A thread created while raised starts where the kernel's reset puts it: nice 0 when the raised
+// value was negative, else the raised value (which then is no lower than the start).
+INSTANTIATE_TEST_SUITE_P(
+    Users, PriorityMapping,
+    ::testing::Values(Start{false, 0, 0, 0, -20, 0}, Start{false, 10, 0, 0, -20, 0},
+                      Start{false, -5, 0, 0, -20, 0},
+                      Start{true, 0, 0, 0, 0, 0},      // nothing granted
+                      Start{true, 10, 0, 0, 10, 10},   // a user's nice kept
+                      Start{true, 0, 30, 0, -10, 0},   // nice down to 20 - 30
+                      Start{true, 10, 40, 0, -20, 0},
+                      Start{true, 0, 0, 10, 0, 0}));  // SCHED_FIFO permitted, not taken
+
+// The ordinary classes and thread priorities count from the starting level.
+TEST(PriorityLevels, CountFromTheStartingLevel) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to lower nice values";
+    struct Level {
+        PriorityClass priorityClass;
+        ThreadPriority thread;
+        int nice;  // from a start at nice 4
+    };
+    constexpr Level levels[] = {
+        {PriorityClass::Normal, ThreadPriority::Normal, 4},
+        {PriorityClass::BelowNormal, ThreadPriority::Lowest, 11},
+        {PriorityClass::High, ThreadPriority::Highest, -8},
+        {PriorityClass::Idle, ThreadPriority::Normal, 19},  // clamped
+        {PriorityClass::High, ThreadPriority::Idle, 19},
+        {PriorityClass::AboveNormal, ThreadPriority::TimeCritical, -20},
+        {PriorityClass::RealTime, ThreadPriority::Idle, -20},
+    };
+    std::thread([&] {
+        const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 4);
+        platform::RememberStartingPriority();
+        for (const Level& level : levels) {
+            platform::SetPriorityClass(level.priorityClass);
+            platform::SetThreadPriority(level.thread);
+            EXPECT_EQ(CurrentState(), Other(level.nice))
+                << "class " << int(level.priorityClass) << ", thread " << int(level.thread);
+            EXPECT_EQ(platform::GetPriorityClass(), level.priorityClass);
+            EXPECT_EQ(platform::GetThreadPriority(), level.thread);
+        }
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), before);
+        platform::RememberStartingPriority();
+    }).join();
+}
 
 }  // namespace

@@ -140,4 +140,17 @@ TEST_F(RamInfoPageTest, TickShowsThisTicksFiguresInKbyteAndDrawsItsSample) {
     EXPECT_TRUE(Errors().empty());
 }
 
+// A memory status that could not be read shows "N/A" where its figures would stand, not 0.
+TEST_F(RamInfoPageTest, FiguresThatCouldNotBeReadShowNotAvailable) {
+    status = platform::ParseMemoryStatus("", "", std::uint64_t{1} << 47);
+
+    Form1->Timer1Timer();
+
+    EXPECT_EQ(Caption("Panel17"), "137438953472 Kbyte");  // the address space is no reading
+    for (const char* panel : {"Panel18", "Panel19", "Panel20", "Panel21", "Panel22"})
+        EXPECT_EQ(Caption(panel), "N/A") << panel;
+    EXPECT_EQ(Label24(), "N/A");
+    EXPECT_TRUE(Errors().empty());
+}
+
 }  // namespace

@@ -5,11 +5,15 @@
 #include <optional>
 #include <string>
 
+#include <QLocale>
+#include <QString>
+
 #include "app/report/caption_number.h"
 #include "app/report/console.h"
 #include "app/report/json.h"
 #include "app/report/text_rows.h"
 #include "support/stream_capture.h"
+#include "sysinfo/core_clock.h"
 
 namespace {
 
@@ -39,7 +43,7 @@ const CaptionCase kCaptions[] = {
     {"10554 Mark", CaptionNumber{"10554", "Mark"}},
     {"37%", CaptionNumber{"37", "%"}},
     {"2097.65 Mhz", CaptionNumber{"2097.65", "Mhz"}},
-    {"2097,65 Mhz", CaptionNumber{"2097.65", "Mhz"}},  // the clock in a locale with a comma
+    {"2097,65 Mhz", std::nullopt},  // a comma only where the locale writes one
     {"", std::nullopt},
     {"N/A", std::nullopt},
     {"-", std::nullopt},
@@ -57,6 +61,33 @@ const CaptionCase kCaptions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptionNumbers, ::testing::ValuesIn(kCaptions));
+
+// The clock's caption, written in a locale, reads back as the same number with that locale's
+// separator, whatever its width in UTF-8.
+TEST(CaptionNumbers, ClockReadsBackWithTheSeparatorOfTheLocaleThatWroteIt) {
+    struct LocaleCase {
+        const char* locale;
+        const char* separator;  // UTF-8
+    };
+    const LocaleCase locales[] = {
+        {"C", "."},        {"en_US", "."}, {"de_DE", ","}, {"fr_FR", ","},
+        {"ar_EG", "\u066B"}, {"fa_IR", "\u066B"}, {"ps_AF", "\u066B"},
+    };
+    constexpr std::uint64_t ticks = 1048300000;  // 2096.6 MHz over 500 ms
+    const std::string plain = (CoreClockTextFor(ticks, QChar('.')) + " Mhz").toStdString();
+    ASSERT_EQ(plain, "2096.6 Mhz");
+    for (const LocaleCase& c : locales) {
+        SCOPED_TRACE(c.locale);
+        const QString separator = QLocale(QString::fromLatin1(c.locale)).decimalPoint();
+        ASSERT_EQ(separator.toStdString(), c.separator);
+        const std::string caption = (CoreClockTextFor(ticks, separator.front()) + " Mhz").toStdString();
+        const auto read = ReadCaptionNumber(caption, c.separator);
+        ASSERT_TRUE(read) << caption;
+        EXPECT_EQ(read->number, "2096.6");
+        EXPECT_EQ(read->unit, "Mhz");
+        EXPECT_EQ(CaptionJson(caption, c.separator).Find("value")->Text(), "2096.6\n");
+    }
+}
 
 TEST(ReportJson, KeepsTheOrderOfItsMembersAndEscapesText) {
     Json document = Json::Object();

@@ -182,7 +182,8 @@ TEST_F(DiagnosticReport, OnePassRunsTheChosenTestsOnly) {
     EXPECT_EQ(out.Text(),
               "Diagnostic\n"
               "  Cache L1 Data read   done: Ok\n"
-              "  Finished: 1 passes, 0 errors\n");
+              "  Finished: 1 pass, 0 errors\n"
+              "  Overall: 1 pass, 1 test, 0 errors: PASS\n");
 }
 
 // A fault in the second of three passes: that pass's closing word reports it even though the last
@@ -204,9 +205,33 @@ TEST_F(DiagnosticReport, AFaultInAnyPassFailsTheRun) {
     // The run ended by itself after the third pass: "Repeat checked tests" was unticked during it.
     EXPECT_TRUE(outcome.status.starts_with("Finished: 3 passes, ")) << outcome.status;
     EXPECT_FALSE(Form1->CheckBox("CheckBox5")->Checked());
-    EXPECT_EQ(DiagnosticJson(outcome).Find("ok")->Text(), "false\n");
+    const Json json = DiagnosticJson(outcome);
+    EXPECT_EQ(json.Find("ok")->Text(), "false\n");
+    EXPECT_EQ(json.Find("result")->Text(), "\"FAIL\"\n");
     const std::string text = out.Text();
     EXPECT_NE(text.find("  Pass 3\n    Cache L1 Data read   done: Ok\n"), std::string::npos) << text;
+    const DiagnosticSummary summary = Summarize(outcome);
+    EXPECT_GT(summary.errors, 0);
+    EXPECT_TRUE(text.ends_with("  Overall: 3 passes, 1 test, " + std::to_string(summary.errors) +
+                               (summary.errors == 1 ? " error" : " errors") + ": FAIL\n"))
+        << text;
+    EXPECT_EQ(json.Find("errors")->Text(), std::to_string(summary.errors) + "\n");
+}
+
+// The overall line counts every closing word's errors, whatever the word around the count.
+TEST(DiagnosticSummary, CountsPassesTestsAndErrorsOfEveryClosingWord) {
+    using Word = std::optional<std::string>;
+    DiagnosticOutcome outcome;
+    outcome.passes.push_back({Word("done: Ok"), Word("done: 3 errors"), Word(), Word("done: Ok")});
+    outcome.passes.push_back({Word("done: Ok"), Word("stopped: 12 errors"), Word(), Word("stopped")});
+    outcome.passes.push_back({});  // a pass begun but never closed
+    const DiagnosticSummary summary = Summarize(outcome);
+    EXPECT_EQ(summary.passes, 2);
+    EXPECT_EQ(summary.tests, 3);
+    EXPECT_EQ(summary.errors, 15);
+    EXPECT_FALSE(summary.ok);
+    EXPECT_EQ(SummaryLine(summary), "Overall: 2 passes, 3 tests, 15 errors: FAIL");
+    EXPECT_EQ(SummaryLine({1, 1, 1, false}), "Overall: 1 pass, 1 test, 1 error: FAIL");
 }
 
 // A test cut short by a stop is reported as stopped, and the run as not clean.

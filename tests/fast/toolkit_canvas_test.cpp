@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/process_until.h"
+#include "toolkit/area_scale.h"
 #include "toolkit/image.h"
 
 namespace {
@@ -112,6 +113,62 @@ TEST(Image, ShowsThePictureStretchedUntilACanvasExists) {
     shown = image.grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(5, 6)), kPen);
     EXPECT_NE(QColor(shown.pixel(0, 0)), QColor(200, 10, 10));
+}
+
+// A row of red values scaled to a width; every target pixel is the covered sources' weighted mean.
+struct ScaleCase {
+    const char* name;
+    std::vector<int> source;
+    int width;
+    std::vector<int> expected;
+};
+
+QImage RedRow(const std::vector<int>& reds) {
+    QImage row(int(reds.size()), 1, QImage::Format_RGB32);
+    for (int x = 0; x < row.width(); ++x) row.setPixel(x, 0, qRgb(reds[std::size_t(x)], 7, 250));
+    return row;
+}
+
+TEST(AreaScale, EveryPixelIsTheMeanOfTheAreaItCovers) {
+    const ScaleCase cases[] = {
+        {"same size", {10, 20, 30}, 3, {10, 20, 30}},
+        {"halved", {0, 100, 50, 250}, 2, {50, 150}},
+        {"a third shared", {0, 90, 180}, 2, {30, 150}},  // (0 + 90/2) / 1.5, (90/2 + 180) / 1.5
+        {"into one", {0, 255, 255, 0, 90}, 1, {120}},
+        {"widened", {40, 200}, 4, {40, 40, 200, 200}},
+        {"widened by a third", {0, 240}, 3, {0, 120, 240}},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage scaled = AreaScaled(RedRow(c.source), QSize(c.width, 1));
+        ASSERT_EQ(scaled.size(), QSize(c.width, 1));
+        for (int x = 0; x < c.width; ++x) {
+            EXPECT_EQ(qRed(scaled.pixel(x, 0)), c.expected[std::size_t(x)]) << "pixel " << x;
+            EXPECT_EQ(qGreen(scaled.pixel(x, 0)), 7);
+            EXPECT_EQ(qBlue(scaled.pixel(x, 0)), 250);
+        }
+    }
+    // Both directions at once: a 2 x 2 checker into one pixel.
+    QImage checker(2, 2, QImage::Format_RGB32);
+    checker.fill(Qt::black);
+    checker.setPixel(0, 0, qRgb(255, 255, 255));
+    checker.setPixel(1, 1, qRgb(255, 255, 255));
+    EXPECT_EQ(AreaScaled(checker, QSize(1, 1)).pixel(0, 0), qRgb(128, 128, 128));
+    EXPECT_TRUE(AreaScaled(checker, QSize(0, 3)).isNull());
+    EXPECT_TRUE(AreaScaled(QImage(), QSize(3, 3)).isNull());
+}
+
+TEST(Image, ShowsThePictureAreaScaledToItsSizeAfterEachResize) {
+    TImage image(nullptr);
+    QImage picture(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) picture.setPixel(x, y, qRgb(x * 30, y * 50, 99));
+    image.SetPicture(picture);
+    for (const QSize size : {QSize(3, 2), QSize(11, 9)}) {
+        image.resize(size);
+        EXPECT_EQ(image.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  AreaScaled(picture, size));
+    }
 }
 
 // Counts the paint events of one widget.

@@ -11,12 +11,21 @@
 
 namespace {
 
-// In the order of the page's figure panels.
-constexpr std::uint64_t MemoryFigures::*FigureRows[] = {
-    &MemoryFigures::virtualTotalKiB,  &MemoryFigures::virtualInUseKiB,
-    &MemoryFigures::pageFileTotalKiB, &MemoryFigures::pageFileInUseKiB,
-    &MemoryFigures::physicalTotalKiB, &MemoryFigures::physicalInUseKiB,
+// In the order of the page's figure panels: the figure and whether the memory status gave it.
+struct FigureRow {
+    std::uint64_t MemoryFigures::*kib;
+    bool MemoryFigures::*read;
 };
+
+using F = MemoryFigures;
+constexpr FigureRow FigureRows[] = {
+    {&F::virtualTotalKiB, &F::virtualTotalRead},   {&F::virtualInUseKiB, &F::virtualInUseRead},
+    {&F::pageFileTotalKiB, &F::pageFileTotalRead}, {&F::pageFileInUseKiB, &F::pageFileInUseRead},
+    {&F::physicalTotalKiB, &F::physicalTotalRead}, {&F::physicalInUseKiB, &F::physicalInUseRead},
+};
+
+// What the memory status could not tell.
+constexpr const char* kNotRead = "N/A";
 
 }  // namespace
 
@@ -26,9 +35,13 @@ void TForm1::TabSheet2Hide() { Timer1->SetEnabled(false); }
 
 void TForm1::Timer1Timer() {
     const MemoryFigures figures = ComputeMemoryFigures(platform::GlobalMemoryStatus());
-    for (std::size_t i = 0; i < ramInfo.figures.size(); ++i)
-        ramInfo.figures[i]->SetCaption(QString::number(figures.*FigureRows[i]) + " Kbyte");
-    ramInfo.load->SetCaption(QString::number(figures.load) + "%");
+    for (std::size_t i = 0; i < ramInfo.figures.size(); ++i) {
+        const FigureRow& row = FigureRows[i];
+        ramInfo.figures[i]->SetCaption(
+            figures.*row.read ? QString::number(figures.*row.kib) + " Kbyte" : kNotRead);
+    }
+    ramInfo.load->SetCaption(figures.physicalInUseRead ? QString::number(figures.load) + "%"
+                                                       : kNotRead);
 
     const int P = RecordLoadSample(figures.load);
     DrawLoadChart(ramInfo.chart->Canvas(), LoadHistory, P);

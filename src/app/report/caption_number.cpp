@@ -27,7 +27,8 @@ std::optional<std::string> ReadUnit(std::string_view rest) {
 
 }  // namespace
 
-std::optional<CaptionNumber> ReadCaptionNumber(std::string_view caption) {
+std::optional<CaptionNumber> ReadCaptionNumber(std::string_view caption,
+                                               std::string_view decimalSeparator) {
     std::string_view rest = caption;
     std::string number;
     if (rest.starts_with('-')) {
@@ -39,8 +40,12 @@ std::optional<CaptionNumber> ReadCaptionNumber(std::string_view caption) {
     // JSON numbers have no leading zeros.
     while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
     number += whole;
-    if (!rest.empty() && (rest.front() == '.' || rest.front() == ',')) {
-        rest.remove_prefix(1);
+    const std::size_t separator = rest.starts_with('.') ? 1
+                                  : !decimalSeparator.empty() && rest.starts_with(decimalSeparator)
+                                      ? decimalSeparator.size()
+                                      : 0;
+    if (separator > 0) {
+        rest.remove_prefix(separator);
         const std::string_view fraction = TakeDigits(rest);
         if (fraction.empty()) return std::nullopt;
         number += '.';

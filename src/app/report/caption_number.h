@@ -10,7 +10,8 @@ struct CaptionNumber {
     std::string unit;    // "Mb/s", "%", ...; empty for a bare number
 };
 
-// The decimal separator may be '.' or ',' (the clock follows the user's locale); the window never
-// groups digits. A unit is one word of letters and '/' after one blank, or "%" right after the
-// digits.
-std::optional<CaptionNumber> ReadCaptionNumber(std::string_view caption);
+// The decimal separator is '.' or decimalSeparator, the one of the locale that wrote the caption
+// (the clock follows the user's locale: ",", or "٫" in Arabic, in UTF-8); the window never groups
+// digits. A unit is one word of letters and '/' after one blank, or "%" right after the digits.
+std::optional<CaptionNumber> ReadCaptionNumber(std::string_view caption,
+                                               std::string_view decimalSeparator = ".");

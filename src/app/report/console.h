@@ -27,6 +27,14 @@ public:
 
     bool ProgressShown() const { return progressShown_; }
 
+    // From now on Ctrl-C (SIGINT) or SIGTERM clears a progress line standing on the terminal,
+    // says "interrupted" on standard error and ends the process with 128 + the signal's number.
+    void EndOnInterrupt();
+
+    // Whether a write to standard output failed (a full disk, a closed pipe), and why.
+    bool OutputFailed() const { return outputError_ != 0; }
+    std::string OutputFailure() const;
+
 private:
     void Write(std::FILE* stream, std::string_view text, bool endLine);
     void Clear();
@@ -36,6 +44,7 @@ private:
     std::FILE* err_;
     bool progressShown_;
     std::string progress_;  // the line standing on the terminal, empty for none
+    int outputError_ = 0;   // errno of the first failed write to out_
 };
 
 // "[#####.....] 5/23": a bar of `width` cells for done out of total.

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
 #include "app/form1.h"
 #include "app/report/console.h"
 #include "app/report/message_points.h"
@@ -60,6 +64,7 @@ public:
         console_.EndProgress();
         outcome_.status = form_.diagnostic.status->Caption().toStdString();
         Print("  " + outcome_.status);
+        Print("  " + SummaryLine(Summarize(outcome_)));
         return std::move(outcome_);
     }
 
@@ -157,6 +162,49 @@ bool AllTestsOk(const DiagnosticOutcome& outcome) {
     return true;
 }
 
+namespace {
+
+// The count in a closing word that reports errors ("done: 3 errors"); 0 for any other word.
+long long ErrorsIn(std::string_view word) {
+    if (word.find("error") == std::string_view::npos) return 0;
+    const std::size_t digit = word.find_first_of("0123456789");
+    if (digit == std::string_view::npos) return 0;
+    long long count = 0;
+    std::from_chars(word.data() + digit, word.data() + word.size(), count);
+    return count;
+}
+
+const char* ResultWord(bool ok) { return ok ? "PASS" : "FAIL"; }
+
+}  // namespace
+
+DiagnosticSummary Summarize(const DiagnosticOutcome& outcome) {
+    DiagnosticSummary summary;
+    for (const auto& pass : outcome.passes) {
+        bool closed = false;
+        int tests = 0;
+        for (const auto& word : pass) {
+            if (!word) continue;
+            closed = true;
+            ++tests;
+            summary.errors += ErrorsIn(*word);
+        }
+        if (closed) ++summary.passes;
+        summary.tests = std::max(summary.tests, tests);
+    }
+    summary.ok = AllTestsOk(outcome);
+    return summary;
+}
+
+std::string SummaryLine(const DiagnosticSummary& summary) {
+    const auto counted = [](long long n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "Overall: " + counted(summary.passes, "pass", "passes") + ", " +
+           counted(summary.tests, "test", "tests") + ", " +
+           counted(summary.errors, "error", "errors") + ": " + ResultWord(summary.ok);
+}
+
 Json DiagnosticJson(const DiagnosticOutcome& outcome) {
     Json page = Json::Object();
     Json& passes = page.Add("passes", Json::Array());
@@ -167,6 +215,11 @@ Json DiagnosticJson(const DiagnosticOutcome& outcome) {
         }
     }
     page.Add("status", Json::String(outcome.status));
-    page.Add("ok", Json::Bool(AllTestsOk(outcome)));
+    const DiagnosticSummary summary = Summarize(outcome);
+    page.Add("passes done", Json::Integer(summary.passes));
+    page.Add("tests", Json::Integer(summary.tests));
+    page.Add("errors", Json::Integer(summary.errors));
+    page.Add("result", Json::String(ResultWord(summary.ok)));
+    page.Add("ok", Json::Bool(summary.ok));
     return page;
 }

@@ -28,4 +28,18 @@ DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
 // True when every ticked test of every pass closed with "done: Ok".
 bool AllTestsOk(const DiagnosticOutcome& outcome);
 
+// The run as a whole: passes with a closing word, tests ticked, errors in all closing words.
+struct DiagnosticSummary {
+    int passes = 0;
+    int tests = 0;
+    long long errors = 0;
+    bool ok = true;  // AllTestsOk
+};
+DiagnosticSummary Summarize(const DiagnosticOutcome& outcome);
+
+// "Overall: 3 passes, 7 tests, 0 errors: PASS", the last line of the text.
+std::string SummaryLine(const DiagnosticSummary& summary);
+
+// Its members: the passes and the status line, and "passes done", "tests", "errors" and "result"
+// ("PASS" or "FAIL") of the summary, "ok" as AllTestsOk.
 Json DiagnosticJson(const DiagnosticOutcome& outcome);

@@ -82,8 +82,8 @@ void Json::Write(std::string& out, int depth) const {
     out += '\n' + std::string(std::size_t(2 * depth), ' ') + (object ? '}' : ']');
 }
 
-Json CaptionJson(std::string_view caption) {
-    const auto number = ReadCaptionNumber(caption);
+Json CaptionJson(std::string_view caption, std::string_view decimalSeparator) {
+    const auto number = ReadCaptionNumber(caption, decimalSeparator);
     Json figure = Json::Object();
     figure.Add("value", number ? Json::Number(number->number) : Json::Null());
     figure.Add("unit", number && !number->unit.empty() ? Json::String(number->unit) : Json::Null());

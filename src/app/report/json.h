@@ -44,7 +44,8 @@ inline constexpr int kReportSchema = 1;
 // A caption by the report's one scheme, the same shape whatever it shows:
 // {"value": number or null, "unit": text or null, "text": the caption}. "5666" has no unit,
 // "1234 Mb/s" has one, "N/A" and "Dual Core" have no value.
-Json CaptionJson(std::string_view caption);
+// decimalSeparator as for ReadCaptionNumber.
+Json CaptionJson(std::string_view caption, std::string_view decimalSeparator = ".");
 
 // text in double quotes with JSON's escapes.
 std::string JsonQuoted(std::string_view text);

@@ -15,9 +15,10 @@ std::vector<std::string> LabelsOf(const std::vector<PageRow>& rows) {
     return labels;
 }
 
-Json RowsJson(const std::vector<PageRow>& rows) {
+Json RowsJson(const std::vector<PageRow>& rows, std::string_view decimalSeparator) {
     Json object = Json::Object();
-    for (const PageRow& row : rows) object.Add(JsonKey(row.label), CaptionJson(row.value));
+    for (const PageRow& row : rows)
+        object.Add(JsonKey(row.label), CaptionJson(row.value, decimalSeparator));
     return object;
 }
 

@@ -15,8 +15,9 @@ void PrintPage(ReportConsole& console, std::string_view title, const std::vector
 // The labels of the rows, for a common column width.
 std::vector<std::string> LabelsOf(const std::vector<PageRow>& rows);
 
-// An object with one member per row: the label as key, the value by CaptionJson.
-Json RowsJson(const std::vector<PageRow>& rows);
+// An object with one member per row: the label as key, the value by CaptionJson with the
+// window's decimal separator (UTF-8).
+Json RowsJson(const std::vector<PageRow>& rows, std::string_view decimalSeparator = ".");
 
 // A row label as a JSON key: the label without a trailing colon ("ALU Score:" -> "ALU Score").
 std::string JsonKey(std::string_view label);

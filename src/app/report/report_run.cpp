@@ -16,6 +16,8 @@
 #include "app/report/window_start.h"
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
+#include "app/standard_streams.h"
+#include "sysinfo/core_clock.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -37,10 +39,29 @@ public:
     int raised = 0;
 };
 
+// No point in measuring further for an output that takes nothing.
+int OutputFailure(const ReportConsole& console) {
+    ReportOutputFailure(console.OutputFailure().c_str());
+    return 1;
+}
+
+// The memory status could not be read in full (an unreadable, empty or truncated /proc/meminfo):
+// the figures it lacks show "N/A", and one line says why.
+void WarnOfUnreadFigures(ReportConsole& console, const std::vector<PageRow>& rows) {
+    for (const PageRow& row : rows) {
+        if (row.value != "N/A") continue;
+        console.Warning(std::string(program_invocation_short_name) +
+                        ": the memory status could not be read in full (/proc/meminfo, "
+                        "/proc/self/status); its missing figures show N/A");
+        return;
+    }
+}
+
 }  // namespace
 
 int RunReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
+    console.EndOnInterrupt();
     ErrorBoxesToConsole errors(console);
     ResultRecorder recorder(*Form1, {history::StorePathFromEnvironment(), "report", options.save,
                                      [&console](const std::string& warning) {
@@ -52,6 +73,7 @@ int RunReport(const CommandLine& options) {
     StartWindow(form, console);
     const std::vector<PageRow> cpuInfo = ReadRows(form, CpuInfoRows);
     const std::vector<PageRow> ramInfo = ReadRows(form, RamInfoRows);
+    WarnOfUnreadFigures(console, ramInfo);
     if (text) {
         PrintPage(console, PageTitle(form.frame.cpuInfo), cpuInfo);
         console.Line("");
@@ -68,14 +90,18 @@ int RunReport(const CommandLine& options) {
     document.Add("schema", Json::Integer(kReportSchema));
     document.Add("version", Json::String(std::string(kProgramVersion)));
     document.Add("build", Json::Integer(kProgramBuild));
-    document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo));
-    document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo));
+    // The clock's caption is written with the user's decimal separator.
+    const std::string separator = QString(UserDecimalSeparator()).toStdString();
+    document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo, separator));
+    document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo, separator));
     document.Add("reported", ProcessorReportJson(reported, clock));
+    if (console.OutputFailed()) return OutputFailure(console);
 
     if (options.bench) {
         if (text) console.Line("");
         RunBenchmarks(form, recorder, console, text, options.benchRuns, document);
     }
+    if (console.OutputFailed()) return OutputFailure(console);
     bool diagnosticOk = true;
     if (options.diag) {
         if (text) console.Line("");
@@ -86,5 +112,6 @@ int RunReport(const CommandLine& options) {
     }
 
     if (options.json) console.Text(document.Text());
+    if (console.OutputFailed()) return OutputFailure(console);
     return diagnosticOk && errors.raised == 0 ? 0 : 1;
 }

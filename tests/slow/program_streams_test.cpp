@@ -1,0 +1,201 @@
+// The program's dealings with its surroundings, run as a process: standard output full or closed,
+// no display, a terminal interrupted with Ctrl-C. Descriptors are set up by hand, which QProcess
+// cannot do (a closed standard output, a terminal on standard error).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+enum class Output { Pipe, Full, Closed };
+
+struct Ended {
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::string out, err;
+};
+
+// The environment without a display or a platform, runtime directory or bus chosen for the
+// program, plus `extra` ("NAME=value").
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string item = *entry;
+        const std::string name = item.substr(0, item.find('='));
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM" ||
+            name == "XDG_RUNTIME_DIR" || name == "LC_ALL")
+            continue;
+        result.push_back(item);
+    }
+    result.push_back("LC_ALL=C.UTF-8");
+    result.insert(result.end(), extra.begin(), extra.end());
+    return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char chunk[4096];
+    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(chunk, std::size_t(got));
+    }
+    close(fd);
+    return text;
+}
+
+// Starts the program; its standard error goes to errFd.
+pid_t Start(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment,
+            Output output, int outFd, int errFd) {
+    args.insert(args.begin(), KESTROVIA_BINARY);
+    std::vector<std::string> environment = Environment(extraEnvironment);
+    const std::vector<char*> argv = Pointers(args);
+    const std::vector<char*> envp = Pointers(environment);
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errFd, STDERR_FILENO);
+        if (output == Output::Pipe) dup2(outFd, STDOUT_FILENO);
+        if (output == Output::Full) dup2(full, STDOUT_FILENO);
+        if (output == Output::Closed) close(STDOUT_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (full >= 0) close(full);
+    return child;
+}
+
+int ExitCode(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Ended RunKestrovia(const std::vector<std::string>& args, Output output,
+          const std::vector<std::string>& extraEnvironment = {}) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
+    const pid_t child = Start(args, extraEnvironment, output, out[1], err[1]);
+    close(out[1]);
+    close(err[1]);
+    Ended ended;
+    ended.out = ReadAll(out[0]);  // both are small: neither pipe fills while the other is read
+    ended.err = ReadAll(err[0]);
+    ended.exitCode = ExitCode(child);
+    return ended;
+}
+
+struct OutputCase {
+    const char* name;
+    std::vector<std::string> args;
+    Output output;
+    const char* said;  // on standard error
+};
+
+class OutputFailure : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputFailure, IsSaidOnStandardErrorAndEndsWithExitCodeOne) {
+    const OutputCase& c = GetParam();
+    const Ended ended = RunKestrovia(c.args, c.output);
+    EXPECT_EQ(ended.exitCode, 1) << ended.err;
+    EXPECT_NE(ended.err.find(std::string("kestrovia: cannot write to standard output: ") + c.said),
+              std::string::npos)
+        << ended.err;
+}
+
+// --bench and --diag stop after the first pages instead of measuring for nobody.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputFailure,
+    ::testing::Values(OutputCase{"ReportFull", {"--report"}, Output::Full, "No space left"},
+                      OutputCase{"JsonFull", {"--json"}, Output::Full, "No space left"},
+                      OutputCase{"BenchFull", {"--bench"}, Output::Full, "No space left"},
+                      OutputCase{"DiagFull", {"--diag", "--tests", "1"}, Output::Full, "No space left"},
+                      OutputCase{"ReportClosed", {"--report"}, Output::Closed, "it is closed"},
+                      OutputCase{"BenchClosed", {"--bench"}, Output::Closed, "it is closed"},
+                      OutputCase{"DiagClosed", {"--diag"}, Output::Closed, "it is closed"},
+                      OutputCase{"VersionFull", {"--version"}, Output::Full, "No space left"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(WithoutDisplay, TheWindowGivesWayToTheReportWithOneLineOfWhy) {
+    struct DisplayCase {
+        const char* name;
+        std::vector<std::string> environment;
+        const char* said;
+    };
+    const DisplayCase cases[] = {
+        {"none named", {}, "no display found (DISPLAY and WAYLAND_DISPLAY are unset)"},
+        {"one that does not answer", {"DISPLAY=:7919"}, "the display could not be opened"},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ended ended = RunKestrovia({}, Output::Pipe, c.environment);
+        EXPECT_EQ(ended.exitCode, 0) << ended.err;
+        EXPECT_TRUE(ended.out.starts_with("CPU Info\n")) << ended.out;
+        EXPECT_NE(ended.out.find("\nRam Info\n"), std::string::npos) << ended.out;
+        // That line and nothing else: no complaint from Qt, no runtime directory warning.
+        EXPECT_EQ(ended.err, std::string("kestrovia: ") + c.said +
+                                 ", so instead of the window this prints its report "
+                                 "(kestrovia --report).\n");
+    }
+}
+
+TEST(Headless, ReportKeepsStandardErrorQuiet) {
+    const Ended ended = RunKestrovia({"--report"}, Output::Pipe);
+    EXPECT_EQ(ended.exitCode, 0);
+    EXPECT_EQ(ended.err, "");
+}
+
+TEST(Terminal, CtrlCEndsTheProgressLineAndExitsWith130) {
+    int controller = -1, terminal = -1;
+    ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const pid_t child = Start({"--diag", "50"}, {}, Output::Pipe, out[1], terminal);
+    close(out[1]);
+    close(terminal);
+
+    // Read the terminal until the diagnostic's progress line stands, then interrupt.
+    std::string shown;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool interrupted = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{controller, POLLIN, 0};
+        if (poll(&ready, 1, 100) > 0) {
+            char chunk[4096];
+            const ssize_t got = read(controller, chunk, sizeof chunk);
+            if (got <= 0) break;
+            shown.append(chunk, std::size_t(got));
+        }
+        if (!interrupted && shown.find("Diagnostic pass 1 of 50") != std::string::npos) {
+            kill(child, SIGINT);
+            interrupted = true;
+        }
+    }
+    close(controller);
+    ReadAll(out[0]);
+    ASSERT_TRUE(interrupted) << shown;
+    EXPECT_EQ(ExitCode(child), 130);
+    EXPECT_TRUE(shown.ends_with("\r\033[Kkestrovia: interrupted\r\n")) << shown.substr(shown.size() - 80);
+}
+
+}  // namespace
