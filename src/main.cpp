@@ -13,6 +13,7 @@
 #include "app/program_end.h"
 #include "app/report/report_run.h"
 #include "app/start_page.h"
+#include "app/stress_mode.h"
 #include "toolkit/application.h"
 #include "toolkit/font.h"
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
                          usage.substr(0, usage.find('\n')).c_str());
             return kMisuseExitCode;
         }
+        case ProgramAction::Stress:
+            return RunStressCommand(options.stress);
         case ProgramAction::Report:
             // The same window, drawn where nobody needs a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");

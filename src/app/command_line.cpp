@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: kestrovia [--report] [--bench] [--diag [PASSES]] [--tests LIST] [--json] | --help | "
-    "--version";
+    "--version\n"
+    "       kestrovia --stress DURATION [--threads N|all] [--memory SIZE] [--json]";
 
 // A whole number from `low` to `high`, nothing before or after it.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -55,6 +56,13 @@ Option Split(std::string_view word) {
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     CommandLine line;
+    if (AsksForStress(args)) {
+        auto stress = ParseStressWords(args);
+        if (!stress.value) return Misuse(std::move(stress.error));
+        line.action = ProgramAction::Stress;
+        line.stress = *stress.value;
+        return line;
+    }
     bool help = false;
     bool version = false;
     bool report = false;
@@ -132,6 +140,13 @@ std::string UsageText() {
            "  --tests LIST     the diagnostic tests to tick, numbered 1 to 8 in their order\n"
            "                   on the page, separated by commas (all of them)\n"
            "  --json           one JSON document instead of text\n"
+           "\n"
+           "  --stress DURATION  load every processor and the memory for DURATION (30s, 10m, 2h):\n"
+           "                   write patterns, read them back, compare, between integer and\n"
+           "                   floating-point checks; ends with PASS or FAIL (exit 0 or 1)\n"
+           "  --threads N|all  threads of the stress run (all: the processors it may run on)\n"
+           "  --memory SIZE    memory of the stress run, e.g. 512M or 2G (a quarter of the\n"
+           "                   available memory, at most 512M per thread)\n"
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"

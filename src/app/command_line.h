@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/stress_command_line.h"
+
 inline constexpr std::string_view kProgramVersion = "1.0.0";
 inline constexpr int kProgramBuild = 8;
 
 // The diagnostic's tests, numbered 1 to 8 in their order on the page.
 inline constexpr int kDiagnosticTests = 8;
 
-enum class ProgramAction { Window, Report, Help, Version, Misuse };
+enum class ProgramAction { Window, Report, Stress, Help, Version, Misuse };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Window;
@@ -23,6 +25,7 @@ struct CommandLine {
     int diagPasses = 1;
     // Which tests --diag runs (index 0 is test 1); all of them unless --tests says otherwise.
     std::array<bool, kDiagnosticTests> diagTests{true, true, true, true, true, true, true, true};
+    StressRequest stress;  // for Stress
     std::string error;  // for Misuse: what was wrong, naming the offending word
 };
 
