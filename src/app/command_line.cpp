@@ -7,9 +7,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kestrovia [--report] [--bench] [--diag [PASSES]] [--tests LIST] [--json] | --help | "
-    "--version\n"
-    "       kestrovia --stress DURATION [--threads N|all] [--memory SIZE] [--json]";
+    "Usage: kestrovia [--report] [--bench [--threads N|all]] [--diag [PASSES]] [--tests LIST] "
+    "[--json] | --stress DURATION [--threads N|all] [--memory SIZE] [--json] | --help | --version";
 
 // A whole number from `low` to `high`, nothing before or after it.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -75,7 +74,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             if (i + 1 < args.size() && !args[i + 1].starts_with("-")) return args[++i];
             return std::nullopt;
         };
-        const bool takesValue = option.name == "--diag" || option.name == "--tests";
+        const bool takesValue =
+            option.name == "--diag" || option.name == "--tests" || option.name == "--threads";
         if (option.value && !takesValue) {
             return Misuse("option '" + std::string(option.name) + "' takes no value");
         }
@@ -110,6 +110,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             }
             line.diagTests = *chosen;
             testsGiven = true;
+        } else if (option.name == "--threads") {
+            const auto word = nextWord();
+            if (!word) return Misuse("option '--threads' needs N or 'all'");
+            auto threads = ParseThreadCount(*word);
+            if (!threads.value) return Misuse(std::move(threads.error));
+            line.benchThreads = threads.value;
         } else if (option.name.starts_with("-")) {
             return Misuse("unknown option '" + std::string(option.name) + "'");
         } else {
@@ -117,6 +123,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         }
     }
     if (testsGiven && !line.diag) return Misuse("option '--tests' needs '--diag'");
+    if (line.benchThreads && !line.bench) return Misuse("option '--threads' needs '--bench' or '--stress'");
     if (help) {
         line.action = ProgramAction::Help;
     } else if (version) {
@@ -136,22 +143,25 @@ std::string UsageText() {
            "\n"
            "  --report         the CPU Info and Ram Info pages after start-up\n"
            "  --bench          also press RUN and print the benchmark's results and scores\n"
+           "  --threads N|all  with --bench: N instances of each multi-thread workload (all: one\n"
+           "                   per processor the process may run on)\n"
            "  --diag [PASSES]  also press Test it and run the diagnostic PASSES times (1)\n"
            "  --tests LIST     the diagnostic tests to tick, numbered 1 to 8 in their order\n"
            "                   on the page, separated by commas (all of them)\n"
            "  --json           one JSON document instead of text\n"
            "\n"
+           "A stress run needs no window:\n"
            "  --stress DURATION  load every processor and the memory for DURATION (30s, 10m, 2h):\n"
            "                   write patterns, read them back, compare, between integer and\n"
            "                   floating-point checks; ends with PASS or FAIL (exit 0 or 1)\n"
-           "  --threads N|all  threads of the stress run (all: the processors it may run on)\n"
+           "  --threads N|all  with --stress: its threads (all, the default: one per processor)\n"
            "  --memory SIZE    memory of the stress run, e.g. 512M or 2G (a quarter of the\n"
            "                   available memory, at most 512M per thread)\n"
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"
-           "Exit code: 0 when done, 1 when the diagnostic found errors or the window reported an\n"
-           "error, 2 for a misused command line.\n";
+           "Exit code: 0 when done, 1 when the diagnostic found errors, the stress run said FAIL\n"
+           "or the window reported an error, 2 for a misused command line.\n";
 }
 
 std::string VersionText() {

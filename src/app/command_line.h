@@ -3,6 +3,7 @@
 // --json run the same window on Qt's offscreen platform and print what it shows. Parsing is pure:
 // it reads the words it is given and touches nothing else.
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ struct CommandLine {
     int diagPasses = 1;
     // Which tests --diag runs (index 0 is test 1); all of them unless --tests says otherwise.
     std::array<bool, kDiagnosticTests> diagTests{true, true, true, true, true, true, true, true};
+    // --bench --threads: instances of each multi-thread workload; the window's rule without.
+    std::optional<ThreadCount> benchThreads;
     StressRequest stress;  // for Stress
     std::string error;  // for Misuse: what was wrong, naming the offending word
 };

@@ -22,7 +22,10 @@ std::string Clock(double seconds) {
     return Format("%u:%02u", unsigned(whole / 60), unsigned(whole % 60));
 }
 
-std::string Gibibytes(std::uint64_t bytes) { return Format("%.1f GiB", double(bytes) / double(1ull << 30)); }
+std::string Size(std::uint64_t bytes) {
+    if (bytes >= (1ull << 30)) return Format("%.1f GiB", double(bytes) / double(1ull << 30));
+    return Format("%.1f MiB", double(bytes) / double(1ull << 20));
+}
 
 std::string Seconds(std::chrono::duration<double> elapsed) { return Format("%.1f s", elapsed.count()); }
 
@@ -72,7 +75,7 @@ const char* Verdict(const StressSummary& summary) { return summary.Passed() ? "P
 std::string StressProgressLine(const StressProgress& progress, std::chrono::milliseconds duration) {
     return Clock(progress.elapsed.count()) + " of " + Clock(std::chrono::duration<double>(duration).count()) +
            "  passes " + std::to_string(progress.passes) + "  verified " +
-           Gibibytes(progress.bytesVerified) + "  errors " + std::to_string(progress.errors);
+           Size(progress.bytesVerified) + "  errors " + std::to_string(progress.errors);
 }
 
 std::string StressSummaryText(const StressSummary& summary, const std::string& stopSignal) {
@@ -84,10 +87,10 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
     text += row("threads", ThreadsText(summary));
     text += row("duration", Seconds(summary.figures.elapsed) + " of " +
                                 std::to_string(summary.duration.count() / 1000) + " s");
-    text += row("memory", Gibibytes(summary.bufferBytes) + ", " + Gibibytes(summary.regionBytes) + " per thread");
+    text += row("memory", Size(summary.bufferBytes) + ", " + Size(summary.regionBytes) + " per thread");
     text += row("passes", std::to_string(summary.figures.passes));
     text += row("bytes verified", std::to_string(summary.figures.bytesVerified) + " (" +
-                                      Gibibytes(summary.figures.bytesVerified) + ")");
+                                      Size(summary.figures.bytesVerified) + ")");
     text += row("errors", std::to_string(summary.figures.errors));
     for (std::size_t i = 0; i < summary.firstErrors.size(); ++i) {
         text += Format("  %4zu. ", i + 1) + ErrorText(summary.firstErrors[i]) + "\n";

@@ -64,6 +64,19 @@ const Accepted kAccepted[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineAccepted, ::testing::ValuesIn(kAccepted),
                          [](const auto& c) { return std::string(c.param.name); });
 
+TEST(CommandLineBenchThreads, AllOrACountOrTheWindowsRule) {
+    const CommandLine all = Parse({"--bench", "--threads", "all", "--json"});
+    ASSERT_EQ(all.action, ProgramAction::Report) << all.error;
+    ASSERT_TRUE(all.benchThreads);
+    EXPECT_TRUE(all.benchThreads->all);
+    EXPECT_TRUE(all.json);
+    const CommandLine three = Parse({"--threads=3", "--bench"});
+    ASSERT_TRUE(three.benchThreads) << three.error;
+    EXPECT_FALSE(three.benchThreads->all);
+    EXPECT_EQ(three.benchThreads->count, 3u);
+    EXPECT_FALSE(Parse({"--bench"}).benchThreads);
+}
+
 struct Misused {
     const char* name;
     std::vector<std::string_view> args;
@@ -92,6 +105,9 @@ const Misused kMisused[] = {
     {"TestsWithoutList", {"--diag", "--tests"}, "--tests"},
     {"TestsWithoutDiag", {"--tests", "1"}, "--diag"},
     {"ValueOnAFlag", {"--report=yes"}, "'--report'"},
+    {"ThreadsWithoutBench", {"--threads", "2"}, "'--bench'"},
+    {"ThreadsWithoutCount", {"--bench", "--threads"}, "'--threads'"},
+    {"ThreadsZero", {"--bench", "--threads", "0"}, "'0'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
@@ -103,7 +119,8 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
     const std::string line = usage.substr(0, usage.find('\n'));
     EXPECT_TRUE(line.starts_with("Usage: kestrovia ")) << line;
     for (const char* option :
-         {"--report", "--bench", "--diag", "--tests", "--json", "--help", "--version"})
+         {"--report", "--bench", "--diag", "--tests", "--json", "--help", "--version", "--stress",
+          "--threads", "--memory"})
         EXPECT_NE(line.find(option), std::string::npos) << option;
 }
 
