@@ -10,6 +10,7 @@
 #include "app/report/message_points.h"
 #include "app/report/page_output.h"
 #include "app/report/text_rows.h"
+#include "bench/mt_instances.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -176,5 +177,7 @@ Json BenchmarkJson(const TForm1& form) {
     }
     page.Add(Trimmed(CaptionOf(form, SystemResults.box)), RowsJson(ReadRows(form, SystemResults.rows)));
     page.Add("status", Json::String(CaptionOf(form, "Label25")));
+    // Instances of each multi-thread workload: the window's rule or --threads.
+    page.Add("instances", Json::Integer(LatestRunMtInstances()));
     return page;
 }

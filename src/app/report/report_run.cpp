@@ -12,6 +12,8 @@
 #include "app/report/diag_report.h"
 #include "app/report/page_output.h"
 #include "app/report/window_start.h"
+#include "bench/mt_instances.h"
+#include "platform/affinity.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -58,6 +60,8 @@ int RunReport(const CommandLine& options) {
 
     if (options.bench) {
         if (text) console.Line("");
+        const auto allowed = unsigned(platform::AllowedProcessors().size());
+        RequestMtInstances(options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed) : 0);
         document.Add(PageTitle(form, "TabSheet4"), RunBenchmarkReport(form, console, text));
     }
     bool diagnosticOk = true;
