@@ -76,7 +76,7 @@ void Compare(const Buffer& buffer, unsigned threads, double seconds) {
     std::atomic<bool> stop{false};
     StressErrorLog errors;
     const std::optional<StressFault> noFault;
-    StressShared shared{stop, errors, noFault, buffer.start};
+    StressShared shared{stop, errors, noFault, buffer.start, StressPlan{}.segmentBytes};
     const double stress = PerThreadRate(threads, seconds, stop, shared.bytesVerified, [&](unsigned t) {
         RunStressThread({t, buffer.start + t * buffer.elementsPerThread, buffer.elementsPerThread},
                         shared);

@@ -102,7 +102,7 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
 
     std::atomic<bool> stop{false};
     StressErrorLog errors;
-    StressShared shared{stop, errors, plan.fault, buffer.Start()};
+    StressShared shared{stop, errors, plan.fault, buffer.Start(), plan.segmentBytes};
     const std::size_t regionElements = summary.regionBytes / sizeof(std::uint64_t);
     std::vector<StressRegion> regions;
     for (unsigned t = 0; t < plan.threads; ++t) {

@@ -28,6 +28,9 @@ struct StressPlan {
     std::chrono::milliseconds duration{0};
     std::vector<unsigned> processors;  // thread i is pinned to processors[i] when there is one
     std::optional<StressFault> fault;
+    // A pass writes its region segment by segment and reads each back after writing the next:
+    // larger than the caches of today's processors. Tests take smaller ones; a multiple of 1 MiB.
+    std::uint64_t segmentBytes = 64ull << 20;
     std::chrono::milliseconds progressInterval{100};
 };
 

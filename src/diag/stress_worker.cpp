@@ -14,8 +14,6 @@ using Clock = std::chrono::steady_clock;
 
 // Stop and progress are looked at between chunks: 1 MiB keeps both prompt and the loop bare.
 constexpr std::size_t kChunkElements = (1u << 20) / sizeof(std::uint64_t);
-// Larger than the caches of today's processors.
-constexpr std::size_t kSegmentElements = (64u << 20) / sizeof(std::uint64_t);
 
 // A compute slice is a fraction of a millisecond, so a stop is never kept waiting.
 constexpr std::int32_t kFermaSliceLimit = 2000;
@@ -82,10 +80,11 @@ void InjectFault(const StressRegion& region, std::uint64_t pass, Span written, c
 // already verifies as it goes.
 bool PatternPass(const StressRegion& region, std::uint64_t pass, StressShared& shared) {
     const StressPattern pattern = StressPatternFor(pass, region.elements);
+    const std::size_t length = shared.segmentBytes / sizeof(std::uint64_t);
     const auto segment = [&](std::size_t s) {
-        return Span{s * kSegmentElements, std::min(region.count, (s + 1) * kSegmentElements)};
+        return Span{s * length, std::min(region.count, (s + 1) * length)};
     };
-    const std::size_t segments = (region.count + kSegmentElements - 1) / kSegmentElements;
+    const std::size_t segments = (region.count + length - 1) / length;
     for (std::size_t s = 0; s <= segments; ++s) {
         if (s < segments) {
             if (!WriteSpan(region, segment(s), pattern, shared)) return false;

@@ -15,6 +15,7 @@ struct StressShared {
     StressErrorLog& errors;
     const std::optional<StressFault>& fault;
     const volatile std::uint64_t* buffer;  // start of the whole buffer, for offsets
+    std::uint64_t segmentBytes;  // a multiple of 1 MiB
     std::atomic<std::uint64_t> passes{0};
     std::atomic<std::uint64_t> bytesVerified{0};
 };

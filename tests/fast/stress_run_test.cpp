@@ -120,6 +120,24 @@ TEST(StressRun, AnInjectedBitFlipFailsWithItsAddress) {
     EXPECT_EQ(error.found, error.expected ^ 8u);
 }
 
+// Segments are read back one behind the writes: a flip in a later segment of a region is found
+// once, at its own address, and the rest reads back clean.
+TEST(StressRun, AFlipInALaterSegmentIsFoundOnce) {
+    StressPlan plan = SmallPlan(2, 400ms);
+    plan.segmentBytes = 1 << 20;  // four segments per region
+    const std::size_t element = (3u << 20) / 8 + 5;  // in the last segment
+    plan.fault = StressFault{0, 4, element, 0};
+    const StressSummary summary = RunPlan(plan);
+
+    EXPECT_EQ(summary.figures.errors, 1u);
+    ASSERT_EQ(summary.firstErrors.size(), 1u);
+    const StressError& error = summary.firstErrors[0];
+    EXPECT_EQ(error.offset, element * 8);
+    // The fifth pass stores each element's own address.
+    EXPECT_EQ(error.expected, summary.bufferAddress + element * 8);
+    EXPECT_EQ(error.found, error.expected ^ 1u);
+}
+
 TEST(StressRun, AStopFromOutsideEndsTheRunWithWhatItVerified) {
     const StressPlan plan = SmallPlan(2, 600s);
     std::atomic<bool> stop{false};
