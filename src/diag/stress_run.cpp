@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
+#include <exception>
 #include <thread>
 
 #include "diag/stress_worker.h"
@@ -118,7 +118,7 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
                                  std::ref(summary.pinnedTo[t]), std::ref(shared));
         }
         summary.cutShort = WaitForEnd(plan, stopRequested, onProgress, shared, start);
-    } catch (const std::system_error& error) {
+    } catch (const std::exception& error) {
         summary.failure = std::string("cannot start the threads: ") + error.what();
     }
     stop.store(true);
