@@ -25,7 +25,14 @@ TForm1::TForm1() : TForm("Form1") {
                        BenchmarkLayout(), DiagnosticLayout()}) {
         BuildControls(*this, table);
     }
-    Image("Image3")->SetPicture(DecorativePicture());
+    frame = BindFrame(*this);
+    cpuInfo = BindCpuInfo(*this);
+    ramInfo = BindRamInfo(*this);
+    benchmark = BindBenchmark(*this);
+    diagnostic = BindDiagnostic(*this);
+    benchmark.picture->SetPicture(DecorativePicture());
+    diagnosticView_ = MakeDiagnosticView(*this);
+    SetDiagnosticView(diagnosticView_.get());
 
     Timer1 = new TTimer(this);
     Timer1->setObjectName("Timer1");
@@ -35,13 +42,15 @@ TForm1::TForm1() : TForm("Form1") {
     // The toolkit runs each of these through the application's guard.
     OnShow = [this] { FormShow(); };
     OnActivate = [this] { FormActivate(); };
-    TabSheet("TabSheet2")->OnShow = [this] { TabSheet2Show(); };
-    TabSheet("TabSheet2")->OnHide = [this] { TabSheet2Hide(); };
+    frame.ramInfo->OnShow = [this] { TabSheet2Show(); };
+    frame.ramInfo->OnHide = [this] { TabSheet2Hide(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
-    Button("Button1")->OnClick = [this] { Button1Click(); };
-    Button("Button2")->OnClick = [this] { Button2Click(); };
-    Button("Button3")->OnClick = [this] { Button3Click(); };
-    Button("Button5")->OnClick = [this] { Button5Click(); };
+    benchmark.run->OnClick = [this] { Button1Click(); };
+    frame.close->OnClick = [this] { Button2Click(); };
+    diagnostic.testIt->OnClick = [this] { Button3Click(); };
+    diagnostic.stopIt->OnClick = [this] { Button5Click(); };
 
     Application->Guard([this] { FormCreate(); });
 }
+
+TForm1::~TForm1() { SetDiagnosticView(nullptr); }

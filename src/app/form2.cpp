@@ -17,4 +17,5 @@ TForm2::TForm2() : TForm("Form2") {
     setFont(MakeFont(layout::Tahoma(11, colors::WindowText)));
     BuildControls(*this, SplashLayout());
     Find<TImage>("Image1")->SetPicture(DecorativePicture());
+    progress = Find<TLabel>("Label3");
 }

@@ -1,4 +1,7 @@
 // Page "CPU Benchmark": ALU, FPU and multi-thread results, the scores and "RUN".
+#include <stdexcept>
+
+#include "app/form1.h"
 #include "app/layout_rows.h"
 
 using namespace layout;
@@ -78,4 +81,28 @@ std::span<const ControlSpec> BenchmarkLayout() {
         Button("Button1", "Panel50", 72, 112, "RUN"),
     };
     return rows;
+}
+
+// The result panels are those the workload records name.
+BenchmarkControls BindBenchmark(const TForm& form) {
+    BenchmarkControls controls{};
+    for (std::size_t i = 0; i < WorkloadCount; ++i) {
+        const WorkloadRecord& record = WorkloadRecords[i];
+        controls.results[i] = form.Find<TPanel>(record.panel);
+        if (record.twin) {
+            controls.threaded.at(std::size_t(record.twin->slot - 1)) = form.Find<TPanel>(record.twin->panel);
+        }
+    }
+    for (TPanel* panel : controls.threaded) {
+        if (!panel) throw std::logic_error("a multi-thread slot without a workload record");
+    }
+    controls.alu = form.Find<TGroupBox>("GroupBox1");
+    controls.fpu = form.Find<TGroupBox>("GroupBox2");
+    controls.multiThread = form.Find<TGroupBox>("GroupBox3");
+    controls.scores = {form.Find<TLabel>("Label56"), form.Find<TLabel>("Label57"),
+                       form.Find<TLabel>("Label58"), form.Find<TLabel>("Label59")};
+    controls.multiThreadScoreName = form.Find<TLabel>("Label54");
+    controls.run = form.Find<TButton>("Button1");
+    controls.picture = form.Find<TImage>("Image3");
+    return controls;
 }

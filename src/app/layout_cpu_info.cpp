@@ -1,4 +1,5 @@
 // Page "CPU Info": processor identification, cache sizes and speed figures.
+#include "app/form1.h"
 #include "app/layout_rows.h"
 
 using namespace layout;
@@ -38,4 +39,11 @@ std::span<const ControlSpec> CpuInfoLayout() {
         Text("Label16", "Panel3", 400, 136, "*32bit", f),
     };
     return rows;
+}
+
+CpuInfoControls BindCpuInfo(const TForm& form) {
+    const auto panel = [&form](const char* name) { return form.Find<TPanel>(name); };
+    return {panel("Panel4"),  panel("Panel5"),  panel("Panel6"),  panel("Panel7"),
+            panel("Panel11"), panel("Panel8"),  panel("Panel9"),  panel("Panel10"),
+            panel("Panel12"), panel("Panel13"), panel("Panel14"), panel("Panel15")};
 }

@@ -1,4 +1,5 @@
 // Page " Diagnostic ": the eight stability tests, their switches and the run controls.
+#include "app/form1.h"
 #include "app/layout_rows.h"
 
 using namespace layout;
@@ -40,4 +41,19 @@ std::span<const ControlSpec> DiagnosticLayout() {
         Button("Button5", "Panel51", 368, 224, "Stop it"),
     };
     return rows;
+}
+
+// The test rows are those of the diagnostic's test table.
+DiagnosticControls BindDiagnostic(const TForm& form) {
+    DiagnosticControls controls{};
+    for (std::size_t i = 0; i < DiagnosticTestCount; ++i) {
+        controls.results[i] = form.Find<TPanel>(DiagnosticTestTable[i].panel);
+        controls.gates[i] = form.Find<TCheckBox>(DiagnosticTestTable[i].gate);
+        form.Find<TLabel>(DiagnosticTestTable[i].label);
+    }
+    controls.repeat = form.Find<TCheckBox>("CheckBox5");
+    controls.status = form.Find<TLabel>("Label64");
+    controls.testIt = form.Find<TButton>("Button3");
+    controls.stopIt = form.Find<TButton>("Button5");
+    return controls;
 }

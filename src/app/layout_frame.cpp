@@ -1,4 +1,5 @@
 // The main window's own children: the page area, the status line and the CLOSE button.
+#include "app/form1.h"
 #include "app/layout_rows.h"
 
 using namespace layout;
@@ -23,4 +24,12 @@ std::span<const ControlSpec> FrameLayout() {
         Button("Button2", nullptr, 376, 496, "CLOSE"),
     };
     return rows;
+}
+
+FrameControls BindFrame(const TForm& form) {
+    return {form.Find<TLabel>("Label25"),          form.Find<TButton>("Button2"),
+            form.Find<TPageControl>("PageControl1"), form.Find<TPageControl>("PageControl2"),
+            form.Find<TTabSheet>("TabSheet1"),      form.Find<TTabSheet>("TabSheet2"),
+            form.Find<TTabSheet>("TabSheet3"),      form.Find<TTabSheet>("TabSheet4"),
+            form.Find<TTabSheet>("TabSheet5")};
 }

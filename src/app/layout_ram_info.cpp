@@ -1,4 +1,5 @@
 // Page "Ram Info": memory status figures and the load chart.
+#include "app/form1.h"
 #include "app/layout_rows.h"
 
 using namespace layout;
@@ -27,4 +28,13 @@ std::span<const ControlSpec> RamInfoLayout() {
         Text("Label24", "Panel24", 24, 118, "N/D", Tahoma(11, colors::Navy, true)),
     };
     return rows;
+}
+
+RamInfoControls BindRamInfo(const TForm& form) {
+    const auto panel = [&form](const char* name) { return form.Find<TPanel>(name); };
+    return {{panel("Panel17"), panel("Panel18"), panel("Panel19"), panel("Panel20"),
+             panel("Panel21"), panel("Panel22")},
+            panel("Panel23"),
+            form.Find<TLabel>("Label24"),
+            form.Find<TImage>("Image1")};
 }

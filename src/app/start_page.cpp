@@ -5,18 +5,17 @@
 void ShowStartPage(TForm1& form, std::string_view page) {
     struct Choice {
         std::string_view page;
-        const char* control;
-        const char* sheet;
+        TPageControl* control;
+        TTabSheet* sheet;
     };
-    static constexpr Choice choices[] = {
-        {"raminfo", "PageControl1", "TabSheet2"},
-        {"about", "PageControl1", "TabSheet3"},
-        {"benchmark", "PageControl2", "TabSheet4"},
-        {"diagnostic", "PageControl2", "TabSheet5"},
+    const FrameControls& f = form.frame;
+    const Choice choices[] = {
+        {"raminfo", f.upperPages, f.ramInfo},
+        {"about", f.upperPages, f.about},
+        {"benchmark", f.lowerPages, f.benchmark},
+        {"diagnostic", f.lowerPages, f.diagnostic},
     };
     for (const Choice& choice : choices) {
-        if (choice.page == page) {
-            form.PageControl(choice.control)->SetActivePage(form.TabSheet(choice.sheet));
-        }
+        if (choice.page == page) choice.control->SetActivePage(choice.sheet);
     }
 }

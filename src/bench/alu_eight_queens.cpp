@@ -1,7 +1,6 @@
 #include <memory>
 
 #include "bench/queens_board.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -55,8 +54,4 @@ void EightQueensKernel() {
     for (std::int32_t pass = 0; pass < EightQueensPasses; ++pass) {
         EightQueensPass(*board);
     }
-}
-
-std::int32_t TestEightQueens() {
-    return TimeWorkload(EightQueensKernel);
 }

@@ -1,7 +1,5 @@
 #include "bench/alu_kernels.h"
 #include "bench/keep_alive.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -41,11 +39,4 @@ void FactorialFormulaKernel() {
     for (std::int32_t pass = 0; pass < FactorialFormulaPasses; ++pass) {
         Pass(state);
     }
-}
-
-std::int32_t TestFactorialFormula() {
-    return TimeWorkload([] {
-        FactorialFormulaKernel();
-        CacheSweepTail();
-    });
 }

@@ -1,8 +1,6 @@
 #include "bench/alu_kernels.h"
 #include "bench/keep_alive.h"
-#include "bench/memory_read_pass.h"
 #include "bench/power_int64.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -45,11 +43,4 @@ void FermaFormulaKernel() {
             }
         }
     }
-}
-
-std::int32_t TestFermaFormula() {
-    return TimeWorkload([] {
-        FermaFormulaKernel();
-        CacheSweepTail();
-    });
 }

@@ -1,7 +1,5 @@
 #include "bench/alu_kernels.h"
 #include "bench/keep_alive.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -35,15 +33,12 @@ void FibonacciBlock(FibonacciState& state) {
     Block(state);
 }
 
-std::int32_t TestFibonacci() {
-    return TimeWorkload([] {
-        FibonacciState state;
-        KeepAlive(state.prev);
-        KeepAlive(state.cur);
-        KeepAlive(state.total);
-        for (std::int32_t block = 0; block < FibonacciBlocks; ++block) {
-            Block(state);
-        }
-        CacheSweepTail();
-    });
+void FibonacciKernel() {
+    FibonacciState state;
+    KeepAlive(state.prev);
+    KeepAlive(state.cur);
+    KeepAlive(state.total);
+    for (std::int32_t block = 0; block < FibonacciBlocks; ++block) {
+        Block(state);
+    }
 }

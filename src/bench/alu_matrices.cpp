@@ -1,7 +1,6 @@
 #include <atomic>
 
 #include "bench/matrices.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 Matrix MatrixA{};
@@ -48,14 +47,9 @@ void MatrixAdditionKernel() {
     }
 }
 
-std::int32_t TestMatrixAddition() {
-    return TimeWorkload(MatrixAdditionKernel);
-}
 
-std::int32_t TestMatrixMultiply() {
-    return TimeWorkload([] {
-        for (std::int32_t pass = 0; pass < MatrixPasses; ++pass) {
-            MatrixMultiplyPass(MatrixA, MatrixB);
-        }
-    });
+void MatrixMultiplyKernel() {
+    for (std::int32_t pass = 0; pass < MatrixPasses; ++pass) {
+        MatrixMultiplyPass(MatrixA, MatrixB);
+    }
 }

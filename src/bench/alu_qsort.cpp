@@ -1,6 +1,5 @@
 #include "bench/alu_kernels.h"
 #include "bench/work_buffer.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 void QsortFill(std::int64_t* elements, std::int32_t last) {
@@ -31,7 +30,7 @@ void QsortKernel(std::int64_t* elements, std::int32_t last) {
     }
 }
 
-std::int32_t TestQsort() {
-    QsortFill(WorkBuffer);  // before the start time: every call sorts the same data
-    return TimeWorkload([] { QsortKernel(WorkBuffer); });
-}
+// Before the start time: every run sorts the same data.
+void QsortPrepare() { QsortFill(WorkBuffer); }
+
+void QsortWorkBufferKernel() { QsortKernel(WorkBuffer); }

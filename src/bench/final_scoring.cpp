@@ -1,10 +1,8 @@
 #include "bench/final_scoring.h"
 
 #include <cmath>
-#include <string>
 
 #include "bench/mt_results.h"
-#include "bench/queued_caption.h"
 #include "bench/scores.h"
 
 namespace {
@@ -21,11 +19,5 @@ std::int32_t TotalScoreFor(std::int32_t alu, std::int32_t fpu, std::int32_t mt) 
 
 void FinalScoring() {
     MtScore = ScoreOf(MtTotals);
-    QueueCaption<TGroupBox>("GroupBox3", "MultyThread Speed: " + std::to_string(MtScore));
-    QueueCaption<TLabel>("Label56", std::to_string(AluScore));
-    QueueCaption<TLabel>("Label57", std::to_string(FpuScore));
-    QueueCaption<TLabel>("Label58", std::to_string(MtScore));
     TotalScore = TotalScoreFor(AluScore, FpuScore, MtScore);
-    QueueCaption<TLabel>("Label59", std::to_string(TotalScore));
-    QueueCaption<TLabel>("Label25", "Yor system score: " + std::to_string(TotalScore) + " Mark");
 }

@@ -7,6 +7,5 @@
 // multi-thread term on its own. One rounding of the whole would give other figures.
 std::int32_t TotalScoreFor(std::int32_t alu, std::int32_t fpu, std::int32_t mt);
 
-// Sets MtScore and TotalScore from the current totals and hands the six score captions to the
-// user-interface thread. The caller holds MtResultsLock.
+// Sets MtScore and TotalScore from the current totals. The caller holds MtResultsLock.
 void FinalScoring();

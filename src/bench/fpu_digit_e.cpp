@@ -1,6 +1,4 @@
 #include "bench/fpu_kernels.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -28,12 +26,9 @@ long double DigitEPass() {
     return Pass();
 }
 
-std::int32_t TestDigitE() {
-    return TimeWorkload([] {
-        for (std::int32_t pass = 0; pass < DigitEPasses; ++pass) {
-            long double e = Pass();
-            KeepAlive(e);
-        }
-        CacheSweepTail();
-    });
+void DigitEKernel() {
+    for (std::int32_t pass = 0; pass < DigitEPasses; ++pass) {
+        long double e = Pass();
+        KeepAlive(e);
+    }
 }

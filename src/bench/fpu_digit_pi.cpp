@@ -1,7 +1,5 @@
 #include "bench/fpu_kernels.h"
 #include "bench/general_power.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -32,10 +30,7 @@ double DigitPiSeries(std::int32_t lastTerm) {
     return sum;
 }
 
-std::int32_t TestDigitPi() {
-    return TimeWorkload([] {
-        double sum = DigitPiSeries(DigitPiTerms);
-        KeepAlive(sum);
-        CacheSweepTail();
-    });
+void DigitPiKernel() {
+    double sum = DigitPiSeries(DigitPiTerms);
+    KeepAlive(sum);
 }

@@ -1,6 +1,4 @@
 #include "bench/fpu_kernels.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -35,12 +33,9 @@ void FactorialFpuPass(FactorialFpuState& state) {
     Pass(state);
 }
 
-std::int32_t TestFactorialFpu() {
-    return TimeWorkload([] {
-        FactorialFpuState state;
-        for (std::int32_t pass = 0; pass < FactorialFpuPasses; ++pass) {
-            Pass(state);
-        }
-        CacheSweepTail();
-    });
+void FactorialFpuKernel() {
+    FactorialFpuState state;
+    for (std::int32_t pass = 0; pass < FactorialFpuPasses; ++pass) {
+        Pass(state);
+    }
 }

@@ -1,6 +1,4 @@
 #include "bench/fpu_kernels.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -17,11 +15,4 @@ void HyperbolicCosecantKernel() {
             }
         }
     }
-}
-
-std::int32_t TestHyperbolicCosecant() {
-    return TimeWorkload([] {
-        HyperbolicCosecantKernel();
-        CacheSweepTail();
-    });
 }

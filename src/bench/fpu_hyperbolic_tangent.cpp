@@ -1,6 +1,4 @@
 #include "bench/fpu_kernels.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -16,6 +14,8 @@ void DiscardTangent(std::int32_t x) {
     KeepAlive(value);
 }
 
+}  // namespace
+
 void HyperbolicTangentKernel() {
     for (std::int32_t c = 1; c <= TangentC; ++c) {
         for (std::int32_t d = 1; d <= TangentD; ++d) {
@@ -26,13 +26,4 @@ void HyperbolicTangentKernel() {
             }
         }
     }
-}
-
-}  // namespace
-
-std::int32_t TestHyperbolicTangent() {
-    return TimeWorkload([] {
-        HyperbolicTangentKernel();
-        CacheSweepTail();
-    });
 }

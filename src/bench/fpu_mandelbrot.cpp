@@ -1,6 +1,4 @@
 #include "bench/fpu_kernels.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -62,11 +60,4 @@ void MandelbrotKernel() {
     for (std::int32_t pass = 0; pass < MandelbrotPasses; ++pass) {
         Pass();
     }
-}
-
-std::int32_t TestMandelbrot() {
-    return TimeWorkload([] {
-        MandelbrotKernel();
-        CacheSweepTail();
-    });
 }

@@ -1,6 +1,4 @@
 #include "bench/fpu_kernels.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -21,11 +19,4 @@ void PlanetRotationKernel() {
             KeepAlive(p.y);
         }
     }
-}
-
-std::int32_t TestPlanetRotation() {
-    return TimeWorkload([] {
-        PlanetRotationKernel();
-        CacheSweepTail();
-    });
 }

@@ -1,6 +1,4 @@
 #include "bench/fpu_kernels.h"
-#include "bench/memory_read_pass.h"
-#include "bench/workload_timing.h"
 #include "bench/workloads.h"
 
 namespace {
@@ -15,11 +13,4 @@ void PrimeKernel() {
     for (std::int32_t n = 1; n < PrimeEnd; ++n) {
         PrimeProbe(n);
     }
-}
-
-std::int32_t TestPrime() {
-    return TimeWorkload([] {
-        PrimeKernel();
-        CacheSweepTail();
-    });
 }

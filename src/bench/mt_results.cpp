@@ -1,7 +1,6 @@
 #include "bench/mt_results.h"
 
 #include "bench/int_division.h"
-#include "bench/queued_caption.h"
 #include "platform/tick.h"
 
 std::array<std::int32_t, 8> MtTotals{};
@@ -9,9 +8,8 @@ std::int32_t MtScore = 0;
 std::int32_t TotalScore = 0;
 std::mutex MtResultsLock;
 
-std::string MtResultPanel(int slot) { return "Panel" + std::to_string(41 + slot); }
-
-std::unique_lock<std::mutex> PublishMtResult(int slot, std::int32_t numerator, std::uint32_t start) {
+std::unique_lock<std::mutex> PublishMtResult(int slot, std::int32_t numerator, std::uint32_t start,
+                                             const std::function<void(std::int32_t total)>& show) {
     const std::int32_t elapsed = platform::TickDifference(start, platform::GetTickCount());
     // A zero time has no result; the instance then leaves the total and the panel as they are.
     if (elapsed == 0) return {};
@@ -20,7 +18,6 @@ std::unique_lock<std::mutex> PublishMtResult(int slot, std::int32_t numerator, s
     std::unique_lock<std::mutex> held(MtResultsLock);
     std::int32_t& total = MtTotals.at(static_cast<std::size_t>(slot - 1));
     total = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) + static_cast<std::uint32_t>(result));
-    // Handed over under the lock, so that the panel's captions come in the order of the totals.
-    QueueCaption<TPanel>(MtResultPanel(slot), std::to_string(total));
+    show(total);
     return held;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The multi-thread totals and scores, and how a worker instance publishes its result.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -14,11 +15,9 @@ extern std::int32_t TotalScore;
 // Guards MtTotals, MtScore, TotalScore and the final scoring.
 extern std::mutex MtResultsLock;
 
-// The result panel of a slot: Panel42 for slot 1 to Panel49 for slot 8.
-std::string MtResultPanel(int slot);
-
-// Adds numerator div (ticks since start) to the slot's total and hands the new total to the
-// user-interface thread as the panel's caption. Returns MtResultsLock still held, so that the
-// caller may go on under it; the lock is not held (and nothing is published) when the elapsed time
-// is 0 ms.
-std::unique_lock<std::mutex> PublishMtResult(int slot, std::int32_t numerator, std::uint32_t start);
+// Adds numerator div (ticks since start) to the slot's total and passes the new total to `show`
+// under the lock, so that what is shown comes in the order of the totals. Returns MtResultsLock
+// still held, so that the caller may go on under it; the lock is not held (and nothing is
+// published) when the elapsed time is 0 ms.
+std::unique_lock<std::mutex> PublishMtResult(int slot, std::int32_t numerator, std::uint32_t start,
+                                             const std::function<void(std::int32_t total)>& show);

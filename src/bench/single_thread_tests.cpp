@@ -1,22 +1,14 @@
 #include "bench/single_thread_tests.h"
 
-#include "bench/workloads.h"
+#include <utility>
 
-std::array<SingleThreadTest, 16> SingleThreadTests{{
-    {"Panel25", TestFibonacci, 17'000'000},
-    {"Panel26", TestFactorialFormula, 17'000'000},
-    {"Panel27", TestFermaFormula, 17'000'000},
-    {"Panel28", TestBruteForce, 21'000'000},
-    {"Panel29", TestMatrixAddition, 15'000'000},
-    {"Panel30", TestMatrixMultiply, 15'000'000},
-    {"Panel31", TestQsort, 17'000'000},
-    {"Panel32", TestEightQueens, 15'000'000},
-    {"Panel33", TestHyperbolicCosecant, 19'000'000},
-    {"Panel34", TestHyperbolicTangent, 16'000'000},
-    {"Panel35", TestDigitPi, 15'000'000},
-    {"Panel36", TestMandelbrot, 15'000'000},
-    {"Panel37", TestPlanetRotation, 15'000'000},
-    {"Panel38", TestFactorialFpu, 16'000'000},
-    {"Panel39", TestPrime, 20'000'000},
-    {"Panel40", TestDigitE, 18'000'000},
-}};
+namespace {
+template <std::size_t... I>
+std::array<SingleThreadTest, WorkloadCount> FromRecords(std::index_sequence<I...>) {
+    return {{SingleThreadTest{[] { return TimeSingleThread(WorkloadRecords[I]); },
+                              WorkloadRecords[I].numerator}...}};
+}
+}  // namespace
+
+std::array<SingleThreadTest, WorkloadCount> SingleThreadTests =
+    FromRecords(std::make_index_sequence<WorkloadCount>());

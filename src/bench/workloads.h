@@ -1,32 +1,24 @@
 #pragma once
-// The sixteen single-thread workloads (each returns its elapsed milliseconds) and the kernels that
-// the multi-thread workers run unchanged.
+// The kernels of the sixteen single-thread workloads: the whole work of each, without timing or
+// sweep. The multi-thread workers run eight of them unchanged. The records (workload_records.h)
+// say how each is timed.
 #include <cstdint>
 
-std::int32_t TestFibonacci();
-std::int32_t TestFactorialFormula();
-std::int32_t TestFermaFormula();
-std::int32_t TestBruteForce();
-std::int32_t TestQsort();
-std::int32_t TestMatrixAddition();
-std::int32_t TestMatrixMultiply();
-std::int32_t TestEightQueens();
-
-std::int32_t TestHyperbolicCosecant();
-std::int32_t TestHyperbolicTangent();
-std::int32_t TestDigitPi();
-std::int32_t TestMandelbrot();
-std::int32_t TestPlanetRotation();
-std::int32_t TestFactorialFpu();
-std::int32_t TestPrime();
-std::int32_t TestDigitE();
-
-// Kernels shared with the multi-thread workers: the whole work of the twin, without timing or series.
+void FibonacciKernel();
 void FactorialFormulaKernel();
 void FermaFormulaKernel();
+void BruteForceKernel();
+void QsortPrepare();           // fills WorkBuffer: each run sorts the same data
+void QsortWorkBufferKernel();  // sorts WorkBuffer
+void MatrixAdditionKernel();   // relaxed atomic loads and stores on MatrixA, MatrixB
+void MatrixMultiplyKernel();
 void EightQueensKernel();  // uses a board of its own on the heap
-void MatrixAdditionKernel();  // relaxed atomic loads and stores on MatrixA, MatrixB
+
 void HyperbolicCosecantKernel();
+void HyperbolicTangentKernel();
+void DigitPiKernel();
 void MandelbrotKernel();
 void PlanetRotationKernel();
+void FactorialFpuKernel();
 void PrimeKernel();
+void DigitEKernel();

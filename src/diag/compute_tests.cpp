@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "diag/diag_window.h"
+#include "diag/diagnostic_words.h"
 #include "diag/stop_flag.h"
 
 namespace {
@@ -14,10 +15,10 @@ std::int64_t DiagFermaFormula(PowerFunction power, std::int32_t iterationLimit) 
     std::int32_t s = 0;
     do {
         ProcessMessages();
-        ShowPanel("Panel58", DoneText(s));
+        ShowPanel(DiagTest::Ferma, diag_words::DoneText(s));
         FermaStep(s, iterationLimit, power, [&errors] {
             ++errors;
-            ShowStatus(QString::number(errors));
+            ShowStatus(diag_words::ErrorCount(errors));
             ProcessMessages();
         });
         ++s;
@@ -29,7 +30,7 @@ std::int32_t DigitPiStep(std::uint32_t iterations) {
     const std::int32_t errorValue = DigitPiLoop(iterations);
     ProcessMessages();
     if (errorValue > 0) {
-        ShowStatus(QString::number(errorValue));
+        ShowStatus(diag_words::ErrorCount(errorValue));
         ProcessMessages();
     }
     return errorValue;
@@ -39,7 +40,7 @@ std::int64_t DiagDigitPi(std::uint32_t iterations) {
     std::int64_t failedSteps = 0;
     std::int32_t s = 0;
     do {
-        ShowPanel("Panel59", DoneText(s));
+        ShowPanel(DiagTest::DigitPi, diag_words::DoneText(s));
         ProcessMessages();
         if (DigitPiStep(iterations) > 0) ++failedSteps;
         ++s;

@@ -1,12 +1,19 @@
 #include "diag/diag_window.h"
 
-#include "app/form1.h"
-#include "toolkit/application.h"
+namespace {
+DiagnosticView* view = nullptr;
+}  // namespace
 
-void ShowPanel(std::string_view panel, const QString& text) { Form1->Panel(panel)->SetCaption(text); }
+void SetDiagnosticView(DiagnosticView* newView) { view = newView; }
 
-void ShowStatus(const QString& text) { Form1->Label("Label64")->SetCaption(text); }
+void ShowPanel(DiagTest test, const QString& text) {
+    if (view) view->ShowPanel(test, text);
+}
 
-void ProcessMessages() { Application->ProcessMessages(); }
+void ShowStatus(const QString& text) {
+    if (view) view->ShowStatus(text);
+}
 
-QString DoneText(std::int32_t step) { return "done " + QString::number(step) + "%"; }
+void ProcessMessages() {
+    if (view) view->ProcessMessages();
+}

@@ -1,48 +1,42 @@
-// "Test it" and "Stop it" on the diagnostic page.
-#include <QString>
+#include "diag/diagnostic_run.h"
 
-#include <cstdint>
+#include <utility>
 
-#include "app/activity.h"
-#include "app/form1.h"
-#include "diag/diag_window.h"
 #include "diag/diagnostic_table.h"
+#include "diag/diagnostic_words.h"
 #include "diag/stop_flag.h"
 
 namespace {
-
-QString Verdict(std::int64_t errors) {
-    return errors == 0 ? QString("done: Ok") : "done: " + QString::number(errors) + " errors";
+template <class Event, class... Args>
+void Raise(const Event& event, Args&&... args) {
+    if (event) event(std::forward<Args>(args)...);
 }
-
 }  // namespace
 
-void TForm1::Button3Click() {
-    // A run started from inside another long action's message processing could rewrite the region
-    // of an interrupted read-back test and make it count errors that are not there.
-    if (CurrentActivity() != Activity::None) return;
-    ActivityScope running(Activity::Diagnostic);
-
+void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& events) {
     std::uint32_t PassesDone = 0;
     do {
         StopRequested = false;
-        ShowStatus("CPU is testing now!");
-        if (PassesDone >= 1)
-            ShowStatus(QString::number(PassesDone) + " times test passed");
+        ShowStatus(diag_words::TestingNow());
+        if (PassesDone >= 1) ShowStatus(diag_words::PassesDone(PassesDone));
         ProcessMessages();
-        Button("Button5")->SetCaption("Stop");
-        for (const DiagnosticTest& test : DiagnosticTestTable) {
-            if (!CheckBox(test.gate)->Checked()) continue;
-            const std::int64_t errors = test.run();
-            Panel(test.panel)->SetCaption(Verdict(errors));
+        Raise(events.passStarted);
+        for (std::size_t i = 0; i < DiagnosticTestTable.size(); ++i) {
+            const auto test = static_cast<DiagTest>(i);
+            if (!switches.ticked(test)) continue;
+            Raise(events.testStarted, test);
+            const QString verdict = diag_words::Verdict(DiagnosticTestTable[i].run());
+            ShowPanel(test, verdict);
+            Raise(events.testDone, test, verdict);
         }
         ++PassesDone;
-    } while (CheckBox("CheckBox5")->Checked() && !StopRequested);
+        Raise(events.passDone, PassesDone);
+    } while (switches.repeat() && !StopRequested);
 }
 
-void TForm1::Button5Click() {
+void RequestDiagnosticStop() {
     if (StopRequested) return;
     StopRequested = true;
-    ShowStatus("Test\"s stoped by user");
+    ShowStatus(diag_words::StoppedByUser());
     ProcessMessages();
 }

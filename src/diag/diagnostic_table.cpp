@@ -11,7 +11,7 @@ std::int32_t L1Load() { return std::int32_t(std::uint32_t(L1Speed) * 40u); }
 
 }  // namespace
 
-const std::array<DiagnosticTest, 8> DiagnosticTestTable{{
+const std::array<DiagnosticTest, DiagnosticTestCount> DiagnosticTestTable{{
     {"Label60", "CheckBox2", "Panel52", [] { return DiagL1DataWrite(L1TestUnits, L1Load()); }},
     {"Label67", "CheckBox1", "Panel55", [] { return DiagL1DataRead(L1TestUnits, L1Load()); }},
     {"Label61", "CheckBox3", "Panel53", [] { return DiagL2Write(L2TestBytes, L2Speed); }},

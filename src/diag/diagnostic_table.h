@@ -3,7 +3,10 @@
 // its place on the page, not by its number. A routine reads the start-up figures at the moment it
 // is called and returns the errors its test found.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+inline constexpr std::size_t DiagnosticTestCount = 8;
 
 struct DiagnosticTest {
     const char* label;  // the row's caption label
@@ -12,4 +15,4 @@ struct DiagnosticTest {
     std::int64_t (*run)();
 };
 
-extern const std::array<DiagnosticTest, 8> DiagnosticTestTable;
+extern const std::array<DiagnosticTest, DiagnosticTestCount> DiagnosticTestTable;

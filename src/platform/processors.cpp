@@ -23,3 +23,7 @@ void SetProcessorCountSource(ProcessorCountSource source) {
 }
 
 }  // namespace platform
+
+std::uint8_t GetProcessorCount() {
+    return static_cast<std::uint8_t>(platform::SystemProcessorCount() & 0xFFu);
+}

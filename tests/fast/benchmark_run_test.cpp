@@ -40,24 +40,7 @@ std::vector<int> ResultPanels() {
 
 }  // namespace
 
-class BenchmarkRunTest : public WindowFixture {
-protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        substitutes.emplace();
-    }
-    void TearDown() override {
-        substitutes.reset();
-        WindowFixture::TearDown();
-    }
-
-    static void RunToEnd() {
-        BenchmarkSubstitutes::ClickRun();
-        BenchmarkSubstitutes::WaitForRunEnd();
-    }
-
-    std::optional<BenchmarkSubstitutes> substitutes;
-};
+using BenchmarkRunTest = BenchmarkFixture;
 
 TEST_F(BenchmarkRunTest, ResultsAreNumeratorDivElapsedAndScoresTheTruncatedMean) {
     s::elapsed[0] = 3000;        // 17,000,000 div 3,000

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "app/handlers/mt_workers.h"
 #include "bench/final_scoring.h"
 #include "bench/mt_results.h"
 #include "bench/scores.h"
@@ -39,6 +40,7 @@ TEST_P(TotalScoreTest, FinalScoringShowsTheScoresInEveryCaption) {
         // Spread over the slots, with a remainder the truncating mean drops.
         MtTotals = {c.mt * 2 + 7, c.mt * 3, c.mt, c.mt, c.mt, 0, 0, 0};
         FinalScoring();
+        QueueScoreCaptions();
     }
     Application->ProcessMessages();
 

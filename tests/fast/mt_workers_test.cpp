@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "bench/mt_results.h"
-#include "bench/mt_workers.h"
+#include "bench/workload_records.h"
+#include "app/handlers/mt_workers.h"
 #include "bench/scores.h"
 #include "platform/x87.h"
 #include "support/benchmark_substitutes.h"
@@ -37,18 +38,7 @@ std::int32_t Total(int slot) {
 
 }  // namespace
 
-class MtWorkersTest : public WindowFixture {
-protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        substitutes.emplace();
-    }
-    void TearDown() override {
-        substitutes.reset();
-        WindowFixture::TearDown();
-    }
-    std::optional<BenchmarkSubstitutes> substitutes;
-};
+using MtWorkersTest = BenchmarkFixture;
 
 struct ClassCase {
     const char* name;
@@ -69,7 +59,7 @@ TEST_P(MtWorkerClassTest, PublishesNumeratorDivElapsedIntoItsSlotAndPanel) {
     for (int slot = 1; slot <= 8; ++slot) {
         const std::int32_t expected = slot == c.slot ? c.result : 0;
         EXPECT_EQ(Total(slot), expected) << "slot " << slot;
-        EXPECT_EQ(Caption(MtResultPanel(slot)), QString::number(expected)) << "slot " << slot;
+        EXPECT_EQ(Caption(std::string(ThreadedRecord(slot).twin->panel)), QString::number(expected)) << "slot " << slot;
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include <ostream>
 
+#include "app/handlers/processor_identification.h"
 #include "platform/processors.h"
 #include "support/cpu_flags.h"
 #include "support/window_fixture.h"
 #include "support/x87_state.h"
-#include "sysinfo/processor_identification.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_P(ShowCoreCountTest, NamesTheCoresAndPrefixesTheCacheSizes) {
     Form1->Panel("Panel11")->SetCaption("64 Kbyte");
     Form1->Panel("Panel8")->SetCaption("2048 Kbyte");
 
-    ShowCoreCount();
+    ShowCoreCount(*Form1);
 
     EXPECT_EQ(Form1->Panel("Panel9")->Caption(), c.panel9);
     EXPECT_EQ(Form1->Panel("Panel11")->Caption(), c.panel11);
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CoreCountCase{257, "One Core", "64 Kbyte", "2048 Kbyte"}));
 
 TEST_F(WindowFixture, ProbeInstructionSetsListsWhatRunsHereAndLeavesX87Intact) {
-    ProbeInstructionSets();
+    ProbeInstructionSets(*Form1);
 
     QString expected = "x86";
     if (HasCpuFlag("mmx")) expected += ", MMX";

@@ -11,7 +11,7 @@
 #include "app/activity.h"
 #include "bench/final_scoring.h"
 #include "bench/matrices.h"
-#include "bench/mt_workers.h"
+#include "app/handlers/mt_workers.h"
 #include "bench/scores.h"
 #include "support/window_fixture.h"
 #include "toolkit/thread.h"

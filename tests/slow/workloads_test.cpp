@@ -1,10 +1,13 @@
 // The sixteen workloads at full size: each takes seconds.
-#include "bench/workloads.h"
+#include "bench/workload_records.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "bench/matrices.h"
 #include "bench/work_buffer.h"
@@ -12,9 +15,17 @@
 
 namespace {
 
+const WorkloadRecord& Record(std::string_view name) {
+    for (const WorkloadRecord& record : WorkloadRecords) {
+        if (record.name == name) return record;
+    }
+    throw std::invalid_argument("no workload named " + std::string(name));
+}
+
+std::int32_t TimeWorkloadNamed(std::string_view name) { return TimeSingleThread(Record(name)); }
+
 struct WorkloadCase {
     const char* name;
-    std::int32_t (*workload)();
     std::int32_t readPassesInside;  // memory read passes between the two tick readings
 };
 
@@ -24,38 +35,48 @@ class WorkloadFrameTest : public testing::TestWithParam<WorkloadCase> {};
 // the elapsed time counts the passes of the series run inside the timed interval.
 TEST_P(WorkloadFrameTest, ReturnsTheTicksBetweenItsFirstAndLastReading) {
     SteppingTicks ticks(1);
-    EXPECT_EQ(GetParam().workload(), 1 + 2 * GetParam().readPassesInside);
+    EXPECT_EQ(TimeWorkloadNamed(GetParam().name), 1 + 2 * GetParam().readPassesInside);
 }
 
 constexpr std::int32_t Series = 6;
 
 INSTANTIATE_TEST_SUITE_P(
     All, WorkloadFrameTest,
-    testing::Values(WorkloadCase{"Fibonacci", TestFibonacci, Series},
-                    WorkloadCase{"FactorialFormula", TestFactorialFormula, Series},
-                    WorkloadCase{"FermaFormula", TestFermaFormula, Series},
-                    WorkloadCase{"BruteForce", TestBruteForce, Series},
-                    WorkloadCase{"MatrixAddition", TestMatrixAddition, 0},
-                    WorkloadCase{"MatrixMultiply", TestMatrixMultiply, 0},
-                    WorkloadCase{"Qsort", TestQsort, 0},
-                    WorkloadCase{"EightQueens", TestEightQueens, 0},
-                    WorkloadCase{"HyperbolicCosecant", TestHyperbolicCosecant, Series},
-                    WorkloadCase{"HyperbolicTangent", TestHyperbolicTangent, Series},
-                    WorkloadCase{"DigitPi", TestDigitPi, Series},
-                    WorkloadCase{"Mandelbrot", TestMandelbrot, Series},
-                    WorkloadCase{"PlanetRotation", TestPlanetRotation, Series},
-                    WorkloadCase{"FactorialFpu", TestFactorialFpu, Series},
-                    WorkloadCase{"Prime", TestPrime, Series},
-                    WorkloadCase{"DigitE", TestDigitE, Series}),
+    testing::Values(WorkloadCase{"Fibonacci", Series}, WorkloadCase{"FactorialFormula", Series},
+                    WorkloadCase{"FermaFormula", Series}, WorkloadCase{"BruteForce", Series},
+                    WorkloadCase{"MatrixAddition", 0}, WorkloadCase{"MatrixMultiply", 0},
+                    WorkloadCase{"Qsort", 0}, WorkloadCase{"EightQueens", 0},
+                    WorkloadCase{"HyperbolicCosecant", Series},
+                    WorkloadCase{"HyperbolicTangent", Series}, WorkloadCase{"DigitPi", Series},
+                    WorkloadCase{"Mandelbrot", Series}, WorkloadCase{"PlanetRotation", Series},
+                    WorkloadCase{"FactorialFpu", Series}, WorkloadCase{"Prime", Series},
+                    WorkloadCase{"DigitE", Series}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The optimiser must keep every operation of a kernel: each does hundreds of milliseconds of work
+// here, and a kernel whose loops were found to have no effect and removed ends in microseconds.
+// The bound is far below any real run, so a slow or busy machine does not trip it.
+class KernelKeptTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(KernelKeptTest, TheKernelAloneStillDoesItsWork) {
+    const WorkloadRecord& record = WorkloadRecords[GetParam()];
+    if (record.prepare) record.prepare();
+    const auto start = std::chrono::steady_clock::now();
+    record.kernel();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(5)) << record.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, KernelKeptTest, testing::Range<std::size_t>(0, WorkloadCount),
+                         [](const auto& p) { return std::string(WorkloadRecords[p.param].name); });
 
 TEST(QsortWorkloadTest, EveryCallSortsFreshDataIntoDescendingOrder) {
     constexpr std::int32_t last = 30000;
     WorkBuffer[0] = -7;
     WorkBuffer[last + 1] = -9;
-    TestQsort();
+    TimeWorkloadNamed("Qsort");
     WorkBuffer[5] = 999'999;  // the next call refills before it sorts
-    TestQsort();
+    TimeWorkloadNamed("Qsort");
 
     std::int32_t wrong = 0;
     for (std::int32_t p = 1; p <= last; ++p) {
@@ -71,8 +92,8 @@ TEST(QsortWorkloadTest, EveryCallSortsFreshDataIntoDescendingOrder) {
 }
 
 TEST(MatrixWorkloadTest, MatricesHoldOnlyZerosAfterBothWorkloads) {
-    TestMatrixAddition();
-    TestMatrixMultiply();
+    TimeWorkloadNamed("MatrixAddition");
+    TimeWorkloadNamed("MatrixMultiply");
     std::int64_t nonZero = 0;
     for (int row = 0; row < MatrixSize; ++row) {
         for (int column = 0; column < MatrixSize; ++column) {

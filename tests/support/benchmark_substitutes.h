@@ -6,8 +6,11 @@
 // - each multi-thread kernel advances a clock of its own thread by the time the test set, so two
 //   instances running side by side each measure exactly that time; a kernel can also be held
 //   until the test lets it go.
-// The fixture restores the real tables and sources and waits for every instance to end.
+// The stand-ins restore the real tables and sources and wait for every instance to end;
+// BenchmarkFixture puts them in place around each test of a window.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <array>
 #include <atomic>
@@ -19,12 +22,13 @@
 
 #include "app/activity.h"
 #include "app/form1.h"
+#include "app/handlers/mt_workers.h"
 #include "bench/mt_results.h"
-#include "bench/mt_workers.h"
 #include "bench/single_thread_tests.h"
 #include "platform/processors.h"
 #include "platform/tick.h"
 #include "platform/x87.h"
+#include "support/window_fixture.h"
 #include "toolkit/application.h"
 #include "toolkit/thread.h"
 
@@ -125,9 +129,29 @@ public:
         EXPECT_EQ(CurrentActivity(), Activity::None);
     }
 
-    static void ClickRun() { Form1->Button("Button1")->Click(); }
+    static void ClickRun() { Form1->benchmark.run->Click(); }
 
 private:
     std::array<SingleThreadTest, 16> savedSingle_{};
     std::array<MtTest, 8> savedMt_{};
+};
+
+// A window with the stand-ins in place for each test: the fixture of the benchmark's suites.
+class BenchmarkFixture : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        substitutes.emplace();
+    }
+    void TearDown() override {
+        substitutes.reset();
+        WindowFixture::TearDown();
+    }
+
+    static void RunToEnd() {
+        BenchmarkSubstitutes::ClickRun();
+        BenchmarkSubstitutes::WaitForRunEnd();
+    }
+
+    std::optional<BenchmarkSubstitutes> substitutes;
 };

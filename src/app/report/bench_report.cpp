@@ -53,7 +53,7 @@ public:
         width_ = LabelWidth(labels);
     }
 
-    void Begin() { Print(PageTitle(form_, "TabSheet4")); }
+    void Begin() { Print(PageTitle(form_.frame.benchmark)); }
 
     // While the handler runs: the single-thread results are final as soon as their panels leave
     // the "0" the run put there.
@@ -81,7 +81,7 @@ public:
         Print(std::string(kGroupIndent, ' ') + CaptionOf(form_, SystemResults.box));
         for (const PageRow& row : ReadRows(form_, SystemResults.rows))
             Print(AlignedRow(row.label, row.value, width_, kRowIndent));
-        Print(std::string(kGroupIndent, ' ') + CaptionOf(form_, "Label25"));
+        Print(std::string(kGroupIndent, ' ') + form_.frame.status->Caption().toStdString());
     }
 
 private:
@@ -150,12 +150,12 @@ private:
 }  // namespace
 
 Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
-    form.PageControl("PageControl2")->SetActivePage(form.TabSheet("TabSheet4"));
+    form.frame.lowerPages->SetActivePage(form.frame.benchmark);
     BenchmarkPrinter printer(form, console, printText);
     printer.Begin();
     {
         const MessagePointWatch watch([&printer] { printer.Visit(); });
-        form.Button("Button1")->Click();
+        form.benchmark.run->Click();
     }
     // The handler returns while the last test's instances still run; they score when they end.
     WaitUntil([] { return CurrentActivity() == Activity::None; }, std::chrono::milliseconds(50),
@@ -176,7 +176,7 @@ Json BenchmarkJson(const TForm1& form) {
         entry.Add("results", RowsJson(ReadRows(form, group.rows)));
     }
     page.Add(Trimmed(CaptionOf(form, SystemResults.box)), RowsJson(ReadRows(form, SystemResults.rows)));
-    page.Add("status", Json::String(CaptionOf(form, "Label25")));
+    page.Add("status", Json::String(form.frame.status->Caption().toStdString()));
     // Instances of each multi-thread workload: the window's rule or --threads.
     page.Add("instances", Json::Integer(LatestRunMtInstances()));
     return page;

@@ -8,12 +8,9 @@
 #include "app/report/page_rows.h"
 #include "app/report/text_rows.h"
 #include "diag/diagnostic_table.h"
+#include "diag/diagnostic_words.h"
 
 namespace {
-
-constexpr std::string_view kClosingWord = "done: ";
-
-bool IsClosingWord(const std::string& caption) { return caption.starts_with(kClosingWord); }
 
 class DiagnosticWatch {
 public:
@@ -27,46 +24,49 @@ public:
     }
 
     void Begin() {
-        Print(PageTitle(form_, "TabSheet5"));
+        Print(PageTitle(form_.frame.diagnostic));
         HeadPass();
     }
 
-    // At every message-processing point of the run.
-    void Visit() {
-        // Step 3 of every pass after the first writes "k times test passed": pass k is over.
-        const std::string passed = std::to_string(outcome_.passes.size()) + " times test passed";
-        if (Status() == passed) {
-            ClosePass();
+    // The run's own events.
+    DiagnosticEvents Events() {
+        DiagnosticEvents events;
+        events.passStarted = [this] {
+            if (!passClosed_) return;
+            passClosed_ = false;
             outcome_.passes.emplace_back();
-            running_.fill(false);
             HeadPass();
-            // Ending the run after the last pass: unticking "Repeat checked tests" during it.
-            if (int(outcome_.passes.size()) >= passes_)
-                form_.CheckBox("CheckBox5")->SetChecked(false);
-        }
-        for (std::size_t i = 0; i < kDiagnosticTests; ++i) {
-            if (!tests_[i]) continue;
-            const std::string caption = Panel(i);
-            if (!IsClosingWord(caption)) {
-                running_[i] = !caption.empty();
-            } else if (running_[i]) {
-                Close(i, caption);
-            }
-        }
-        ShowProgress();
+        };
+        events.testStarted = [this](DiagTest test) { running_ = test; };
+        events.testDone = [this](DiagTest test, const QString& verdict) {
+            running_.reset();
+            Close(std::size_t(test), verdict.toStdString());
+        };
+        events.passDone = [this](std::uint32_t passesDone) {
+            ClosePass();
+            passClosed_ = true;
+            // The run ends after the wanted passes: "Repeat checked tests" goes off before the
+            // driver looks at it.
+            if (int(passesDone) >= passes_) form_.diagnostic.repeat->SetChecked(false);
+        };
+        return events;
     }
 
+    // At every message-processing point of the run.
+    void Visit() { ShowProgress(); }
+
     DiagnosticOutcome Finish() {
-        ClosePass();
+        if (!passClosed_) ClosePass();
         console_.EndProgress();
-        outcome_.status = Status();
+        outcome_.status = form_.diagnostic.status->Caption().toStdString();
         Print("  " + outcome_.status);
         return std::move(outcome_);
     }
 
 private:
-    std::string Panel(std::size_t i) const { return CaptionOf(form_, DiagnosticTestTable[i].panel); }
-    std::string Status() const { return CaptionOf(form_, "Label64"); }
+    std::string Panel(std::size_t i) const {
+        return form_.diagnostic.results[i]->Caption().toStdString();
+    }
 
     void Print(const std::string& line) {
         if (printText_) console_.Line(line);
@@ -78,12 +78,11 @@ private:
 
     void Close(std::size_t i, const std::string& word) {
         outcome_.passes.back()[i] = word;
-        running_[i] = false;
         Print(AlignedRow(outcome_.labels[i], word, width_, passes_ > 1 ? 4 : 2));
     }
 
-    // A closing word not seen yet (the panel went from one closing word to the next between two
-    // points) is the one the panel shows now.
+    // A ticked test that did not close in this pass (the run was stopped before its turn) is
+    // reported with what its panel shows.
     void ClosePass() {
         for (std::size_t i = 0; i < kDiagnosticTests; ++i) {
             if (tests_[i] && !outcome_.passes.back()[i]) Close(i, Panel(i));
@@ -91,19 +90,18 @@ private:
     }
 
     void ShowProgress() {
+        if (!running_) return;
         int ticked = 0;
-        for (const bool on : tests_) ticked += on ? 1 : 0;
         int number = 0;
         for (std::size_t i = 0; i < kDiagnosticTests; ++i) {
             if (!tests_[i]) continue;
-            ++number;
-            if (!running_[i]) continue;
-            console_.Progress("Diagnostic pass " + std::to_string(outcome_.passes.size()) + " of " +
-                              std::to_string(passes_) + ", test " + std::to_string(number) +
-                              " of " + std::to_string(ticked) + ": " + outcome_.labels[i] + "  " +
-                              Panel(i));
-            return;
+            ++ticked;
+            if (i <= std::size_t(*running_)) number = ticked;
         }
+        const std::size_t i = std::size_t(*running_);
+        console_.Progress("Diagnostic pass " + std::to_string(outcome_.passes.size()) + " of " +
+                          std::to_string(passes_) + ", test " + std::to_string(number) + " of " +
+                          std::to_string(ticked) + ": " + outcome_.labels[i] + "  " + Panel(i));
     }
 
     TForm1& form_;
@@ -112,8 +110,23 @@ private:
     ReportConsole& console_;
     bool printText_;
     DiagnosticOutcome outcome_;
-    std::array<bool, kDiagnosticTests> running_{};  // shown progress in the current pass
+    std::optional<DiagTest> running_;  // the test running now, if any
     std::size_t width_ = 0;
+    bool passClosed_ = false;  // the last pass has ended; the next one has not begun
+};
+
+// Puts the watch's events in place for as long as it lives.
+class WatchInstalled {
+public:
+    WatchInstalled(TForm1& form, DiagnosticEvents events) : form_(form) {
+        form_.DiagnosticWatch = std::move(events);
+    }
+    ~WatchInstalled() { form_.DiagnosticWatch = {}; }
+    WatchInstalled(const WatchInstalled&) = delete;
+    WatchInstalled& operator=(const WatchInstalled&) = delete;
+
+private:
+    TForm1& form_;
 };
 
 }  // namespace
@@ -121,16 +134,16 @@ private:
 DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
                                       const std::array<bool, kDiagnosticTests>& tests,
                                       ReportConsole& console, bool printText) {
-    form.PageControl("PageControl2")->SetActivePage(form.TabSheet("TabSheet5"));
-    for (std::size_t i = 0; i < kDiagnosticTests; ++i)
-        form.CheckBox(DiagnosticTestTable[i].gate)->SetChecked(tests[i]);
-    form.CheckBox("CheckBox5")->SetChecked(passes > 1);
+    form.frame.lowerPages->SetActivePage(form.frame.diagnostic);
+    for (std::size_t i = 0; i < kDiagnosticTests; ++i) form.diagnostic.gates[i]->SetChecked(tests[i]);
+    form.diagnostic.repeat->SetChecked(passes > 1);
 
     DiagnosticWatch watch(form, passes, tests, console, printText);
     watch.Begin();
     {
+        const WatchInstalled installed(form, watch.Events());
         const MessagePointWatch points([&watch] { watch.Visit(); });
-        form.Button("Button3")->Click();
+        form.diagnostic.testIt->Click();
     }
     return watch.Finish();
 }
@@ -138,7 +151,7 @@ DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
 bool AllTestsOk(const DiagnosticOutcome& outcome) {
     for (const auto& pass : outcome.passes) {
         for (const auto& word : pass) {
-            if (word && *word != "done: Ok") return false;
+            if (word && !diag_words::IsOkVerdict(QString::fromStdString(*word))) return false;
         }
     }
     return true;

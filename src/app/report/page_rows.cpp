@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/report/text_rows.h"
+#include "bench/workload_records.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/page_control.h"
@@ -16,23 +17,28 @@ bool Read(const QWidget* widget, QString& caption) {
     return control != nullptr;
 }
 
-constexpr RowControls AluRows[] = {
-    {"Label26", "Panel25"}, {"Label27", "Panel26"}, {"Label28", "Panel27"},
-    {"Label29", "Panel28"}, {"Label30", "Panel29"}, {"Label31", "Panel30"},
-    {"Label32", "Panel31"}, {"Label33", "Panel32"},
-};
+// The benchmark's rows are those of the workload records: single-thread rows in run order, then
+// the multi-thread twins by slot.
+std::array<RowControls, WorkloadCount> SingleThreadRows() {
+    std::array<RowControls, WorkloadCount> rows{};
+    for (std::size_t i = 0; i < WorkloadCount; ++i) {
+        const WorkloadRecord& record = WorkloadRecords[i];
+        rows[i] = {record.rowLabel, record.panel, record.labelTail};
+    }
+    return rows;
+}
 
-constexpr RowControls FpuRows[] = {
-    {"Label34", "Panel33"}, {"Label35", "Panel34"}, {"Label36", "Panel35"},
-    {"Label38", "Panel36"}, {"Label39", "Panel37"}, {"Label37", "Panel38"},
-    {"Label40", "Panel39"}, {"Label41", "Panel40", "Label42"},
-};
+std::array<RowControls, GroupSize> MultiThreadRowsBySlot() {
+    std::array<RowControls, GroupSize> rows{};
+    for (int slot = 1; slot <= int(GroupSize); ++slot) {
+        const ThreadedTwin& twin = *ThreadedRecord(slot).twin;
+        rows[std::size_t(slot - 1)] = {twin.rowLabel, twin.panel};
+    }
+    return rows;
+}
 
-constexpr RowControls MultiThreadRows[] = {
-    {"Label43", "Panel42"}, {"Label44", "Panel43"}, {"Label45", "Panel44"},
-    {"Label46", "Panel45"}, {"Label47", "Panel46"}, {"Label48", "Panel47"},
-    {"Label49", "Panel48"}, {"Label50", "Panel49"},
-};
+const std::array<RowControls, WorkloadCount> StRows = SingleThreadRows();
+const std::array<RowControls, GroupSize> MultiThreadRows = MultiThreadRowsBySlot();
 
 constexpr RowControls ScoreRows[] = {
     {"Label52", "Label56"},
@@ -63,8 +69,8 @@ const std::array<RowControls, 8> RamInfoRows{{
 }};
 
 const std::array<GroupControls, 3> BenchmarkGroups{{
-    {"GroupBox1", AluRows},
-    {"GroupBox2", FpuRows},
+    {"GroupBox1", std::span(StRows).first<GroupSize>()},
+    {"GroupBox2", std::span(StRows).last<GroupSize>()},
     {"GroupBox3", MultiThreadRows},
 }};
 
@@ -98,3 +104,5 @@ std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> ro
 std::string PageTitle(const TForm& form, std::string_view tabSheet) {
     return Trimmed(CaptionOf(form, tabSheet));
 }
+
+std::string PageTitle(const TTabSheet* tabSheet) { return Trimmed(tabSheet->Caption().toStdString()); }

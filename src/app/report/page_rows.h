@@ -8,6 +8,7 @@
 #include <vector>
 
 class TForm;
+class TTabSheet;
 
 struct RowControls {
     std::string_view label;           // the row label
@@ -31,6 +32,7 @@ std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> ro
 
 // The title of a page: its tab's caption without blanks at either end.
 std::string PageTitle(const TForm& form, std::string_view tabSheet);
+std::string PageTitle(const TTabSheet* tabSheet);
 
 extern const std::array<RowControls, 12> CpuInfoRows;
 extern const std::array<RowControls, 8> RamInfoRows;

@@ -47,22 +47,22 @@ int RunReport(const CommandLine& options) {
     const std::vector<PageRow> cpuInfo = ReadRows(form, CpuInfoRows);
     const std::vector<PageRow> ramInfo = ReadRows(form, RamInfoRows);
     if (text) {
-        PrintPage(console, PageTitle(form, "TabSheet1"), cpuInfo);
+        PrintPage(console, PageTitle(form.frame.cpuInfo), cpuInfo);
         console.Line("");
-        PrintPage(console, PageTitle(form, "TabSheet2"), ramInfo);
+        PrintPage(console, PageTitle(form.frame.ramInfo), ramInfo);
     }
 
     Json document = Json::Object();
     document.Add("version", Json::String(std::string(kProgramVersion)));
     document.Add("build", Json::Integer(kProgramBuild));
-    document.Add(PageTitle(form, "TabSheet1"), RowsJson(cpuInfo));
-    document.Add(PageTitle(form, "TabSheet2"), RowsJson(ramInfo));
+    document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo));
+    document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo));
 
     if (options.bench) {
         if (text) console.Line("");
         const auto allowed = unsigned(platform::AllowedProcessors().size());
         RequestMtInstances(options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed) : 0);
-        document.Add(PageTitle(form, "TabSheet4"), RunBenchmarkReport(form, console, text));
+        document.Add(PageTitle(form.frame.benchmark), RunBenchmarkReport(form, console, text));
     }
     bool diagnosticOk = true;
     if (options.diag) {
@@ -70,7 +70,7 @@ int RunReport(const CommandLine& options) {
         const DiagnosticOutcome outcome =
             RunDiagnosticReport(form, options.diagPasses, options.diagTests, console, text);
         diagnosticOk = AllTestsOk(outcome);
-        document.Add(PageTitle(form, "TabSheet5"), DiagnosticJson(outcome));
+        document.Add(PageTitle(form.frame.diagnostic), DiagnosticJson(outcome));
     }
 
     if (options.json) console.Text(document.Text());

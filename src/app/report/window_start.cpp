@@ -17,7 +17,7 @@ using std::chrono::milliseconds;
 // The splash's progress label gains one dot after each timed pass of the two series.
 void ShowSplashProgress(ReportConsole& console) {
     constexpr int passes = int(L2Series.size() + L1Series.size());
-    const int dots = int(Form2->Label("Label3")->Caption().count(QChar('.')));
+    const int dots = int(Form2->progress->Caption().count(QChar('.')));
     console.Progress("Start-up measurements " + ProgressBar(dots, passes));
 }
 
@@ -57,11 +57,11 @@ void StartWindow(TForm1& form, ReportConsole& console) {
     if (!WaitUntil([&] { return activations.count > 0; }, milliseconds(10), {}, milliseconds(2000)))
         form.Activate();
 
-    TPageControl* pages = form.PageControl("PageControl1");
+    TPageControl* pages = form.frame.upperPages;
     TTabSheet* firstPage = pages->ActivePage();
     {
         EventCount refreshes(form.Timer1->OnTimer);
-        pages->SetActivePage(form.TabSheet("TabSheet2"));
+        pages->SetActivePage(form.frame.ramInfo);
         console.Progress("Ram Info: waiting for its refresh");
         WaitUntil([&] { return refreshes.count > 0; }, milliseconds(20));
         console.EndProgress();

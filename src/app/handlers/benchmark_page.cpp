@@ -3,36 +3,35 @@
 #include <QString>
 
 #include <mutex>
-#include <span>
 
 #include "app/activity.h"
 #include "app/form1.h"
+#include "app/handlers/mt_workers.h"
 #include "bench/int_division.h"
 #include "bench/mt_instances.h"
 #include "bench/mt_results.h"
-#include "bench/mt_workers.h"
 #include "bench/scores.h"
 #include "bench/single_thread_tests.h"
 #include "platform/priority.h"
-#include "sysinfo/processor_identification.h"
+#include "platform/processors.h"
 #include "toolkit/application.h"
 
 namespace {
 
 void ResetCaptions(TForm1& form) {
-    for (int n = 25; n <= 49; ++n)
-        if (n != 41) form.Panel("Panel" + std::to_string(n))->SetCaption("0");
-    for (int n = 56; n <= 59; ++n) form.Label("Label" + std::to_string(n))->SetCaption("0");
-    form.Label("Label25")->SetCaption("Wait some minuts, don't move mouse or do something more...");
+    for (TPanel* panel : form.benchmark.results) panel->SetCaption("0");
+    for (TPanel* panel : form.benchmark.threaded) panel->SetCaption("0");
+    for (TLabel* score : form.benchmark.scores) score->SetCaption("0");
+    form.frame.status->SetCaption("Wait some minuts, don't move mouse or do something more...");
 }
 
-// Runs one group of eight tests and returns its score.
-std::int32_t RunGroup(TForm1& form, std::span<const SingleThreadTest> tests,
-                      std::array<std::int32_t, 8>& results) {
+// Runs one group of eight tests (the first or the second half of the table) and returns its score.
+std::int32_t RunGroup(TForm1& form, std::size_t first, std::array<std::int32_t, GroupSize>& results) {
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const std::int32_t elapsed = tests[i].workload();
-        results[i] = IntDiv(tests[i].numerator, elapsed);  // 0 ms ends the run here
-        form.Panel(tests[i].panel)->SetCaption(QString::number(results[i]));
+        const SingleThreadTest& test = SingleThreadTests[first + i];
+        const std::int32_t elapsed = test.workload();
+        results[i] = IntDiv(test.numerator, elapsed);  // 0 ms ends the run here
+        form.benchmark.results[first + i]->SetCaption(QString::number(results[i]));
         Application->ProcessMessages();
     }
     return ScoreOf(results);
@@ -47,7 +46,7 @@ void SetScore(std::int32_t& score, std::int32_t value) {
 // Starts instance k of a test and shows the count caption.
 std::shared_ptr<TThread> StartInstance(TForm1& form, int slot, unsigned caption) {
     auto instance = StartMtInstance(slot);
-    form.Panel(MtResultPanel(slot))->SetCaption(QString::number(caption));
+    form.benchmark.threaded.at(std::size_t(slot - 1))->SetCaption(QString::number(caption));
     return instance;
 }
 
@@ -59,7 +58,7 @@ void RunMultiThreadPhase(TForm1& form) {
         MtTotals.fill(0);
         MtScore = 0;
     }
-    form.Panel("Panel42")->SetCaption("");
+    form.benchmark.threaded[0]->SetCaption("");
     Application->ProcessMessages();
 
     // Two, or four on exactly four processors, unless the command line asked for a count.
@@ -71,7 +70,7 @@ void RunMultiThreadPhase(TForm1& form) {
             last = StartInstance(form, slot, k);
             // The first test names the thread count at every second instance and at its last.
             if (slot == 1 && (k % 2 == 0 || k == instances)) {
-                form.Label("Label54")->SetCaption("MT Score " + QString::number(k) + "T:");
+                form.benchmark.multiThreadScoreName->SetCaption("MT Score " + QString::number(k) + "T:");
             }
             Application->ProcessMessages();
         }
@@ -95,12 +94,11 @@ void TForm1::Button1Click() {
     ResetCaptions(*this);
     Application->ProcessMessages();
 
-    const std::span<const SingleThreadTest> tests(SingleThreadTests);
-    SetScore(AluScore, RunGroup(*this, tests.first(8), AluResults));
-    GroupBox("GroupBox1")->SetCaption("ALU Speed: " + QString::number(AluScore) + " Mark");
+    SetScore(AluScore, RunGroup(*this, 0, AluResults));
+    benchmark.alu->SetCaption("ALU Speed: " + QString::number(AluScore) + " Mark");
     Application->ProcessMessages();
-    SetScore(FpuScore, RunGroup(*this, tests.last(8), FpuResults));
-    GroupBox("GroupBox2")->SetCaption("FPU Speed: " + QString::number(FpuScore) + " Mark");
+    SetScore(FpuScore, RunGroup(*this, GroupSize, FpuResults));
+    benchmark.fpu->SetCaption("FPU Speed: " + QString::number(FpuScore) + " Mark");
 
     RunMultiThreadPhase(*this);
 }

@@ -3,10 +3,10 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/handlers/processor_identification.h"
 #include "platform/priority.h"
 #include "sysinfo/cache_decisions.h"
 #include "sysinfo/memory_write.h"
-#include "sysinfo/processor_identification.h"
 #include "sysinfo/read_series.h"
 #include "sysinfo/startup_figures.h"
 #include "toolkit/application.h"
@@ -46,7 +46,7 @@ public:
 // Between passes, never inside one: the window gets its messages and the splash one more dot.
 template <std::size_t N>
 std::array<std::int32_t, N> RunWithProgress(const std::array<ReadPassArguments, N>& series) {
-    TLabel* progress = Form2->Label("Label3");
+    TLabel* progress = Form2->progress;
     return RunReadSeries(series, [progress](const ReadPassArguments&, std::int32_t) {
         Application->ProcessMessages();
         progress->SetCaption(progress->Caption() + ".");
@@ -63,20 +63,20 @@ void TForm1::FormShow() {
     const CacheDecision l2 = DecideL2(l2Figures);
     L2TestBytes = l2.size;
     L2Speed = l2.speed;
-    Panel("Panel8")->SetCaption(QString::fromStdString(l2.sizeText));
-    if (l2.speedPanel) Panel("Panel13")->SetCaption(SpeedText(*l2.speedPanel));
+    cpuInfo.l2Size->SetCaption(QString::fromStdString(l2.sizeText));
+    if (l2.speedPanel) cpuInfo.l2Speed->SetCaption(SpeedText(*l2.speedPanel));
 
     MemSpeed = l2Figures.back();  // the 16 MiB block: memory, beyond the caches
-    Panel("Panel14")->SetCaption(SpeedText(MemSpeed));
+    cpuInfo.memRead->SetCaption(SpeedText(MemSpeed));
 
     const CacheDecision l1 = DecideL1(RunWithProgress(L1Series), L2Speed);
     L1TestUnits = l1.size;
     L1Speed = l1.speed;
-    Panel("Panel11")->SetCaption(QString::fromStdString(l1.sizeText));
-    if (l1.speedPanel) Panel("Panel12")->SetCaption(SpeedText(*l1.speedPanel));
+    cpuInfo.l1Size->SetCaption(QString::fromStdString(l1.sizeText));
+    if (l1.speedPanel) cpuInfo.l1Speed->SetCaption(SpeedText(*l1.speedPanel));
 
-    Panel("Panel15")->SetCaption(SpeedText(MeasureMemoryWrite()));
+    cpuInfo.memWrite->SetCaption(SpeedText(MeasureMemoryWrite()));
 
-    ShowCoreCount();
-    ProbeInstructionSets();
+    ShowCoreCount(*this);
+    ProbeInstructionSets(*this);
 }

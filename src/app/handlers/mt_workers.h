@@ -14,9 +14,13 @@ struct MtTest {
     void (*series)();  // run after the kernel, inside the timed interval; nullptr for none
 };
 
-// The eight tests in run order; test n publishes into slot n of MtTotals. Tests of the driver put
-// small kernels in.
+// The eight tests in run order, built from the workload records' twins; test n publishes into slot
+// n of MtTotals. Tests of the driver put small kernels in.
 extern std::array<MtTest, 8> MtTests;
+
+// Hands the scores' captions and the status line to the user-interface thread. The caller holds
+// MtResultsLock and has run FinalScoring.
+void QueueScoreCaptions();
 
 // On the user-interface thread: starts an instance of test `slot` at normal priority. The
 // benchmark activity lasts until the instance has ended.

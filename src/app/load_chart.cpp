@@ -1,4 +1,4 @@
-#include "sysinfo/load_chart.h"
+#include "app/load_chart.h"
 
 #include <algorithm>
 

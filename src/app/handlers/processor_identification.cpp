@@ -1,38 +1,34 @@
-#include "sysinfo/processor_identification.h"
+#include "app/handlers/processor_identification.h"
 
 #include "app/form1.h"
 #include "platform/instruction_probe.h"
 #include "platform/processors.h"
 
-std::uint8_t GetProcessorCount() {
-    return static_cast<std::uint8_t>(platform::SystemProcessorCount() & 0xFFu);
-}
-
 namespace {
 
-void PrefixCaption(const char* panel, const QString& prefix) {
-    TPanel* target = Form1->Panel(panel);
+void PrefixCaption(TPanel* target, const QString& prefix) {
     target->SetCaption(prefix + target->Caption());
 }
 
 }  // namespace
 
-void ShowCoreCount() {
+void ShowCoreCount(TForm1& form) {
+    CpuInfoControls& page = form.cpuInfo;
     // Three separate questions, each asking the system afresh; other counts change nothing.
-    if (GetProcessorCount() == 1) Form1->Panel("Panel9")->SetCaption("One Core");
+    if (GetProcessorCount() == 1) page.cores->SetCaption("One Core");
     if (GetProcessorCount() == 2) {
-        Form1->Panel("Panel9")->SetCaption("Dual Core");
-        PrefixCaption("Panel11", "2x");
-        PrefixCaption("Panel8", "2x");
+        page.cores->SetCaption("Dual Core");
+        PrefixCaption(page.l1Size, "2x");
+        PrefixCaption(page.l2Size, "2x");
     }
     if (GetProcessorCount() == 4) {
-        Form1->Panel("Panel9")->SetCaption("Quadro Core");
-        PrefixCaption("Panel11", "4x");
-        PrefixCaption("Panel8", "4x");
+        page.cores->SetCaption("Quadro Core");
+        PrefixCaption(page.l1Size, "4x");
+        PrefixCaption(page.l2Size, "4x");
     }
 }
 
-void ProbeInstructionSets() {
+void ProbeInstructionSets(TForm1& form) {
     struct Extension {
         platform::InstructionSet set;
         const char* suffix;
@@ -42,7 +38,7 @@ void ProbeInstructionSets() {
         {platform::InstructionSet::SSE, ", SSE"},   {platform::InstructionSet::SSE2, ", SSE2"},
         {platform::InstructionSet::SSE3, ", SSE3"},
     };
-    TPanel* features = Form1->Panel("Panel7");
+    TPanel* features = form.cpuInfo.features;
     features->SetCaption("x86");
     for (const Extension& extension : Extensions) {
         if (platform::ProbeInstructionSet(extension.set))

@@ -1,10 +1,13 @@
-#include "bench/mt_workers.h"
+#include "app/handlers/mt_workers.h"
+
+#include <string>
 
 #include "app/activity.h"
+#include "app/queued_caption.h"
 #include "bench/final_scoring.h"
-#include "bench/memory_read_pass.h"
 #include "bench/mt_results.h"
-#include "bench/workloads.h"
+#include "bench/scores.h"
+#include "bench/workload_records.h"
 #include "platform/tick.h"
 #include "platform/x87.h"
 
@@ -13,6 +16,27 @@ template <class Worker>
 std::shared_ptr<TThread> StartWorker() {
     return TThread::Start<Worker>();
 }
+
+template <class Worker>
+MtTest FromRecord(int slot) {
+    const WorkloadRecord& record = ThreadedRecord(slot);
+    return {StartWorker<Worker>, record.twin->numerator, record.kernel,
+            record.twin->sweeps ? SweepSeries(record.sweep) : nullptr};
+}
+
+}  // namespace
+
+void QueueScoreCaptions() {
+    QueueCaption([](TForm1& f) { return f.benchmark.multiThread; },
+                 "MultyThread Speed: " + std::to_string(MtScore));
+    const std::int32_t scores[] = {AluScore, FpuScore, MtScore, TotalScore};
+    for (std::size_t i = 0; i < std::size(scores); ++i)
+        QueueCaption([i](TForm1& f) { return f.benchmark.scores[i]; }, std::to_string(scores[i]));
+    QueueCaption([](TForm1& f) { return f.frame.status; },
+                 "Yor system score: " + std::to_string(TotalScore) + " Mark");
+}
+
+namespace {
 
 void RunInstance(int slot, bool scores) {
     // A new thread inherits its creator's control word; the workloads are defined in extended
@@ -23,25 +47,23 @@ void RunInstance(int slot, bool scores) {
     test.kernel();
     if (test.series) test.series();
     {
-        const auto held = PublishMtResult(slot, test.numerator, start);
-        if (scores && held.owns_lock()) FinalScoring();
+        const auto held = PublishMtResult(slot, test.numerator, start, [slot](std::int32_t total) {
+            QueueCaption([slot](TForm1& f) { return f.benchmark.threaded.at(std::size_t(slot - 1)); },
+                         std::to_string(total));
+        });
+        if (scores && held.owns_lock()) {
+            FinalScoring();
+            QueueScoreCaptions();
+        }
     }
     // The last act: the run is over only when its last instance has ended.
     TThread::Queue(ReleaseActivity);
 }
 }  // namespace
 
-// The numerators of fives and sixs are the reverse of their single-thread twins', and aghts runs
-// no series, unlike its twin.
 std::array<MtTest, 8> MtTests{{
-    {StartWorker<first>, 17'000'000, FactorialFormulaKernel, CacheSweepTail},
-    {StartWorker<doublle>, 17'000'000, FermaFormulaKernel, CacheSweepTail},
-    {StartWorker<trinity>, 15'000'000, EightQueensKernel, nullptr},
-    {StartWorker<four>, 15'000'000, MatrixAdditionKernel, nullptr},
-    {StartWorker<fives>, 15'000'000, HyperbolicCosecantKernel, CacheSweepTail},
-    {StartWorker<sixs>, 19'000'000, MandelbrotKernel, CacheSweepTail},
-    {StartWorker<sevens>, 15'000'000, PlanetRotationKernel, CacheSweepTail},
-    {StartWorker<aghts>, 20'000'000, PrimeKernel, nullptr},
+    FromRecord<first>(1), FromRecord<doublle>(2), FromRecord<trinity>(3), FromRecord<four>(4),
+    FromRecord<fives>(5), FromRecord<sixs>(6), FromRecord<sevens>(7), FromRecord<aghts>(8),
 }};
 
 std::shared_ptr<TThread> StartMtInstance(int slot) {

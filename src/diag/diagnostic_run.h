@@ -1,0 +1,28 @@
+#pragma once
+// The diagnostic's run: the ticked tests in table order, pass after pass while the repeat switch is
+// on and no stop was asked for. The window's handler supplies the switches (read when they are
+// needed, since the user may flip them during a run) and listens to the run's events; the report
+// learns from them when a test or a pass has ended.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "diag/diag_window.h"
+
+struct DiagnosticSwitches {
+    std::function<bool(DiagTest)> ticked;  // asked when the test's turn comes
+    std::function<bool()> repeat;          // asked after every pass
+};
+
+struct DiagnosticEvents {
+    std::function<void()> passStarted;  // after the status line was shown and messages processed
+    std::function<void(DiagTest)> testStarted;
+    std::function<void(DiagTest, const QString& verdict)> testDone;  // the verdict is in its panel
+    std::function<void(std::uint32_t passesDone)> passDone;
+};
+
+void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& events);
+
+// "Stop it": sets StopRequested and says so in the status line; nothing when a stop is pending.
+void RequestDiagnosticStop();
