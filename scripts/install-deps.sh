@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the screenshot need; quiet when all are there.
+# Installs the Debian packages the build, the tests, the screenshot and the package need; quiet
+# when all are there.
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev
-          fonts-wine fonts-comic-neue xvfb xauth openbox x11-utils imagemagick)
+          # the window's faces, and the outline faces that stand in for bitmap-only or thin ones
+          fonts-wine fonts-comic-neue fonts-dejavu-extra fonts-liberation2
+          xvfb xauth openbox x11-utils imagemagick
+          qt6ct  # the dark desktop theme of scripts/screenshot.sh --theme dark
+          # the package: dependencies (dpkg-shlibdeps, file), checks of its files
+          dpkg-dev file gzip man-db desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # Runs the program on a virtual X display under a window manager and saves a PNG of its window,
 # title bar included.
-#   scripts/screenshot.sh [page] [output.png]
-#   page: cpuinfo (default), raminfo, about, benchmark, diagnostic; output: screenshots/<page>.png
+#   scripts/screenshot.sh [--scale FACTOR] [--theme dark] [page] [output.png]
+#   page: cpuinfo (default), raminfo, about, benchmark, diagnostic
+#   output: screenshots/<page>.png, or screenshots/<page>-<scale>x.png, screenshots/<page>-dark.png
+#   --scale: QT_SCALE_FACTOR for the program (1.5, 2, ...)
+#   --theme dark: a dark desktop theme (qt6ct's "darker" colour scheme and its style setting)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scale=
+theme=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --scale) scale=${2:?--scale needs a factor}; shift 2 ;;
+    --theme)
+      theme=${2:?--theme needs a name}; shift 2
+      [ "$theme" = dark ] || { echo "unknown theme '$theme' (dark)" >&2; exit 2; } ;;
+    -*) echo "unknown option '$1'" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
 page=${1:-cpuinfo}
-out=${2:-screenshots/$page.png}
+suffix=${scale:+-${scale}x}${theme:+-$theme}
+out=${2:-screenshots/$page$suffix.png}
 case $page in
   cpuinfo|raminfo|about|benchmark|diagnostic) ;;
   *) echo "unknown page '$page' (cpuinfo, raminfo, about, benchmark, diagnostic)" >&2; exit 2 ;;
@@ -32,7 +48,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# A screen that holds the whole window at its scale.
+screen=$(awk -v s="${scale:-1}" 'BEGIN { printf "%dx%d", 1024 * (s > 1 ? s : 1), 768 * (s > 1 ? s : 1) }')
+Xvfb "$DISPLAY" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
   [ -e "/tmp/.X11-unix/X${display}" ] && xwininfo -root >/dev/null 2>&1 && break
@@ -44,7 +62,18 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-KESTROVIA_PAGE=$page build/release/kestrovia >/dev/null 2>&1 &
+program_env=(KESTROVIA_PAGE="$page")
+[ -n "$scale" ] && program_env+=(QT_SCALE_FACTOR="$scale")
+if [ "$theme" = dark ]; then
+  # A desktop whose Qt theme plugin hands every program a dark palette.
+  config=$(mktemp -d)
+  trap 'cleanup; rm -rf "$config"' EXIT
+  mkdir -p "$config/qt6ct"
+  printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\nstyle=Fusion\n' \
+    /usr/share/qt6ct/colors/darker.conf >"$config/qt6ct/qt6ct.conf"
+  program_env+=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config")
+fi
+env "${program_env[@]}" build/release/kestrovia >/dev/null 2>&1 &
 pids+=($!)
 
 # The main window becomes viewable only after the start-up measurements (its show event) are done.

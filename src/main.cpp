@@ -16,6 +16,7 @@
 #include "app/stress_mode.h"
 #include "toolkit/application.h"
 #include "toolkit/font.h"
+#include "toolkit/look.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     TApplication application;
     Application->SetTitle(kApplicationTitle);
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrovia"));  // Wayland's app id
     RegisterWindowFonts();
+    UseClassicLook();
 
     Form1 = new TForm1();
     Form2 = new TForm2();

@@ -56,3 +56,14 @@ void DrawLoadChart(TCanvas& canvas, const LoadHistoryArray& history, int P) {
     DrawVerticalGridAndCursor(canvas, P);
     DrawCurve(canvas, history);
 }
+
+std::string LoadChartDescription(const LoadHistoryArray& history, int samples, int load,
+                                 int columns) {
+    std::string text = "Memory load " + std::to_string(load) + "%";
+    const int shown = std::min({samples, columns, LoadHistoryLength});
+    if (shown <= 0) return text;
+    // Rows are 100 minus the load: the highest row is the lowest load.
+    const auto [top, bottom] = std::minmax_element(history.begin(), history.begin() + shown);
+    return text + ", " + std::to_string(100 - *bottom) + "% to " + std::to_string(100 - *top) +
+           "% across the chart";
+}

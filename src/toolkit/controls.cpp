@@ -1,21 +1,24 @@
 #include "toolkit/controls.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 
 namespace {
 
-// Panels carry result figures: assistive tools must read them as text, not as painted pixels.
-QAccessibleInterface* PanelAccessible(const QString& /*key*/, QObject* object) {
-    if (auto* panel = dynamic_cast<TPanel*>(object)) {
-        return new QAccessibleWidget(panel, QAccessible::StaticText);
+// A caption change is a new name, or a new value where a row label gives the name.
+void CaptionChanged(QWidget& control, const QString& caption) {
+    if (control.accessibleName().isEmpty()) {
+        QAccessibleEvent event(&control, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleValueChangeEvent event(&control, caption);
+        QAccessible::updateAccessibility(&event);
     }
-    return nullptr;
 }
 
 // A 1-px rectangle outline over the pixels of `rect`, edges included.
@@ -48,18 +51,12 @@ void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, const QPalette& pale
 
 }  // namespace
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(PanelAccessible);
-        return true;
-    }();
-    (void)factoryInstalled;
-}
+TPanel::TPanel(QWidget* parent) : QWidget(parent) { InstallControlAccessibility(); }
 
 void TPanel::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    setAccessibleName(caption);
+    CaptionChanged(*this, caption);
     update();
 }
 
@@ -85,6 +82,7 @@ void TPanel::paintEvent(QPaintEvent* /*event*/) {
 }
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    InstallControlAccessibility();
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -96,8 +94,13 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TLabel::SetCaption(const QString& caption) {
+    if (caption == text()) return;
     setText(caption);
     FitToCaption();
+    if (!accessibleName().isEmpty()) CaptionChanged(*this, caption);  // QLabel tells a new name
+    for (const auto& control : names_) {
+        if (control) control->setAccessibleName(RowLabelName(*control));
+    }
 }
 
 void TLabel::SetAutoSize(bool autoSize) {

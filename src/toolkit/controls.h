@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <QPointer>
+
 #include <functional>
+#include <vector>
 
 #include "toolkit/font.h"
 
@@ -45,9 +48,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend void NameAfterRowLabels(QWidget& control, const std::vector<TLabel*>& labels);
     void FitToCaption();
     bool autoSize_ = true;
+    std::vector<QPointer<QWidget>> names_;  // controls named after this caption
 };
+
+// Assistive tools read `control` by the captions of its row labels, joined by blanks, without
+// blanks at either end and without a closing colon ("Brute force ", "ALU Score:"); the name
+// follows the captions as they change. A panel's or a label's own caption becomes its value.
+void NameAfterRowLabels(QWidget& control, const std::vector<TLabel*>& labels);
 
 class TButton : public QPushButton {
 public:

@@ -4,19 +4,12 @@
 #include <QShowEvent>
 
 #include "toolkit/application.h"
-#include "toolkit/font.h"
+#include "toolkit/look.h"
 
 TForm::TForm(const QString& name) : QWidget(nullptr) {
     setObjectName(name);
-    // The classic colours: button face, black text, white highlight and grey shadow on bevels.
-    QPalette colours = palette();
-    for (auto role : {QPalette::Window, QPalette::Button}) colours.setColor(role, colors::ButtonFace);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        colours.setColor(role, colors::WindowText);
-    }
-    colours.setColor(QPalette::Light, QColor(255, 255, 255));
-    colours.setColor(QPalette::Dark, QColor(160, 160, 160));
-    setPalette(colours);
+    // The classic colours, every role of them: none comes from the desktop's theme.
+    setPalette(ClassicPalette());
     setAutoFillBackground(true);
     ApplyStyleWord();
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "toolkit/accessible.h"
+
 namespace {
 
 // Ceiling of a / b for b > 0, any sign of a.
@@ -60,7 +62,7 @@ void TCanvas::Changed() {
     view_->update();
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+TImage::TImage(QWidget* parent) : QWidget(parent) { InstallControlAccessibility(); }
 
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;

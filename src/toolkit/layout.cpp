@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -81,6 +82,22 @@ QWidget* Create(QWidget* parent, const ControlSpec& row) {
     throw std::logic_error(std::string("control ") + row.name + ": unknown kind");
 }
 
+void NameAfter(TForm& form, QWidget& control, const ControlSpec& row) {
+    if (!row.rowLabel) return;
+    std::vector<TLabel*> labels;
+    const QStringList names =
+        QString::fromUtf8(row.rowLabel).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        auto* label = form.findChild<TLabel*>(name);
+        if (!label) {
+            throw std::logic_error(std::string("control ") + row.name + ": unknown row label " +
+                                   name.toStdString());
+        }
+        labels.push_back(label);
+    }
+    NameAfterRowLabels(control, labels);
+}
+
 }  // namespace
 
 void BuildControls(TForm& form, std::span<const ControlSpec> rows) {
@@ -88,6 +105,7 @@ void BuildControls(TForm& form, std::span<const ControlSpec> rows) {
         QWidget* control = Create(ParentOf(form, row), row);
         control->setObjectName(QString::fromUtf8(row.name));
         ApplyFont(*control, row.font);  // before sizing: an auto-sized label measures in it
+        NameAfter(form, *control, row);
         if (row.kind == ControlKind::TabSheet) continue;  // the page control places its pages
         auto* label = dynamic_cast<TLabel*>(control);
         if (label && label->AutoSize()) {

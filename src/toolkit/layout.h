@@ -21,6 +21,16 @@ struct ControlSpec {
     Bevel outer = Bevel::None;  // panels
     bool checked = false;       // check boxes
     bool autoSize = true;       // labels
+    // The row label(s) whose captions name this control to assistive tools: one control name,
+    // or several separated by blanks. They must come earlier in the tables.
+    const char* rowLabel = nullptr;
+
+    // The row with its row label(s) set: Result(...).LabelledBy("Label60").
+    constexpr ControlSpec LabelledBy(const char* labels) const {
+        ControlSpec row = *this;
+        row.rowLabel = labels;
+        return row;
+    }
 };
 
 // Creates the controls in order, each under its parent (looked up by name among those already

@@ -1,13 +1,11 @@
 #pragma once
 // A page control whose tabs are flat buttons, and its pages with show and hide events.
+#include <QTabBar>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
-class QAbstractButton;
-class QButtonGroup;
-class QHBoxLayout;
 class QStackedWidget;
 class TPageControl;
 
@@ -25,6 +23,18 @@ private:
     QString caption_;
 };
 
+// A real tab bar (a page tab list to assistive tools, switched by mouse, arrow keys and the
+// tabs' press action) whose tabs are drawn as flat buttons, the current one pressed in.
+class TTabBar : public QTabBar {
+public:
+    explicit TTabBar(QWidget* parent);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class TPageControl : public QWidget {
 public:
     explicit TPageControl(QWidget* parent);
@@ -34,8 +44,8 @@ public:
     // Shows the page, raising the old page's OnHide and the new page's OnShow.
     void SetActivePage(TTabSheet* page);
     const std::vector<TTabSheet*>& Pages() const { return pages_; }
-    // The flat button that selects the page (objectName "<page name>Tab").
-    QAbstractButton* TabButton(const TTabSheet* page) const;
+    // The tab row; tab i selects Pages()[i].
+    TTabBar* Tabs() const { return tabs_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,8 +53,6 @@ protected:
 private:
     std::vector<TTabSheet*> pages_;
     TTabSheet* active_ = nullptr;
-    QWidget* tabBar_ = nullptr;
-    QHBoxLayout* tabRow_ = nullptr;
-    QButtonGroup* tabs_ = nullptr;
+    TTabBar* tabs_ = nullptr;
     QStackedWidget* stack_ = nullptr;
 };

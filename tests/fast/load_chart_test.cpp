@@ -189,3 +189,37 @@ TEST(LoadChartTest, RedrawsEverythingAndLeavesThePenAtTheOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DescriptionCase {
+    const char* name;
+    std::vector<int> loads;  // recorded from column 0 on; the rest of the history reads 100%
+    int samples;
+    int columns;
+    const char* expected;
+};
+
+class LoadChartDescriptionTest : public ::testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(LoadChartDescriptionTest, GivesTheLoadAndTheRangeShown) {
+    const DescriptionCase& c = GetParam();
+    LoadHistoryArray history{};  // row 0: what an empty column reads as
+    for (std::size_t i = 0; i < c.loads.size(); ++i)
+        history[i] = static_cast<std::uint8_t>(100 - c.loads[i]);
+    EXPECT_EQ(LoadChartDescription(history, c.samples, 37, c.columns), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadChartDescriptionTest,
+    ::testing::Values(
+        DescriptionCase{"NoSampleYet", {}, 0, 121, "Memory load 37%"},
+        DescriptionCase{"EmptyColumnsLeftOut", {40, 35, 41}, 3, 121,
+                        "Memory load 37%, 35% to 41% across the chart"},
+        DescriptionCase{"ColumnsBeyondTheSurfaceLeftOut", {50, 60, 90}, 3, 2,
+                        "Memory load 37%, 50% to 60% across the chart"},
+        DescriptionCase{"FullHistory", {0}, LoadHistoryLength, 121,
+                        "Memory load 37%, 0% to 100% across the chart"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+}  // namespace

@@ -24,6 +24,7 @@ protected:
         WindowFixture::SetUp();
         LoadHistory = {};
         LoadHistoryPos = 0;
+        LoadSamplesTaken = 0;
         status = {};
         status.totalPhys = 8 * GiB;
         status.availPhys = 2 * GiB;
@@ -133,6 +134,9 @@ TEST_F(RamInfoPageTest, TickShowsThisTicksFiguresInKbyteAndDrawsItsSample) {
     EXPECT_EQ(canvas.Pixel(0, 25)->rgb(), qRgb(90, 235, 0));
     EXPECT_EQ(canvas.Pixel(1, 55)->rgb(), qRgb(230, 254, 0));
     EXPECT_EQ(canvas.Pixel(2, 55)->rgb(), qRgb(35, 0, 0));
+    // And told in words: one sample so far.
+    EXPECT_EQ(Form1->Image("Image1")->accessibleDescription(),
+              "Memory load 75%, 75% to 75% across the chart");
     EXPECT_TRUE(Errors().empty());
 }
 

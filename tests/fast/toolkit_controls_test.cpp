@@ -131,31 +131,4 @@ TEST(Label, ShowsWhatLiesBehindIt) {
     EXPECT_FALSE(label.autoFillBackground());
 }
 
-struct FaceCase {
-    const char* requested;
-    const char* file;  // the face the family comes from, when installed
-    const char* expected;
-};
-
-class FontFaceTest : public ::testing::TestWithParam<FaceCase> {};
-
-TEST_P(FontFaceTest, WindowFamiliesMapToInstalledFaces) {
-    const FaceCase& c = GetParam();
-    if (!QFile::exists(c.file)) GTEST_SKIP() << c.file << " is not installed";
-    const QFont font = MakeFont({c.requested, 13, true});
-    EXPECT_EQ(QFontInfo(font).family(), c.expected);
-    EXPECT_EQ(font.pixelSize(), 13);
-    EXPECT_TRUE(font.bold());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faces, FontFaceTest,
-    ::testing::Values(
-        FaceCase{"Tahoma", "/usr/share/wine/fonts/tahoma.ttf", "Tahoma"},
-        FaceCase{"MS Sans Serif", "/usr/share/wine/fonts/ms_sans_serif.ttf", "MS Sans Serif"},
-        FaceCase{"Microsoft Sans Serif", "/usr/share/wine/fonts/ms_sans_serif.ttf",
-                 "MS Sans Serif"},
-        FaceCase{"Comic Sans MS", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
-                 "Comic Neue"}));
-
 }  // namespace

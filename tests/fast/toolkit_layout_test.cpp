@@ -116,6 +116,14 @@ TEST(BuildControls, AnUnknownParentIsAnError) {
     EXPECT_THROW(BuildControls(form, rows), std::logic_error);
 }
 
+TEST(BuildControls, ARowLabelMustComeEarlierInTheTables) {
+    TForm form("Form1");
+    const ControlSpec rows[] = {
+        Row(ControlKind::Panel, "Panel4", nullptr, {72, 8, 361, 17}, "N/A").LabelledBy("Label1"),
+        Row(ControlKind::Label, "Label1", nullptr, {8, 8, 0, 0}, "CPU Name")};
+    EXPECT_THROW(BuildControls(form, rows), std::logic_error);
+}
+
 TEST(BuildControls, APageOutsideAPageControlIsAnError) {
     TForm form("Form1");
     const ControlSpec rows[] = {Row(ControlKind::Panel, "Panel1", nullptr, {0, 0, 10, 10}),

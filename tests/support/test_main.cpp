@@ -7,12 +7,14 @@
 
 #include "toolkit/application.h"
 #include "toolkit/font.h"
+#include "toolkit/look.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qtApp(argc, argv);
     TApplication app;
     RegisterWindowFonts();
+    UseClassicLook();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

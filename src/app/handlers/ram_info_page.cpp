@@ -32,6 +32,8 @@ void TForm1::Timer1Timer() {
 
     const int P = RecordLoadSample(figures.load);
     DrawLoadChart(ramInfo.chart->Canvas(), LoadHistory, P);
+    ramInfo.chart->setAccessibleDescription(QString::fromStdString(LoadChartDescription(
+        LoadHistory, LoadSamplesTaken, figures.load, ramInfo.chart->Canvas().Width())));
 
     // Blocks for about half a second; the next tick is usually due by the time it returns.
     MeasureCoreClock();

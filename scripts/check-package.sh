@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Checks the Debian package's contents: the files it installs, its dependencies, the desktop
+# entry and the AppStream metainfo as their validators see them, the manual page and the bash
+# completion against the program's own --help.
+#   scripts/check-package.sh [--install] [kestrovia_*.deb]
+#   without a package: builds one (build/package, tests off) with the `package` target
+#   --install: also installs it with apt-get (root), runs `kestrovia --report`, removes it again
+set -euo pipefail
+cd "$(dirname "$0")/.."
+install=
+if [ "${1:-}" = --install ]; then install=1; shift; fi
+deb=${1:-}
+
+scripts/install-deps.sh
+if [ -z "$deb" ]; then
+  [ -f build/package/build.ninja ] ||
+    cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTROVIA_BUILD_TESTS=OFF >/dev/null
+  cmake --build build/package -j2 --target package >/dev/null
+  deb=$(ls build/package/kestrovia_*.deb | head -n1)
+fi
+[ -f "$deb" ] || { echo "no package at '$deb'" >&2; exit 2; }
+deb=$(realpath "$deb")
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+for path in usr/bin/kestrovia usr/share/applications/kestrovia.desktop \
+            usr/share/icons/hicolor/scalable/apps/kestrovia.svg \
+            usr/share/metainfo/org.kestrovia.kestrovia.metainfo.xml \
+            usr/share/man/man1/kestrovia.1.gz usr/share/bash-completion/completions/kestrovia; do
+  if [ -s "$root/$path" ]; then pass "/$path"; else fail "/$path is missing"; fi
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo; do
+  if grep -q "\b$library\b" <<<"$depends"; then pass "depends on $library"; else fail "no dependency on $library: $depends"; fi
+done
+
+desktop=$root/usr/share/applications/kestrovia.desktop
+report=$(desktop-file-validate "$desktop" 2>&1) || true
+if [ -z "$report" ]; then pass "desktop-file-validate: nothing to say"; else fail "desktop-file-validate: $report"; fi
+grep -qx 'StartupWMClass=kestrovia' "$desktop" && pass "StartupWMClass" || fail "no StartupWMClass"
+
+metainfo=$root/usr/share/metainfo/org.kestrovia.kestrovia.metainfo.xml
+if report=$(appstreamcli validate --no-net "$metainfo" 2>&1) && ! grep -qE '^[EW]:' <<<"$report"; then
+  pass "appstreamcli validate: no error, no warning"
+else
+  fail "appstreamcli validate: $report"
+fi
+
+# Every option of --help, in the manual page and in the completion.
+help=$("$root/usr/bin/kestrovia" --help)
+mapfile -t options < <(grep -oE '^  -[-A-Za-z0-9]+' <<<"$help" | tr -d ' ')
+[ ${#options[@]} -gt 0 ] || fail "no options in --help"
+
+manual=$(MANWIDTH=100 man --warnings -l "$root/usr/share/man/man1/kestrovia.1.gz" 2>&1)
+grep -q '^warning\|troff' <<<"$manual" && fail "the manual page renders with warnings"
+for option in "${options[@]}"; do
+  grep -q -- "^ *$option\b" <<<"$manual" || fail "the manual page does not list $option"
+done
+pass "manual page lists ${#options[@]} options"
+
+completion=$root/usr/share/bash-completion/completions/kestrovia
+bash -n "$completion" || fail "bash completion does not parse"
+offered=$(bash -c 'source "$1"; COMP_WORDS=(kestrovia --); COMP_CWORD=1; _kestrovia; printf "%s\n" "${COMPREPLY[@]}"' _ "$completion")
+for option in "${options[@]}"; do
+  [[ $option == --* ]] || continue
+  grep -qx -- "$option" <<<"$offered" || fail "bash completion does not offer $option"
+done
+pass "bash completion offers every long option"
+
+if [ -n "$install" ]; then
+  apt_install=(apt-get install -y -qq "$deb")
+  apt_remove=(apt-get remove -y -qq kestrovia)
+  [ "$(id -u)" -ne 0 ] && { apt_install=(sudo "${apt_install[@]}"); apt_remove=(sudo "${apt_remove[@]}"); }
+  DEBIAN_FRONTEND=noninteractive "${apt_install[@]}" >/dev/null
+  if out=$(cd / && kestrovia --report 2>/dev/null) && grep -q 'CPU Name' <<<"$out"; then
+    pass "installed; kestrovia --report runs"
+  else
+    fail "kestrovia --report after installing: $out"
+  fi
+  DEBIAN_FRONTEND=noninteractive "${apt_remove[@]}" >/dev/null
+  if command -v kestrovia >/dev/null; then fail "kestrovia still there after removal"; else pass "removed"; fi
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "$(basename "$deb"): all checks passed"
