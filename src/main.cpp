@@ -25,6 +25,7 @@
 #include "app/runtime_dir.h"
 #include "app/standard_streams.h"
 #include "app/start_page.h"
+#include "app/stress_mode.h"
 #include "toolkit/application.h"
 #include "toolkit/font.h"
 #include "toolkit/look.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
         case ProgramAction::History:
         case ProgramAction::Compare:
             return RunHistoryReport(options);
+        case ProgramAction::Stress:
+            return RunStressCommand(options.stress);
         case ProgramAction::Latency:
         case ProgramAction::Report:
             break;

@@ -8,9 +8,10 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kestrovia [--report] [--bench [--runs N]] [--diag [PASSES]] [--tests LIST] [--json] "
-    "[--no-save] | --history [--json] | --compare [--json] | --latency [--plot FILE] [--json] | "
-    "--help | --version";
+    "Usage: kestrovia [--report] [--bench [--runs N] [--threads N|all]] [--diag [PASSES]] "
+    "[--tests LIST] [--json] [--no-save] | --history [--json] | --compare [--json] | "
+    "--latency [--plot FILE] [--json] | --stress DURATION [--threads N|all] [--memory SIZE] "
+    "[--json] | --help | --version";
 
 // A whole number from `low` to `high`, nothing before or after it.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -57,6 +58,13 @@ Option Split(std::string_view word) {
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     CommandLine line;
+    if (AsksForStress(args)) {
+        auto stress = ParseStressWords(args);
+        if (!stress.value) return Misuse(std::move(stress.error));
+        line.action = ProgramAction::Stress;
+        line.stress = *stress.value;
+        return line;
+    }
     bool help = false;
     bool version = false;
     bool report = false;
@@ -75,7 +83,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             return std::nullopt;
         };
         const bool takesValue = option.name == "--diag" || option.name == "--tests" ||
-                                option.name == "--runs" || option.name == "--plot";
+                                option.name == "--runs" || option.name == "--plot" ||
+                                option.name == "--threads";
         if (option.value && !takesValue) {
             return Misuse("option '" + std::string(option.name) + "' takes no value");
         }
@@ -139,6 +148,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             }
             line.diagTests = *chosen;
             testsGiven = true;
+        } else if (option.name == "--threads") {
+            const auto word = nextWord();
+            if (!word) return Misuse("option '--threads' needs N or 'all'");
+            auto threads = ParseThreadCount(*word);
+            if (!threads.value) return Misuse(std::move(threads.error));
+            line.benchThreads = threads.value;
         } else if (option.name.starts_with("-")) {
             return Misuse("unknown option '" + std::string(option.name) + "'");
         } else {
@@ -156,6 +171,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (!line.plotFile.empty() && !latency) return Misuse("option '--plot' needs '--latency'");
     if (latency && (report || line.bench || line.diag || history || compare))
         return Misuse("option '--latency' goes only with '--plot' and '--json'");
+    if (line.benchThreads && !line.bench) return Misuse("option '--threads' needs '--bench' or '--stress'");
     if (help) {
         line.action = ProgramAction::Help;
     } else if (version) {
@@ -183,6 +199,9 @@ std::string UsageText() {
            "\n"
            "  --report         the CPU Info and Ram Info pages after start-up\n"
            "  --bench          also press RUN and print the benchmark's results and scores\n"
+           "  --threads N|all  with --bench: N instances of each multi-thread workload; with\n"
+           "                   --stress: N threads (all: one per processor the process may\n"
+           "                   run on; the stress run's default)\n"
            "  --diag [PASSES]  also press Test it and run the diagnostic PASSES times (1)\n"
            "  --tests LIST     the diagnostic tests to tick, numbered 1 to 8 in their order\n"
            "                   on the page, separated by commas (all of them)\n"
@@ -196,13 +215,18 @@ std::string UsageText() {
            "  --latency        measure the memory latency curve (a few seconds) and print it\n"
            "                   with the cache sizes the processor reports\n"
            "  --plot FILE      with --latency: also draw the curve into FILE (.png or .svg)\n"
+           "  --stress DURATION  without the window: load every processor and the memory for\n"
+           "                   DURATION (30s, 10m, 2h), writing patterns and reading them back\n"
+           "                   between integer and floating-point checks; ends with PASS or FAIL\n"
+           "  --memory SIZE    memory of the stress run, e.g. 512M or 2G (a quarter of the\n"
+           "                   available memory, at most 512M per thread)\n"
            "  --help           this text\n"
            "  --version        the version\n"
            "\n"
            "Without a display the window gives way to the report. Exit code: 0 when done, 1 when\n"
-           "the diagnostic found errors, the window reported an error or standard output could\n"
-           "not be written or --history/--compare could not read the result history, 2 for a\n"
-           "misused command line, 130 when interrupted.\n";
+           "the diagnostic found errors, the stress run said FAIL, the window reported an error,\n"
+           "standard output could not be written or --history/--compare could not read the\n"
+           "result history, 2 for a misused command line, 130 when interrupted.\n";
 }
 
 std::string VersionText() {

@@ -3,9 +3,12 @@
 // --json run the same window on Qt's offscreen platform and print what it shows. Parsing is pure:
 // it reads the words it is given and touches nothing else.
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "app/stress_command_line.h"
 
 inline constexpr std::string_view kProgramVersion = "1.0.0";
 inline constexpr int kProgramBuild = 8;
@@ -14,7 +17,7 @@ inline constexpr int kProgramBuild = 8;
 inline constexpr int kDiagnosticTests = 8;
 
 // History and Compare read the result history and print it; they start no window.
-enum class ProgramAction { Window, Report, History, Compare, Latency, Help, Version, Misuse };
+enum class ProgramAction { Window, Report, History, Compare, Latency, Stress, Help, Version, Misuse };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Window;
@@ -27,6 +30,9 @@ struct CommandLine {
     // Which tests --diag runs (index 0 is test 1); all of them unless --tests says otherwise.
     std::array<bool, kDiagnosticTests> diagTests{true, true, true, true, true, true, true, true};
     std::string plotFile;  // --plot: where --latency also draws its curve (.png or .svg)
+    // --bench --threads: instances of each multi-thread workload; the window's rule without.
+    std::optional<ThreadCount> benchThreads;
+    StressRequest stress;  // for Stress
     std::string error;  // for Misuse: what was wrong, naming the offending word
 };
 

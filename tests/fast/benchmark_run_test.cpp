@@ -16,6 +16,7 @@
 
 #include "app/program_end.h"
 #include "bench/final_scoring.h"
+#include "bench/mt_instances.h"
 #include "bench/scores.h"
 #include "bench/workload_records.h"
 #include "support/benchmark_substitutes.h"
@@ -66,6 +67,16 @@ TEST_F(BenchmarkRunTest, ResultsAreNumeratorDivElapsedAndScoresTheTruncatedMean)
     for (int calls : s::calls) EXPECT_EQ(calls, 1);
 }
 
+// With every kernel taking 1000 ms, each test's total is the count of its instances times its
+// numerator div 1000.
+static void ExpectTotalsOf(int instances) {
+    for (int slot = 1; slot <= 8; ++slot) {
+        const int total = instances * (ThreadedRecord(slot).twin->numerator / 1000);
+        EXPECT_EQ(MtTotals[static_cast<std::size_t>(slot - 1)], total) << "slot " << slot;
+        EXPECT_EQ(PanelText(41 + slot), QString::number(total)) << "slot " << slot;
+    }
+}
+
 // Two instances per test, or four with exactly four processors; every instance adds to its
 // test's total and the panel ends on the sum; the last "Prime" instance scores.
 class BenchmarkRunTotalsTest : public BenchmarkRunTest, public ::testing::WithParamInterface<unsigned> {};
@@ -78,11 +89,8 @@ TEST_P(BenchmarkRunTotalsTest, MultiThreadPanelsEndOnTheSumOfAllInstances) {
 
     RunToEnd();
 
-    for (int slot = 1; slot <= 8; ++slot) {
-        const int total = instances * (ThreadedRecord(slot).twin->numerator / 1000);
-        EXPECT_EQ(MtTotals[static_cast<std::size_t>(slot - 1)], total) << "slot " << slot;
-        EXPECT_EQ(PanelText(41 + slot), QString::number(total)) << "slot " << slot;
-    }
+    ExpectTotalsOf(instances);
+    EXPECT_EQ(LatestRunMtInstances(), unsigned(instances));
     EXPECT_EQ(LabelText(54), instances == 4 ? "MT Score 4T:" : "MT Score 2T:");
     // Whichever "Prime" instance scored last, its captions agree with each other.
     EXPECT_EQ(GroupText(3), "MultyThread Speed: " + LabelText(58));
@@ -94,6 +102,32 @@ TEST_P(BenchmarkRunTotalsTest, MultiThreadPanelsEndOnTheSumOfAllInstances) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Processors, BenchmarkRunTotalsTest, ::testing::Values(1u, 2u, 4u, 8u, 260u));
+
+// --bench --threads N: N instances of every test in place of the window's rule.
+class BenchmarkRunRequestedInstancesTest : public BenchmarkRunTest,
+                                           public ::testing::WithParamInterface<unsigned> {
+protected:
+    void TearDown() override {
+        RequestMtInstances(0);
+        BenchmarkRunTest::TearDown();
+    }
+};
+
+TEST_P(BenchmarkRunRequestedInstancesTest, EveryTestRunsThatMany) {
+    const unsigned instances = GetParam();
+    s::processors = 4;  // the window's rule would start four
+    RequestMtInstances(instances);
+    for (auto& ms : s::kernelMs) ms = 1000;
+
+    RunToEnd();
+
+    ExpectTotalsOf(int(instances));
+    EXPECT_EQ(LatestRunMtInstances(), instances);
+    EXPECT_EQ(LabelText(54), "MT Score " + QString::number(instances) + "T:");
+    EXPECT_EQ(LabelText(59).toInt(), TotalScoreFor(1, 1, LabelText(58).toInt()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Instances, BenchmarkRunRequestedInstancesTest, ::testing::Values(1u, 3u, 6u));
 
 TEST_F(BenchmarkRunTest, ASecondRunResetsResultsButKeepsTheGroupCaptions) {
     for (auto& ms : s::kernelMs) ms = 1000;

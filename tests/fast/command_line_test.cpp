@@ -84,6 +84,19 @@ TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineAccepted, ::testing::ValuesIn(kAccepted),
                          [](const auto& c) { return std::string(c.param.name); });
 
+TEST(CommandLineBenchThreads, AllOrACountOrTheWindowsRule) {
+    const CommandLine all = Parse({"--bench", "--threads", "all", "--json"});
+    ASSERT_EQ(all.action, ProgramAction::Report) << all.error;
+    ASSERT_TRUE(all.benchThreads);
+    EXPECT_TRUE(all.benchThreads->all);
+    EXPECT_TRUE(all.json);
+    const CommandLine three = Parse({"--threads=3", "--bench"});
+    ASSERT_TRUE(three.benchThreads) << three.error;
+    EXPECT_FALSE(three.benchThreads->all);
+    EXPECT_EQ(three.benchThreads->count, 3u);
+    EXPECT_FALSE(Parse({"--bench"}).benchThreads);
+}
+
 struct Misused {
     const char* name;
     std::vector<std::string_view> args;
@@ -127,6 +140,9 @@ const Misused kMisused[] = {
     {"TestsTwice", {"--diag", "--tests", "8", "--tests=7"}, "'--tests' is given more than once"},
     {"FlagTwice", {"--json", "--report", "--json"}, "'--json'"},
     {"HelpBothWays", {"-h", "--help"}, "'--help'"},
+    {"ThreadsWithoutBench", {"--threads", "2"}, "'--bench'"},
+    {"ThreadsWithoutCount", {"--bench", "--threads"}, "'--threads'"},
+    {"ThreadsZero", {"--bench", "--threads", "0"}, "'0'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
@@ -139,7 +155,8 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
     EXPECT_TRUE(line.starts_with("Usage: kestrovia ")) << line;
     for (const char* option :
          {"--report", "--bench", "--runs", "--diag", "--tests", "--json", "--no-save", "--history",
-          "--compare", "--latency", "--plot", "--help", "--version"})
+          "--compare", "--latency", "--plot", "--help", "--version", "--stress", "--threads",
+          "--memory"})
         EXPECT_NE(line.find(option), std::string::npos) << option;
 }
 

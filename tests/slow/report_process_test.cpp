@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QFile>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "app/report/page_rows.h"
@@ -135,6 +137,8 @@ TEST_F(ReportProcess, BenchmarkEndsWithTheTotalScore) {
     const int total = bench.value("System results").toObject().value("Total Score").toObject().value("value").toInt();
     EXPECT_GT(total, 0);
     EXPECT_EQ(bench.value("status").toString(), "Yor system score: " + QString::number(total) + " Mark");
+    // The window's rule: four instances on exactly four processors, two on any other count.
+    EXPECT_EQ(bench.value("System results").toObject().value("MT instances").toInt(), (sysconf(_SC_NPROCESSORS_ONLN) & 0xFF) == 4 ? 4 : 2);
     const QJsonObject alu = bench.value("ALU Speed").toObject();
     EXPECT_GT(alu.value("score").toObject().value("value").toInt(), 0);
     for (const char* group : {"ALU Speed", "FPU Speed", "MultyThread Speed"}) {

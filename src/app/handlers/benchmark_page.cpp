@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "app/handlers/mt_workers.h"
 #include "bench/int_division.h"
+#include "bench/mt_instances.h"
 #include "bench/mt_results.h"
 #include "bench/run_times.h"
 #include "bench/scores.h"
@@ -44,21 +45,12 @@ void SetScore(std::int32_t& score, std::int32_t value) {
     score = value;
 }
 
-// Starts two instances of a test, showing a count caption after each; returns the second.
-std::shared_ptr<TThread> StartTwo(TForm1& form, int slot, const char* firstCount,
-                                  const char* secondCount, const char* threadsLabel) {
-    TPanel* panel = form.benchmark.threaded.at(std::size_t(slot - 1));
-    StartMtInstance(slot);
-    panel->SetCaption(firstCount);
-    Application->ProcessMessages();
-    auto last = StartMtInstance(slot);
-    panel->SetCaption(secondCount);
-    if (threadsLabel) form.benchmark.multiThreadScoreName->SetCaption(threadsLabel);
-    Application->ProcessMessages();
-    return last;
+// Starts instance k of a test and shows the count caption.
+std::shared_ptr<TThread> StartInstance(TForm1& form, int slot, unsigned caption) {
+    auto instance = StartMtInstance(slot);
+    form.benchmark.threaded.at(std::size_t(slot - 1))->SetCaption(QString::number(caption));
+    return instance;
 }
-
-bool FourProcessors() { return GetProcessorCount() == 4; }
 
 void RunMultiThreadPhase(TForm1& form) {
     platform::SetPriorityClass(platform::PriorityClass::Normal);
@@ -71,17 +63,28 @@ void RunMultiThreadPhase(TForm1& form) {
     form.benchmark.threaded[0]->SetCaption("");
     Application->ProcessMessages();
 
-    CurrentRunTimes.instances = FourProcessors() ? 4 : 2;
+    // Two, or four on exactly four processors, unless the command line asked for a count.
+    const unsigned instances = MtInstancesForRun(GetProcessorCount());
+    CurrentRunTimes.instances = int(instances);
     // Tests 1 to 7 wait for the instance started last (and only for that one).
     for (int slot = 1; slot <= 7; ++slot) {
-        const bool firstTest = slot == 1;
-        auto last = StartTwo(form, slot, "1", "2", firstTest ? "MT Score 2T:" : nullptr);
-        if (FourProcessors()) last = StartTwo(form, slot, "3", "4", firstTest ? "MT Score 4T:" : nullptr);
+        std::shared_ptr<TThread> last;
+        for (unsigned k = 1; k <= instances; ++k) {
+            last = StartInstance(form, slot, k);
+            // The first test names the thread count at every second instance and at its last.
+            if (slot == 1 && (k % 2 == 0 || k == instances)) {
+                form.benchmark.multiThreadScoreName->SetCaption("MT Score " + QString::number(k) + "T:");
+            }
+            Application->ProcessMessages();
+        }
         last->WaitFor();
     }
-    // The "Prime" instances score when they end; the handler does not wait for them.
-    StartTwo(form, 8, "1", "2", nullptr);
-    if (FourProcessors()) StartTwo(form, 8, "1", "2", nullptr);
+    // The "Prime" instances score when they end; the handler does not wait for them. Their count
+    // captions go 1, 2 and over again.
+    for (unsigned k = 1; k <= instances; ++k) {
+        StartInstance(form, 8, (k - 1) % 2 + 1);
+        Application->ProcessMessages();
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/report/message_points.h"
 #include "app/report/page_output.h"
 #include "app/report/text_rows.h"
+#include "bench/mt_instances.h"
 #include "toolkit/application.h"
 
 namespace {

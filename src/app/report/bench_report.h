@@ -12,5 +12,6 @@ class TForm1;
 Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText);
 
 // The benchmark page as it stands: per group its caption, its score (the caption's figure after
-// ": ", when it has one) and its results; the system results; the status line.
+// ": ", when it has one) and its results; the system results; the status line; the instances the
+// latest run started of each multi-thread workload.
 Json BenchmarkJson(const TForm1& form);

@@ -18,6 +18,8 @@
 #include "history/result_store.h"
 #include "app/standard_streams.h"
 #include "sysinfo/core_clock.h"
+#include "bench/mt_instances.h"
+#include "platform/affinity.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -99,6 +101,8 @@ int RunReport(const CommandLine& options) {
 
     if (options.bench) {
         if (text) console.Line("");
+        const auto allowed = unsigned(platform::AllowedProcessors().size());
+        RequestMtInstances(options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed) : 0);
         RunBenchmarks(form, recorder, console, text, options.benchRuns, document);
     }
     if (console.OutputFailed()) return OutputFailure(console);

@@ -1,0 +1,69 @@
+// The stress run as a process: a stop signal mid-run ends it with its summary and exit code, and
+// nothing of it keeps running.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Stopped {
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QString out, err;
+};
+
+// Starts a ten-minute run, lets it work a while, then sends `signal`.
+Stopped RunAndStop(const QStringList& extra, int signal) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    program.setProcessEnvironment(environment);
+    program.start(KESTROVIA_BINARY, QStringList{"--stress", "10m", "--threads", "2", "--memory", "64M"} + extra);
+    EXPECT_TRUE(program.waitForStarted());
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), signal);
+    Stopped stopped;
+    // Far less than the ten minutes asked for.
+    stopped.ended = program.waitForFinished(60 * 1000);
+    if (!stopped.ended) program.kill();
+    stopped.status = program.exitStatus();
+    stopped.code = program.exitCode();
+    stopped.out = QString::fromUtf8(program.readAllStandardOutput());
+    stopped.err = QString::fromUtf8(program.readAllStandardError());
+    return stopped;
+}
+
+TEST(StressProcess, SigtermMidRunPrintsTheSummaryAndEnds) {
+    const Stopped run = RunAndStop({}, SIGTERM);
+    ASSERT_TRUE(run.ended) << "still running a minute after SIGTERM";
+    ASSERT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.code, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("\nCut short by SIGTERM after ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("  threads          2, pinned to processors ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("  errors           0\n"));
+    EXPECT_TRUE(run.out.endsWith("\nPASS\n")) << run.out.toStdString();
+}
+
+TEST(StressProcess, SigintMidRunGivesJsonThatSaysSo) {
+    const Stopped run = RunAndStop({"--json"}, SIGINT);
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.out.contains("\"completed\": false")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\"stoppedBy\": \"SIGINT\"")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\"verdict\": \"PASS\"")) << run.out.toStdString();
+}
+
+}  // namespace
