@@ -9,9 +9,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
-# The code that runs on more than one thread: the toolkit's worker threads, the benchmark's
-# workers, totals and scoring, the concurrent read passes and the ending of the program.
-threaded='(^|/)(ThreadTest|MtWorkersTest|MtWorkerClassTest|BenchmarkRun[A-Za-z]*Test|TotalScoreTest|MemoryReadPass[A-Za-z]*|ProgramEnd|ProcessMessages)\.'
+# The code that runs on more than one thread: the stress run, the toolkit's worker threads, the
+# benchmark's workers, totals and scoring, the concurrent read passes and the ending of the program.
+threaded='(^|/)(StressRun|StressShortRun|StressModeRun|ThreadTest|MtWorkersTest|MtWorkerClassTest|BenchmarkRun[A-Za-z]*Test|TotalScoreTest|MemoryReadPass[A-Za-z]*|ProgramEnd|ProcessMessages)\.'
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target fast_tests
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
