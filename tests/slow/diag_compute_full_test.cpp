@@ -32,7 +32,8 @@ TEST_F(DiagFixture, TheLastGateRunsThePiTest) {
         if (points == 1) ClickStop();  // one step of the test
     };
     ClickTest();
-    EXPECT_EQ(PanelText("Panel59"), "done: Ok");
+    // Cut short after its first step: it found nothing, but it did not run to the end.
+    EXPECT_EQ(PanelText("Panel59"), "stopped");
     EXPECT_EQ(PanelText("Panel58"), "");
 }
 
