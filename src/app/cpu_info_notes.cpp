@@ -59,7 +59,8 @@ void ShowCpuInfoNotes(TForm1& form) {
 
 void ShowCoreSpeedNote(TForm1& form) {
     QString shown = CoreClockText;
-    const double counterMhz = shown.replace(',', '.').toDouble();
-    const sysinfo::ClockMeasurement clock = sysinfo::MeasureEffectiveClock();
-    SetNote(form.cpuInfo.clock, sysinfo::CoreSpeedNote(counterMhz, clock.effectiveMhz));
+    // The clock text is written with the user's decimal separator ("2096,60", "2096٫60").
+    const double counterMhz = shown.replace(UserDecimalSeparator(), '.').replace(',', '.').toDouble();
+    SetNote(form.cpuInfo.clock,
+            sysinfo::CoreSpeedNote(counterMhz, sysinfo::MachineEffectiveClock().effectiveMhz));
 }

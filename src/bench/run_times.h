@@ -8,7 +8,6 @@ struct RunTimes {
     // On the user-interface thread.
     std::array<std::int32_t, 16> singleThreadMs{};  // in run order, 0 until measured
     bool multiThreadStarted = false;                // the single-thread phase ended without error
-    int instances = 0;                              // instances per multi-thread test
     // Under MtResultsLock, written by the worker instances.
     std::array<std::int32_t, 8> multiThreadMs{};  // per slot: the longest instance time
     int finalScorings = 0;

@@ -73,4 +73,9 @@ ClockMeasurement MeasureEffectiveClock(double targetSeconds) {
     return m;
 }
 
+const ClockMeasurement& MachineEffectiveClock() {
+    static const ClockMeasurement measured = MeasureEffectiveClock();
+    return measured;
+}
+
 }  // namespace sysinfo

@@ -14,4 +14,8 @@ struct ClockMeasurement {
 // processes share the core).
 ClockMeasurement MeasureEffectiveClock(double targetSeconds = 0.1);
 
+// The first call measures; later calls return that measurement, so the window's activations and
+// the report do not each spend another tenth of a second on it.
+const ClockMeasurement& MachineEffectiveClock();
+
 }  // namespace sysinfo

@@ -65,7 +65,6 @@ void RunMultiThreadPhase(TForm1& form) {
 
     // Two, or four on exactly four processors, unless the command line asked for a count.
     const unsigned instances = MtInstancesForRun(GetProcessorCount());
-    CurrentRunTimes.instances = int(instances);
     // Tests 1 to 7 wait for the instance started last (and only for that one).
     for (int slot = 1; slot <= 7; ++slot) {
         std::shared_ptr<TThread> last;

@@ -11,15 +11,15 @@
 #include "app/report/console.h"
 #include "app/report/diag_report.h"
 #include "app/report/page_output.h"
-#include "app/report/repeated_runs.h"
 #include "app/report/processor_section.h"
+#include "app/report/repeated_runs.h"
 #include "app/report/window_start.h"
 #include "app/results/result_recorder.h"
-#include "history/result_store.h"
 #include "app/standard_streams.h"
-#include "sysinfo/core_clock.h"
 #include "bench/mt_instances.h"
+#include "history/result_store.h"
 #include "platform/affinity.h"
+#include "sysinfo/core_clock.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -82,7 +82,7 @@ int RunReport(const CommandLine& options) {
         PrintPage(console, PageTitle(form.frame.ramInfo), ramInfo);
     }
     const platform::ProcessorReport& reported = platform::MachineProcessorReport();
-    const sysinfo::ClockMeasurement clock = sysinfo::MeasureEffectiveClock();
+    const sysinfo::ClockMeasurement& clock = sysinfo::MachineEffectiveClock();
     if (text) {
         console.Line("");
         PrintPage(console, kProcessorReportsTitle, ProcessorReportRows(reported, clock));

@@ -10,6 +10,7 @@
 #include "app/form1.h"
 #include "app/report/page_rows.h"
 #include "app/results/this_machine.h"
+#include "bench/mt_instances.h"
 #include "bench/mt_results.h"
 #include "bench/run_times.h"
 #include "bench/scores.h"
@@ -33,7 +34,7 @@ std::optional<history::RunRecord> Capture(const TForm1& form) {
         record.totalScore = TotalScore;
     }
     if (!times.multiThreadStarted || times.finalScorings == 0) return std::nullopt;
-    record.mtInstances = times.instances;
+    record.mtInstances = static_cast<int>(LatestRunMtInstances());
     const std::array<const std::array<std::int32_t, 8>*, 3> figures{&AluResults, &FpuResults, &mtTotals};
     for (std::size_t g = 0; g < BenchmarkGroups.size(); ++g) {
         const std::string group(BenchmarkGroups[g].key);
