@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/program_end.h"
+#include "app/program/program_end.h"
 #include "bench/final_scoring.h"
 #include "bench/mt_instances.h"
 #include "bench/scores.h"

@@ -5,8 +5,8 @@
 
 #include <QMenu>
 
-#include "app/cpu_info_notes.h"
-#include "app/latency_window.h"
+#include "app/window/cpu_info_notes.h"
+#include "app/latency/latency_window.h"
 #include "platform/processor_report.h"
 #include "support/window_fixture.h"
 #include "sysinfo/core_clock.h"

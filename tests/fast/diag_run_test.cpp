@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/activity.h"
+#include "app/window/activity.h"
 #include "support/diag_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "app/handlers/mt_workers.h"
+#include "app/window/handlers/mt_workers.h"
 #include "bench/final_scoring.h"
 #include "bench/mt_results.h"
 #include "bench/scores.h"

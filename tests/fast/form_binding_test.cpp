@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/form1.h"
-#include "app/layout_rows.h"
+#include "app/window/form1.h"
+#include "app/window/layout_rows.h"
 #include "support/window_fixture.h"
 #include "toolkit/form.h"
 

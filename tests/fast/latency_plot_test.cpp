@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/latency_plot_painter.h"
-#include "app/latency_plot_scene.h"
-#include "app/latency_plot_svg.h"
+#include "app/latency/latency_plot_painter.h"
+#include "app/latency/latency_plot_scene.h"
+#include "app/latency/latency_plot_svg.h"
 #include "support/cpu_capture.h"
 
 namespace {

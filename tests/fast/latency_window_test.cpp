@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/latency_window.h"
+#include "app/latency/latency_window.h"
 #include "support/process_until.h"
 
 namespace {

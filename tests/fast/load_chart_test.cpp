@@ -1,4 +1,4 @@
-#include "app/load_chart.h"
+#include "app/window/load_chart.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "bench/mt_results.h"
 #include "bench/workload_records.h"
-#include "app/handlers/mt_workers.h"
+#include "app/window/handlers/mt_workers.h"
 #include "bench/scores.h"
 #include "platform/x87.h"
 #include "support/benchmark_substitutes.h"

@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-#include "app/picture.h"
+#include "app/window/picture.h"
 
 // Embedded by the build from assets/space.jpg.
 extern const unsigned char PictureJpegData[];

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/handlers/processor_identification.h"
+#include "app/window/handlers/processor_identification.h"
 #include "platform/processors.h"
 #include "support/cpu_flags.h"
 #include "support/window_fixture.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/program_end.h"
+#include "app/program/program_end.h"
 #include "toolkit/thread.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <QLocale>
 #include <QString>
 
-#include "app/report/caption_number.h"
-#include "app/report/console.h"
-#include "app/report/json.h"
-#include "app/report/text_rows.h"
+#include "app/output/caption_number.h"
+#include "app/output/console.h"
+#include "app/output/json.h"
+#include "app/output/text_rows.h"
 #include "support/stream_capture.h"
 #include "sysinfo/core_clock.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/report/figure_text.h"
-#include "app/report/history_listing.h"
-#include "app/report/repeat_summary.h"
+#include "app/output/figure_text.h"
+#include "app/output/history_listing.h"
+#include "app/output/repeat_summary.h"
 #include "support/history_records.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/report/processor_section.h"
+#include "app/output/processor_section.h"
 #include "support/cpu_capture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "app/report/bench_report.h"
-#include "app/report/page_output.h"
-#include "app/report/page_rows.h"
+#include "app/headless/bench_report.h"
+#include "app/headless/page_output.h"
+#include "app/headless/page_rows.h"
 #include "support/substitute_run_fixture.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/report/bench_report.h"
-#include "app/report/console.h"
-#include "app/report/diag_report.h"
-#include "app/report/page_rows.h"
-#include "app/report/repeated_runs.h"
+#include "app/cli/command_line.h"
+#include "app/headless/bench_report.h"
+#include "app/output/console.h"
+#include "app/headless/diag_report.h"
+#include "app/headless/page_rows.h"
+#include "app/headless/repeated_runs.h"
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
 #include "bench/scores.h"

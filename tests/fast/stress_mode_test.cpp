@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/stress_mode.h"
+#include "app/cli/command_line.h"
+#include "app/modes/stress_mode.h"
 #include "support/stream_capture.h"
 
 namespace {

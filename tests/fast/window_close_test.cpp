@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program_end.h"
+#include "app/program/program_end.h"
 #include "support/benchmark_substitutes.h"
 #include "support/diag_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <QTimer>
 
-#include "app/start_page.h"
+#include "app/window/start_page.h"
 #include "support/window_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/activity.h"
+#include "app/window/activity.h"
 #include "bench/final_scoring.h"
 #include "bench/matrices.h"
-#include "app/handlers/mt_workers.h"
+#include "app/window/handlers/mt_workers.h"
 #include "bench/scores.h"
 #include "support/window_fixture.h"
 #include "toolkit/thread.h"

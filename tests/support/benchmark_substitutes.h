@@ -20,9 +20,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/activity.h"
-#include "app/form1.h"
-#include "app/handlers/mt_workers.h"
+#include "app/window/activity.h"
+#include "app/window/form1.h"
+#include "app/window/handlers/mt_workers.h"
 #include "bench/mt_results.h"
 #include "bench/single_thread_tests.h"
 #include "platform/processors.h"

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/application_title.h"
-#include "app/form1.h"
-#include "app/form2.h"
+#include "app/program/application_title.h"
+#include "app/window/form1.h"
+#include "app/window/form2.h"
 #include "support/error_recorder.h"
 #include "toolkit/application.h"
 

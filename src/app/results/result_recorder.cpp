@@ -5,10 +5,10 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/activity.h"
-#include "app/command_line.h"
-#include "app/form1.h"
-#include "app/report/page_rows.h"
+#include "app/window/activity.h"
+#include "app/cli/command_line.h"
+#include "app/window/form1.h"
+#include "app/headless/page_rows.h"
 #include "app/results/this_machine.h"
 #include "bench/mt_instances.h"
 #include "bench/mt_results.h"

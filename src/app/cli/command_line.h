@@ -1,0 +1,47 @@
+#pragma once
+// The program's options. Without any the window opens as usual; --report, --bench, --diag and
+// --json run the same window on Qt's offscreen platform and print what it shows. Parsing is pure:
+// it reads the words it is given and touches nothing else.
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/cli/stress_command_line.h"
+
+inline constexpr std::string_view kProgramVersion = "1.0.0";
+inline constexpr int kProgramBuild = 8;
+
+// The diagnostic's tests, numbered 1 to 8 in their order on the page.
+inline constexpr int kDiagnosticTests = 8;
+
+// History and Compare read the result history and print it; they start no window.
+enum class ProgramAction { Window, Report, History, Compare, Latency, Stress, Help, Version, Misuse };
+
+struct CommandLine {
+    ProgramAction action = ProgramAction::Window;
+    bool bench = false;  // also press "RUN" and wait for the final score
+    bool diag = false;   // also press "Test it"
+    bool json = false;   // one JSON document instead of text
+    int diagPasses = 1;
+    int benchRuns = 1;  // --runs: complete benchmark runs, summarised when more than one
+    bool save = true;   // store every finished benchmark run in the result history
+    // Which tests --diag runs (index 0 is test 1); all of them unless --tests says otherwise.
+    std::array<bool, kDiagnosticTests> diagTests{true, true, true, true, true, true, true, true};
+    std::string plotFile;  // --plot: where --latency also draws its curve (.png or .svg)
+    // --bench --threads: instances of each multi-thread workload; the window's rule without.
+    std::optional<ThreadCount> benchThreads;
+    StressRequest stress;  // for Stress
+    std::string error;  // for Misuse: what was wrong, naming the offending word
+};
+
+// args excludes the program name.
+CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// --help's text; its first line is the one-line usage printed after a misuse.
+std::string UsageText();
+std::string VersionText();
+
+// The exit code of a misused command line.
+inline constexpr int kMisuseExitCode = 2;

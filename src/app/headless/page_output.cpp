@@ -1,0 +1,28 @@
+#include "app/headless/page_output.h"
+
+#include "app/output/console.h"
+#include "app/output/text_rows.h"
+
+void PrintPage(ReportConsole& console, std::string_view title, const std::vector<PageRow>& rows) {
+    console.Line(title);
+    const std::size_t width = LabelWidth(LabelsOf(rows));
+    for (const PageRow& row : rows) console.Line(AlignedRow(row.label, row.value, width));
+}
+
+std::vector<std::string> LabelsOf(const std::vector<PageRow>& rows) {
+    std::vector<std::string> labels;
+    for (const PageRow& row : rows) labels.push_back(row.label);
+    return labels;
+}
+
+Json RowsJson(const std::vector<PageRow>& rows, std::string_view decimalSeparator) {
+    Json object = Json::Object();
+    for (const PageRow& row : rows)
+        object.Add(JsonKey(row.label), CaptionJson(row.value, decimalSeparator));
+    return object;
+}
+
+std::string JsonKey(std::string_view label) {
+    if (label.ends_with(':')) label.remove_suffix(1);
+    return Trimmed(label);
+}

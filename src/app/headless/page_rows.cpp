@@ -1,0 +1,108 @@
+#include "app/headless/page_rows.h"
+
+#include <stdexcept>
+
+#include "app/output/text_rows.h"
+#include "bench/workload_records.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/page_control.h"
+
+namespace {
+
+template <class Control>
+bool Read(const QWidget* widget, QString& caption) {
+    const auto* control = dynamic_cast<const Control*>(widget);
+    if (control) caption = control->Caption();
+    return control != nullptr;
+}
+
+// The benchmark's rows are those of the workload records: single-thread rows in run order, then
+// the multi-thread twins by slot.
+std::array<RowControls, WorkloadCount> SingleThreadRows() {
+    std::array<RowControls, WorkloadCount> rows{};
+    for (std::size_t i = 0; i < WorkloadCount; ++i) {
+        const WorkloadRecord& record = WorkloadRecords[i];
+        rows[i] = {record.rowLabel, record.panel, record.labelTail};
+    }
+    return rows;
+}
+
+std::array<RowControls, GroupSize> MultiThreadRowsBySlot() {
+    std::array<RowControls, GroupSize> rows{};
+    for (int slot = 1; slot <= int(GroupSize); ++slot) {
+        const ThreadedTwin& twin = *ThreadedRecord(slot).twin;
+        rows[std::size_t(slot - 1)] = {twin.rowLabel, twin.panel};
+    }
+    return rows;
+}
+
+const std::array<RowControls, WorkloadCount> StRows = SingleThreadRows();
+const std::array<RowControls, GroupSize> MultiThreadRows = MultiThreadRowsBySlot();
+
+constexpr RowControls ScoreRows[] = {
+    {"Label52", "Label56"},
+    {"Label53", "Label57"},
+    {"Label54", "Label58"},
+    {"Label55", "Label59"},
+};
+
+}  // namespace
+
+const std::array<RowControls, 12> CpuInfoRows{{
+    {"Label1", "Panel4"},   {"Label2", "Panel5"},   {"Label3", "Panel6"},
+    {"Label4", "Panel7"},   {"Label7", "Panel11"},  {"Label5", "Panel8"},
+    {"Label8", "Panel9"},   {"Label6", "Panel10"},  {"Label9", "Panel12"},
+    {"Label10", "Panel13"}, {"Label11", "Panel14"}, {"Label12", "Panel15"},
+}};
+
+const std::array<RowControls, 8> RamInfoRows{{
+    {"Label17", "Panel17"},
+    {"Label18", "Panel18"},
+    {"Label19", "Panel19"},
+    {"Label20", "Panel20"},
+    {"Label21", "Panel21"},
+    {"Label22", "Panel22"},
+    {"Label23", "Panel23"},
+    // The load percentage under the chart has no label beside it.
+    {"", "Label24", "", "Memory load"},
+}};
+
+const std::array<GroupControls, 3> BenchmarkGroups{{
+    {"GroupBox1", std::span(StRows).first<GroupSize>(), "ALU Speed"},
+    {"GroupBox2", std::span(StRows).last<GroupSize>(), "FPU Speed"},
+    {"GroupBox3", MultiThreadRows, "MultyThread Speed"},
+}};
+
+const GroupControls SystemResults{"Label51", ScoreRows};
+
+std::string CaptionOf(const TForm& form, std::string_view control) {
+    const auto* widget =
+        form.findChild<QWidget*>(QString::fromUtf8(control.data(), qsizetype(control.size())));
+    QString caption;
+    if (!widget || !(Read<TPanel>(widget, caption) || Read<TLabel>(widget, caption) ||
+                     Read<TGroupBox>(widget, caption) || Read<TButton>(widget, caption) ||
+                     Read<TTabSheet>(widget, caption))) {
+        throw std::logic_error("no control with a caption named " + std::string(control));
+    }
+    return caption.toStdString();
+}
+
+PageRow ReadRow(const TForm& form, const RowControls& row) {
+    std::string label = row.ownLabel.empty() ? Trimmed(CaptionOf(form, row.label))
+                                             : std::string(row.ownLabel);
+    if (!row.labelTail.empty()) label += " " + Trimmed(CaptionOf(form, row.labelTail));
+    return {std::move(label), CaptionOf(form, row.value)};
+}
+
+std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> rows) {
+    std::vector<PageRow> read;
+    for (const RowControls& row : rows) read.push_back(ReadRow(form, row));
+    return read;
+}
+
+std::string PageTitle(const TForm& form, std::string_view tabSheet) {
+    return Trimmed(CaptionOf(form, tabSheet));
+}
+
+std::string PageTitle(const TTabSheet* tabSheet) { return Trimmed(tabSheet->Caption().toStdString()); }

@@ -1,0 +1,121 @@
+#include "app/headless/report_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/cli/command_line.h"
+#include "app/window/form1.h"
+#include "app/headless/bench_report.h"
+#include "app/output/console.h"
+#include "app/headless/diag_report.h"
+#include "app/headless/page_output.h"
+#include "app/output/processor_section.h"
+#include "app/headless/repeated_runs.h"
+#include "app/headless/window_start.h"
+#include "app/results/result_recorder.h"
+#include "app/program/standard_streams.h"
+#include "bench/mt_instances.h"
+#include "history/result_store.h"
+#include "platform/affinity.h"
+#include "sysinfo/core_clock.h"
+#include "toolkit/application.h"
+
+namespace {
+
+// In place of the modal error box, which nobody could close: its caption and text on standard
+// error.
+class ErrorBoxesToConsole {
+public:
+    explicit ErrorBoxesToConsole(ReportConsole& console) {
+        Application->SetErrorBox([this, &console](const QString& caption, const QString& text) {
+            ++raised;
+            console.Warning((caption + ": " + text).toStdString());
+        });
+    }
+    ~ErrorBoxesToConsole() { Application->SetErrorBox({}); }
+    ErrorBoxesToConsole(const ErrorBoxesToConsole&) = delete;
+    ErrorBoxesToConsole& operator=(const ErrorBoxesToConsole&) = delete;
+
+    int raised = 0;
+};
+
+// No point in measuring further for an output that takes nothing.
+int OutputFailure(const ReportConsole& console) {
+    ReportOutputFailure(console.OutputFailure().c_str());
+    return 1;
+}
+
+// The memory status could not be read in full (an unreadable, empty or truncated /proc/meminfo):
+// the figures it lacks show "N/A", and one line says why.
+void WarnOfUnreadFigures(ReportConsole& console, const std::vector<PageRow>& rows) {
+    for (const PageRow& row : rows) {
+        if (row.value != "N/A") continue;
+        console.Warning(std::string(program_invocation_short_name) +
+                        ": the memory status could not be read in full (/proc/meminfo, "
+                        "/proc/self/status); its missing figures show N/A");
+        return;
+    }
+}
+
+}  // namespace
+
+int RunReport(const CommandLine& options) {
+    ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
+    console.EndOnInterrupt();
+    ErrorBoxesToConsole errors(console);
+    ResultRecorder recorder(*Form1, {history::StorePathFromEnvironment(), "report", options.save,
+                                     [&console](const std::string& warning) {
+                                         console.Warning("kestrovia: " + warning);
+                                     }});
+    const bool text = !options.json;
+    TForm1& form = *Form1;
+
+    StartWindow(form, console);
+    const std::vector<PageRow> cpuInfo = ReadRows(form, CpuInfoRows);
+    const std::vector<PageRow> ramInfo = ReadRows(form, RamInfoRows);
+    WarnOfUnreadFigures(console, ramInfo);
+    if (text) {
+        PrintPage(console, PageTitle(form.frame.cpuInfo), cpuInfo);
+        console.Line("");
+        PrintPage(console, PageTitle(form.frame.ramInfo), ramInfo);
+    }
+    const platform::ProcessorReport& reported = platform::MachineProcessorReport();
+    const sysinfo::ClockMeasurement& clock = sysinfo::MachineEffectiveClock();
+    if (text) {
+        console.Line("");
+        PrintPage(console, kProcessorReportsTitle, ProcessorReportRows(reported, clock));
+    }
+
+    Json document = Json::Object();
+    document.Add("schema", Json::Integer(kReportSchema));
+    document.Add("version", Json::String(std::string(kProgramVersion)));
+    document.Add("build", Json::Integer(kProgramBuild));
+    // The clock's caption is written with the user's decimal separator.
+    const std::string separator = QString(UserDecimalSeparator()).toStdString();
+    document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo, separator));
+    document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo, separator));
+    document.Add("reported", ProcessorReportJson(reported, clock));
+    if (console.OutputFailed()) return OutputFailure(console);
+
+    if (options.bench) {
+        if (text) console.Line("");
+        const auto allowed = unsigned(platform::AllowedProcessors().size());
+        RequestMtInstances(options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed) : 0);
+        RunBenchmarks(form, recorder, console, text, options.benchRuns, document);
+    }
+    if (console.OutputFailed()) return OutputFailure(console);
+    bool diagnosticOk = true;
+    if (options.diag) {
+        if (text) console.Line("");
+        const DiagnosticOutcome outcome =
+            RunDiagnosticReport(form, options.diagPasses, options.diagTests, console, text);
+        diagnosticOk = AllTestsOk(outcome);
+        document.Add(PageTitle(form.frame.diagnostic), DiagnosticJson(outcome));
+    }
+
+    if (options.json) console.Text(document.Text());
+    if (console.OutputFailed()) return OutputFailure(console);
+    return diagnosticOk && errors.raised == 0 ? 0 : 1;
+}

@@ -1,0 +1,82 @@
+#include "app/latency/latency_plot_painter.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/latency/latency_plot_svg.h"
+
+namespace {
+
+
+}  // namespace
+
+void PaintLatencyPlot(QPainter& painter, const PlotScene& scene) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(0, 0, scene.width, scene.height), Qt::white);
+    for (const PlotLine& line : scene.lines) {
+        QPen pen(QColor(PlotInkColor(line.ink)), line.ink == PlotInk::Cache ? 1.5 : 1.0);
+        if (line.ink == PlotInk::Cache) pen.setStyle(Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
+    }
+    if (!scene.curve.empty()) {
+        QPainterPath path(QPointF(scene.curve.front().x, scene.curve.front().y));
+        for (const PlotPoint& p : scene.curve) path.lineTo(p.x, p.y);
+        painter.setPen(QPen(QColor(PlotInkColor(PlotInk::Curve)), 2));
+        painter.drawPath(path);
+        painter.setBrush(QColor(PlotInkColor(PlotInk::Curve)));
+        for (const PlotPoint& p : scene.curve) painter.drawEllipse(QPointF(p.x, p.y), 2, 2);
+    }
+    painter.setPen(QPen(QColor(PlotInkColor(PlotInk::Step)), 2));
+    painter.setBrush(Qt::NoBrush);
+    for (const PlotPoint& p : scene.steps) painter.drawEllipse(QPointF(p.x, p.y), 5, 5);
+
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    for (const PlotText& text : scene.texts) {
+        const QString s = QString::fromStdString(text.text);
+        const double w = metrics.horizontalAdvance(s);
+        const double shift = text.anchor == PlotText::Anchor::Middle ? -w / 2
+                             : text.anchor == PlotText::Anchor::End  ? -w
+                                                                     : 0;
+        painter.setPen(QColor(PlotInkColor(text.ink)));
+        painter.save();
+        painter.translate(text.at.x, text.at.y);
+        if (text.vertical) painter.rotate(-90);
+        painter.drawText(QPointF(shift, 0), s);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+QImage LatencyPlotImage(const PlotScene& scene) {
+    QImage image(static_cast<int>(scene.width), static_cast<int>(scene.height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintLatencyPlot(painter, scene);
+    return image;
+}
+
+bool WriteLatencyPlot(const PlotScene& scene, const QString& fileName, QString& error) {
+    const QString lower = fileName.toLower();
+    if (lower.endsWith(".png")) {
+        if (LatencyPlotImage(scene).save(fileName, "PNG")) return true;
+        error = "cannot write '" + fileName + "'";
+        return false;
+    }
+    if (lower.endsWith(".svg")) {
+        QFile file(fileName);
+        const std::string svg = LatencyPlotSvg(scene);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size()))
+            return true;
+        error = "cannot write '" + fileName + "'";
+        return false;
+    }
+    error = "the plot's file name must end in .png or .svg, not '" + fileName + "'";
+    return false;
+}

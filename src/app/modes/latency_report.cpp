@@ -1,0 +1,99 @@
+#include "app/modes/latency_report.h"
+
+#include <unistd.h>
+
+#include <QString>
+
+#include <atomic>
+#include <cstdio>
+
+#include "app/cli/command_line.h"
+#include "app/latency/latency_plot_painter.h"
+#include "app/output/console.h"
+#include "app/output/json.h"
+#include "app/output/processor_section.h"
+#include "app/output/text_rows.h"
+#include "platform/processor_report.h"
+#include "sysinfo/latency_curve.h"
+#include "sysinfo/latency_steps.h"
+#include "sysinfo/processor_notes.h"
+
+namespace {
+
+std::string Ns(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f ns", value);
+    return text;
+}
+
+void PrintText(ReportConsole& console, const platform::ProcessorReport& report,
+               const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<sysinfo::LatencyStep>& steps) {
+    console.Line("Memory latency by block size");
+    for (const auto& p : curve) console.Line(AlignedRow(sysinfo::ByteSizeText(p.bytes), Ns(p.nsPerLoad), 10));
+    console.Line("");
+    console.Line("Steps of the curve");
+    for (const auto& s : steps)
+        console.Line(AlignedRow("~" + sysinfo::RoughSizeText(s.bytes), Ns(s.fromNs) + " -> " + Ns(s.toNs), 10));
+    if (steps.empty()) console.Line("  none");
+    console.Line("");
+    console.Line("Caches the processor reports");
+    for (const auto& c : report.caches.caches) console.Line("  " + sysinfo::CacheText(c));
+    if (report.caches.caches.empty()) console.Line("  unknown");
+}
+
+Json CurveJson(const platform::ProcessorReport& report, const std::vector<sysinfo::LatencyPoint>& curve,
+               const std::vector<sysinfo::LatencyStep>& steps) {
+    Json document = Json::Object();
+    Json points = Json::Array();
+    for (const auto& p : curve) {
+        Json point = Json::Object();
+        point.Add("bytes", Json::Integer(static_cast<long long>(p.bytes)));
+        point.Add("nsPerLoad", MeasuredNumber(p.nsPerLoad, 2));
+        points.Push(std::move(point));
+    }
+    document.Add("curve", std::move(points));
+    Json found = Json::Array();
+    for (const auto& s : steps) {
+        Json step = Json::Object();
+        step.Add("bytes", Json::Integer(static_cast<long long>(s.bytes)));
+        step.Add("fromNs", MeasuredNumber(s.fromNs, 2));
+        step.Add("toNs", MeasuredNumber(s.toNs, 2));
+        found.Push(std::move(step));
+    }
+    document.Add("steps", std::move(found));
+    document.Add("reported", ProcessorReportJson(report, sysinfo::ClockMeasurement{}));
+    return document;
+}
+
+}  // namespace
+
+int RunLatencyReport(const CommandLine& options) {
+    ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
+    const platform::ProcessorReport& report = platform::MachineProcessorReport();
+    const auto sizes = sysinfo::LatencyBlockSizes(report.caches.LargestBytes());
+    std::atomic<bool> cancel{false};
+    int done = 0;
+    const auto curve = sysinfo::MeasureLatencyCurve(sizes, cancel, [&](const sysinfo::LatencyPoint& p) {
+        ++done;
+        console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " + sysinfo::ByteSizeText(p.bytes));
+    });
+    console.EndProgress();
+    if (curve.empty()) {
+        console.Warning("kestrovia: the latency curve could not be measured (out of memory?)");
+        return 1;
+    }
+    const auto steps = sysinfo::DetectLatencySteps(curve);
+    if (options.json) console.Text(CurveJson(report, curve, steps).Text());
+    else PrintText(console, report, curve, steps);
+
+    if (!options.plotFile.empty()) {
+        const PlotScene scene =
+            LatencyPlotScene(curve, ReportedCacheMarks(report.caches), steps, sizes.back(), 720, 440);
+        QString error;
+        if (!WriteLatencyPlot(scene, QString::fromStdString(options.plotFile), error)) {
+            console.Warning("kestrovia: " + error.toStdString());
+            return 1;
+        }
+    }
+    return 0;
+}

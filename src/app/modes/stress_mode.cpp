@@ -1,0 +1,111 @@
+#include "app/modes/stress_mode.h"
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+#include "app/cli/command_line.h"
+#include "app/output/console.h"
+#include "app/output/stress_summary.h"
+#include "platform/affinity.h"
+#include "platform/memory_status.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What goes on standard error while the run lasts.
+class LiveLine {
+public:
+    LiveLine(ReportConsole& console, std::chrono::milliseconds duration)
+        : console_(console), duration_(duration) {}
+
+    void Show(const StressProgress& progress) {
+        const std::string line = StressProgressLine(progress, duration_);
+        if (console_.ProgressShown()) {
+            console_.Progress(line);
+        } else if (progress.elapsed >= nextMinute_) {
+            console_.Warning(line);
+            nextMinute_ += 1min;
+        }
+    }
+
+private:
+    ReportConsole& console_;
+    std::chrono::milliseconds duration_;
+    std::chrono::duration<double> nextMinute_ = 1min;
+};
+
+std::string SignalName(int number) {
+    if (number == SIGINT) return "SIGINT";
+    if (number == SIGTERM) return "SIGTERM";
+    return number != 0 ? "signal " + std::to_string(number) : "";
+}
+
+StopSignal processStop;
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int number) {
+    processStop.number.store(number);
+    processStop.requested.store(true);
+}
+
+// SIGINT and SIGTERM stop the run for as long as the object lives.
+class StopSignalsCaught {
+public:
+    StopSignalsCaught() {
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopSignalsCaught() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    StopSignalsCaught(const StopSignalsCaught&) = delete;
+    StopSignalsCaught& operator=(const StopSignalsCaught&) = delete;
+
+private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+}  // namespace
+
+int RunStressMode(const StressRequest& request, const StressStreams& streams, const StopSignal& stop,
+                  const std::optional<StressFault>& fault) {
+    ReportConsole console(streams.out, streams.err, streams.terminal);
+    StressPlan plan;
+    plan.processors = platform::AllowedProcessors();
+    plan.threads = ResolveThreadCount(request.threads, unsigned(plan.processors.size()));
+    plan.duration = request.duration;
+    plan.fault = fault;
+
+    const std::uint64_t available = platform::GlobalMemoryStatus().availPhys;
+    if (request.memory) {
+        const auto bytes = ParseStressMemory(*request.memory, available, StressMinimumBytes(plan.threads));
+        if (!bytes.value) {
+            console.Warning("kestrovia: " + bytes.error);
+            return kMisuseExitCode;
+        }
+        plan.bytes = *bytes.value;
+    } else {
+        plan.bytes = DefaultStressMemory(available, plan.threads);
+    }
+
+    LiveLine live(console, plan.duration);
+    const StressSummary summary =
+        RunStress(plan, stop.requested, [&](const StressProgress& progress) { live.Show(progress); });
+    console.EndProgress();
+
+    const std::string signal = summary.cutShort ? SignalName(stop.number.load()) : "";
+    console.Text(request.json ? StressSummaryJson(summary, signal) : StressSummaryText(summary, signal));
+    return summary.Passed() ? 0 : 1;
+}
+
+int RunStressCommand(const StressRequest& request) {
+    const StopSignalsCaught caught;
+    return RunStressMode(request, {stdout, stderr, isatty(STDERR_FILENO) == 1}, processStop);
+}

@@ -1,0 +1,151 @@
+#include "app/output/history_listing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/output/figure_text.h"
+#include "app/output/text_rows.h"
+
+namespace {
+
+// Left-aligned columns, two blanks apart.
+std::string Columns(const std::vector<std::pair<std::string, std::size_t>>& cells) {
+    std::string line = "  ";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto& [text, width] = cells[i];
+        line += text;
+        if (i + 1 < cells.size())
+            line += std::string((width > TextWidth(text) ? width - TextWidth(text) : 0) + 2, ' ');
+    }
+    return line;
+}
+
+std::string MachineText(const history::Machine& m) {
+    return m.processorName + ", " + std::to_string(m.logicalProcessors) + " logical processors, " +
+           std::to_string(m.physicalMemory >> 20) + " MiB, kernel " + m.kernelRelease;
+}
+
+Json MachineJson(const history::Machine& m) {
+    Json machine = Json::Object();
+    machine.Add("processor", Json::String(m.processorName));
+    machine.Add("logical processors", Json::Integer(m.logicalProcessors));
+    machine.Add("physical memory", Json::Integer(std::int64_t(m.physicalMemory)));
+    machine.Add("kernel", Json::String(m.kernelRelease));
+    return machine;
+}
+
+std::string Right(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 1, ' ') + text;
+}
+
+}  // namespace
+
+std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs, const std::string& store) {
+    std::vector<std::string> lines{"Result history: " + store};
+    if (runs.empty()) {
+        lines.push_back("  no runs stored yet");
+        return lines;
+    }
+    std::vector<std::vector<std::string>> table{
+        {"Run", "Finished (UTC)", "From", "Version", "Total", "ALU", "FPU", "MT", "Machine"}};
+    for (const history::RunRecord& run : runs) {
+        table.push_back({std::to_string(run.id), run.finishedAt, run.source, run.programVersion,
+                         std::to_string(run.totalScore), std::to_string(run.aluScore),
+                         std::to_string(run.fpuScore),
+                         std::to_string(run.mtScore) + " (" + std::to_string(run.mtInstances) + "T)",
+                         MachineText(run.machine)});
+    }
+    std::vector<std::size_t> widths(table.front().size(), 0);
+    for (const auto& row : table)
+        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], TextWidth(row[c]));
+    for (const auto& row : table) {
+        std::vector<std::pair<std::string, std::size_t>> cells;
+        for (std::size_t c = 0; c < row.size(); ++c) cells.emplace_back(row[c], widths[c]);
+        lines.push_back(Columns(cells));
+    }
+    return lines;
+}
+
+Json RunJson(const history::RunRecord& run) {
+    Json entry = Json::Object();
+    entry.Add("run", Json::Integer(run.id));
+    entry.Add("finished", Json::String(run.finishedAt));
+    entry.Add("source", Json::String(run.source));
+    entry.Add("version", Json::String(run.programVersion));
+    entry.Add("machine", MachineJson(run.machine));
+    Json& scores = entry.Add("scores", Json::Object());
+    scores.Add("ALU Score", Json::Integer(run.aluScore));
+    scores.Add("FPU Score", Json::Integer(run.fpuScore));
+    scores.Add("MT Score", Json::Integer(run.mtScore));
+    scores.Add("Total Score", Json::Integer(run.totalScore));
+    entry.Add("MT instances", Json::Integer(run.mtInstances));
+    Json& workloads = entry.Add("workloads", Json::Array());
+    for (const history::WorkloadResult& w : run.workloads) {
+        Json& workload = workloads.Push(Json::Object());
+        workload.Add("group", Json::String(w.group));
+        workload.Add("name", Json::String(w.name));
+        workload.Add("ms", w.ms ? Json::Integer(*w.ms) : Json::Null());
+        workload.Add("figure", Json::Integer(w.figure));
+    }
+    return entry;
+}
+
+Json HistoryJson(std::span<const history::RunRecord> runs, const std::string& store) {
+    Json document = Json::Object();
+    document.Add("schema", Json::Integer(kReportSchema));
+    document.Add("store", Json::String(store));
+    Json& list = document.Add("runs", Json::Array());
+    for (const history::RunRecord& run : runs) list.Push(RunJson(run));
+    return document;
+}
+
+std::vector<std::string> ComparisonLines(const history::Comparison& comparison) {
+    if (!comparison.last) return {"The result history holds no run to compare."};
+    const history::RunRecord& last = *comparison.last;
+    std::vector<std::string> lines{
+        "Run " + std::to_string(last.id) + " (" + last.finishedAt + ") beside the median of " +
+            std::to_string(comparison.earlierRuns) + " earlier run" + (comparison.earlierRuns == 1 ? "" : "s") +
+            " on this machine",
+        "  " + MachineText(last.machine)};
+    if (comparison.earlierRuns == 0) lines.push_back("  no earlier run on this machine: nothing to compare with");
+    std::vector<std::string> labels;
+    for (const auto& row : comparison.rows) labels.push_back(row.row.name);
+    const std::size_t width = LabelWidth(labels);
+    constexpr std::size_t kColumn = 10;
+    lines.push_back(AlignedRow("", Right("last", kColumn) + Right("earlier", kColumn) + Right("difference", 12),
+                               width, 4));
+    std::string group;
+    for (const auto& row : comparison.rows) {
+        if (row.row.group != group) lines.push_back("  " + (group = row.row.group));
+        const std::string earlier = row.earlierMedian ? FigureText(*row.earlierMedian) : "-";
+        const auto fraction = row.differencePercent ? std::optional(*row.differencePercent / 100) : std::nullopt;
+        lines.push_back(AlignedRow(row.row.name,
+                                   Right(FigureText(row.last), kColumn) + Right(earlier, kColumn) +
+                                       Right(PercentText(fraction, true), 12),
+                                   width, 4));
+    }
+    return lines;
+}
+
+Json ComparisonJson(const history::Comparison& comparison) {
+    Json document = Json::Object();
+    document.Add("schema", Json::Integer(kReportSchema));
+    if (!comparison.last) {
+        document.Add("last", Json::Null());
+        return document;
+    }
+    document.Add("last", RunJson(*comparison.last));
+    document.Add("earlier runs", Json::Integer(comparison.earlierRuns));
+    Json& rows = document.Add("rows", Json::Array());
+    for (const auto& row : comparison.rows) {
+        Json& entry = rows.Push(Json::Object());
+        entry.Add("group", Json::String(row.row.group));
+        entry.Add("name", Json::String(row.row.name));
+        entry.Add("last", NumberJson(row.last));
+        entry.Add("earlier median", NumberJson(row.earlierMedian));
+        const auto percent = row.differencePercent ? std::optional(std::nearbyint(*row.differencePercent * 100) / 100)
+                                                   : std::nullopt;
+        entry.Add("difference percent", NumberJson(percent));
+    }
+    return document;
+}

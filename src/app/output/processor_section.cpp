@@ -1,0 +1,116 @@
+#include "app/output/processor_section.h"
+
+#include <cstdio>
+
+#include "sysinfo/processor_notes.h"
+
+namespace {
+
+using platform::CacheKind;
+
+std::string LevelLabel(const platform::CacheInfo& c) {
+    const std::string level = "L" + std::to_string(c.level);
+    return c.kind == CacheKind::Data ? level + " data" : c.kind == CacheKind::Instruction ? level + " instruction" : level;
+}
+
+const char* SourceText(platform::CacheSource source) {
+    switch (source) {
+        case platform::CacheSource::KernelFiles: return "the kernel's cache files";
+        case platform::CacheSource::CpuidDeterministic: return "CPUID's cache leaf";
+        case platform::CacheSource::CpuidAmdLegacy: return "CPUID's legacy AMD cache leaves";
+        case platform::CacheSource::Unknown: return "unknown";
+    }
+    return "unknown";
+}
+
+const char* SourceKey(platform::CacheSource source) {
+    switch (source) {
+        case platform::CacheSource::KernelFiles: return "kernel";
+        case platform::CacheSource::CpuidDeterministic: return "cpuid";
+        case platform::CacheSource::CpuidAmdLegacy: return "cpuid-legacy";
+        case platform::CacheSource::Unknown: return "unknown";
+    }
+    return "unknown";
+}
+
+const char* KindKey(CacheKind kind) {
+    return kind == CacheKind::Data ? "data" : kind == CacheKind::Instruction ? "instruction" : "unified";
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string Mhz(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f MHz", value);
+    return text;
+}
+
+Json Strings(const std::vector<std::string>& names) {
+    Json array = Json::Array();
+    for (const auto& name : names) array.Push(Json::String(name));
+    return array;
+}
+
+}  // namespace
+
+Json MeasuredNumber(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return Json::Number(text);
+}
+
+std::vector<PageRow> ProcessorReportRows(const platform::ProcessorReport& report,
+                                         const sysinfo::ClockMeasurement& clock) {
+    std::vector<PageRow> rows;
+    rows.push_back({"Vendor", report.vendor});
+    rows.push_back({"Logical processors", std::to_string(report.counts.logical)});
+    rows.push_back({"Cores", report.counts.cores != 0 ? std::to_string(report.counts.cores) : "unknown"});
+    rows.push_back({"Packages", report.counts.packages != 0 ? std::to_string(report.counts.packages) : "unknown"});
+    rows.push_back({"Affinity", platform::CpuListText(report.affinity)});
+    rows.push_back({"Cache source", SourceText(report.caches.source)});
+    for (const auto& c : report.caches.caches) rows.push_back({LevelLabel(c), sysinfo::CacheText(c)});
+    rows.push_back({"Extensions", Joined(report.extensions.usable)});
+    if (!report.extensions.notEnabledByOs.empty())
+        rows.push_back({"Not enabled by the OS", Joined(report.extensions.notEnabledByOs)});
+    rows.push_back({"Core clock", clock.effectiveMhz > 0 ? Mhz(clock.effectiveMhz) + " by dependent additions"
+                                                         : "not measured"});
+    rows.push_back({"Time-stamp counter", Mhz(clock.counterMhz)});
+    return rows;
+}
+
+Json ProcessorReportJson(const platform::ProcessorReport& report, const sysinfo::ClockMeasurement& clock) {
+    Json reported = Json::Object();
+    reported.Add("vendor", Json::String(report.vendor));
+    reported.Add("logicalProcessors", Json::Integer(report.counts.logical));
+    reported.Add("cores", Json::Integer(report.counts.cores));
+    reported.Add("packages", Json::Integer(report.counts.packages));
+    Json affinity = Json::Array();
+    for (unsigned cpu : report.affinity) affinity.Push(Json::Integer(cpu));
+    reported.Add("affinity", std::move(affinity));
+    reported.Add("cacheSource", Json::String(SourceKey(report.caches.source)));
+    Json caches = Json::Array();
+    for (const auto& c : report.caches.caches) {
+        Json cache = Json::Object();
+        cache.Add("level", Json::Integer(c.level));
+        cache.Add("type", Json::String(KindKey(c.kind)));
+        cache.Add("sizeBytes", Json::Integer(static_cast<long long>(c.sizeBytes)));
+        cache.Add("lineBytes", Json::Integer(c.lineBytes));
+        cache.Add("ways", c.fullyAssociative ? Json::String("full") : Json::Integer(c.ways));
+        cache.Add("sharedBy", Json::Integer(c.sharedBy));
+        cache.Add("perCore", Json::Bool(c.perCore));
+        cache.Add("instances", Json::Integer(c.instances));
+        caches.Push(std::move(cache));
+    }
+    reported.Add("caches", std::move(caches));
+    reported.Add("extensions", Strings(report.extensions.usable));
+    reported.Add("notEnabledByOs", Strings(report.extensions.notEnabledByOs));
+    Json measured = Json::Object();
+    measured.Add("effectiveMhz", MeasuredNumber(clock.effectiveMhz));
+    measured.Add("timeStampCounterMhz", MeasuredNumber(clock.counterMhz));
+    reported.Add("clock", std::move(measured));
+    return reported;
+}

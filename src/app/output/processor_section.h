@@ -1,0 +1,21 @@
+#pragma once
+// The report's "Processor reports" section: what the processor and the kernel say about
+// themselves, and the clock measured by dependent additions. Qt-free.
+#include <string>
+#include <vector>
+
+#include "app/output/json.h"
+#include "app/headless/page_rows.h"
+#include "platform/processor_report.h"
+#include "sysinfo/effective_clock.h"
+
+inline constexpr const char* kProcessorReportsTitle = "Processor reports";
+
+std::vector<PageRow> ProcessorReportRows(const platform::ProcessorReport& report,
+                                         const sysinfo::ClockMeasurement& clock);
+
+// The "reported" member of the JSON document.
+Json ProcessorReportJson(const platform::ProcessorReport& report, const sysinfo::ClockMeasurement& clock);
+
+// The JSON number of a measured figure.
+Json MeasuredNumber(double value, int decimals = 1);

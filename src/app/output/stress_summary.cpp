@@ -1,0 +1,138 @@
+#include "app/output/stress_summary.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "app/cli/command_line.h"
+#include "app/output/json.h"
+
+namespace {
+
+std::string Format(const char* format, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+std::string Hex(std::uint64_t value) { return Format("0x%016" PRIx64, value); }
+
+std::string Clock(double seconds) {
+    const auto whole = static_cast<std::uint64_t>(seconds);
+    if (whole >= 3600) return Format("%" PRIu64 ":%02u:%02u", whole / 3600, unsigned(whole / 60 % 60), unsigned(whole % 60));
+    return Format("%u:%02u", unsigned(whole / 60), unsigned(whole % 60));
+}
+
+std::string Size(std::uint64_t bytes) {
+    if (bytes >= (1ull << 30)) return Format("%.1f GiB", double(bytes) / double(1ull << 30));
+    return Format("%.1f MiB", double(bytes) / double(1ull << 20));
+}
+
+std::string Seconds(std::chrono::duration<double> elapsed) { return Format("%.1f s", elapsed.count()); }
+
+const char* CheckName(StressCheck check) {
+    switch (check) {
+        case StressCheck::Memory: return "memory";
+        case StressCheck::Integer: return "integer check";
+        case StressCheck::FloatingPoint: return "floating-point check";
+    }
+    return "";
+}
+
+std::string ErrorText(const StressError& error) {
+    const std::string where = std::string(CheckName(error.check)) + ", thread " + std::to_string(error.thread);
+    switch (error.check) {
+        case StressCheck::Memory:
+            return where + ": address " + Hex(error.address) + " (offset " + Hex(error.offset) +
+                   "), expected " + Hex(error.expected) + ", found " + Hex(error.found);
+        case StressCheck::Integer:
+            return where + ": " + std::to_string(error.found) + " of its sums differed";
+        case StressCheck::FloatingPoint:
+            return where + ": error value " + std::to_string(error.found) + ", expected 0";
+    }
+    return where;
+}
+
+std::string ThreadsText(const StressSummary& summary) {
+    std::string pinned;
+    unsigned unpinned = 0;
+    for (const int processor : summary.pinnedTo) {
+        if (processor < 0) {
+            ++unpinned;
+        } else {
+            pinned += (pinned.empty() ? "" : ", ") + std::to_string(processor);
+        }
+    }
+    std::string text = std::to_string(summary.threads);
+    if (!pinned.empty()) text += ", pinned to processors " + pinned;
+    if (unpinned > 0) text += (pinned.empty() ? ", " : "; ") + std::to_string(unpinned) + " not pinned";
+    return text;
+}
+
+const char* Verdict(const StressSummary& summary) { return summary.Passed() ? "PASS" : "FAIL"; }
+
+}  // namespace
+
+std::string StressProgressLine(const StressProgress& progress, std::chrono::milliseconds duration) {
+    return Clock(progress.elapsed.count()) + " of " + Clock(std::chrono::duration<double>(duration).count()) +
+           "  passes " + std::to_string(progress.passes) + "  verified " +
+           Size(progress.bytesVerified) + "  errors " + std::to_string(progress.errors);
+}
+
+std::string StressSummaryText(const StressSummary& summary, const std::string& stopSignal) {
+    const auto row = [](const char* label, const std::string& value) {
+        return Format("  %-16s ", label) + value + "\n";
+    };
+    std::string text = "Stress run\n";
+    if (!summary.failure.empty()) text += row("could not run", summary.failure);
+    text += row("threads", ThreadsText(summary));
+    text += row("duration", Seconds(summary.figures.elapsed) + " of " +
+                                std::to_string(summary.duration.count() / 1000) + " s");
+    text += row("memory", Size(summary.bufferBytes) + ", " + Size(summary.regionBytes) + " per thread");
+    text += row("passes", std::to_string(summary.figures.passes));
+    text += row("bytes verified", std::to_string(summary.figures.bytesVerified) + " (" +
+                                      Size(summary.figures.bytesVerified) + ")");
+    text += row("errors", std::to_string(summary.figures.errors));
+    for (std::size_t i = 0; i < summary.firstErrors.size(); ++i) {
+        text += Format("  %4zu. ", i + 1) + ErrorText(summary.firstErrors[i]) + "\n";
+    }
+    if (summary.cutShort) {
+        text += "Cut short by " + (stopSignal.empty() ? std::string("a stop") : stopSignal) +
+                " after " + Seconds(summary.figures.elapsed) + ": only what is above was verified.\n";
+    }
+    if (summary.failure.empty() && summary.figures.bytesVerified == 0) text += "Nothing was verified.\n";
+    return text + Verdict(summary) + "\n";
+}
+
+std::string StressSummaryJson(const StressSummary& summary, const std::string& stopSignal) {
+    Json document = Json::Object();
+    document.Add("version", Json::String(std::string(kProgramVersion)));
+    document.Add("build", Json::Integer(kProgramBuild));
+    Json& run = document.Add("stress", Json::Object());
+    run.Add("threads", Json::Integer(summary.threads));
+    Json& pinned = run.Add("pinnedTo", Json::Array());
+    for (const int processor : summary.pinnedTo) pinned.Push(processor < 0 ? Json::Number("null") : Json::Integer(processor));
+    run.Add("duration", Json::Number(Format("%.3f", summary.duration.count() / 1000.0)));
+    run.Add("elapsed", Json::Number(Format("%.3f", summary.figures.elapsed.count())));
+    run.Add("memoryBytes", Json::Number(std::to_string(summary.bufferBytes)));
+    run.Add("passes", Json::Number(std::to_string(summary.figures.passes)));
+    run.Add("bytesVerified", Json::Number(std::to_string(summary.figures.bytesVerified)));
+    run.Add("errors", Json::Number(std::to_string(summary.figures.errors)));
+    Json& errors = run.Add("firstErrors", Json::Array());
+    for (const StressError& error : summary.firstErrors) {
+        Json& entry = errors.Push(Json::Object());
+        entry.Add("check", Json::String(CheckName(error.check)));
+        entry.Add("thread", Json::Integer(error.thread));
+        if (error.check == StressCheck::Memory) {
+            entry.Add("address", Json::String(Hex(error.address)));
+            entry.Add("offset", Json::Number(std::to_string(error.offset)));
+            entry.Add("expected", Json::String(Hex(error.expected)));
+        }
+        entry.Add("found", error.check == StressCheck::Memory ? Json::String(Hex(error.found))
+                                                               : Json::Number(std::to_string(error.found)));
+    }
+    run.Add("completed", Json::Bool(!summary.cutShort && summary.failure.empty()));
+    if (summary.cutShort) run.Add("stoppedBy", Json::String(stopSignal.empty() ? "stop" : stopSignal));
+    if (!summary.failure.empty()) run.Add("failure", Json::String(summary.failure));
+    run.Add("verdict", Json::String(Verdict(summary)));
+    return document.Text();
+}

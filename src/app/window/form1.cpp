@@ -1,0 +1,67 @@
+#include "app/window/form1.h"
+
+#include "app/window/cpu_info_notes.h"
+#include "app/latency/latency_window.h"
+#include "app/window/layout_rows.h"
+#include "app/window/picture.h"
+#include "toolkit/application.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+// The frame of the original window adds 8 px across and 34 px down to the client area; Qt sizes
+// the client area, so the outer size of 466 x 591 becomes this.
+constexpr int kClientWidth = 466 - 8;
+constexpr int kClientHeight = 591 - 34;
+}  // namespace
+
+TForm1::TForm1() : TForm("Form1") {
+    SetCaption("    Kestrovia Multi Core   v. 1.0.0 (Build 8)");
+    // Placed at a fixed point, not centred, and not rescaled for the screen.
+    move(100, 100);
+    resize(kClientWidth, kClientHeight);
+    // The form itself comes in the button-face colour with window-text captions.
+    setFont(MakeFont(layout::Tahoma(11, colors::WindowText)));
+
+    for (auto table : {FrameLayout(), CpuInfoLayout(), RamInfoLayout(), AboutLayout(),
+                       BenchmarkLayout(), DiagnosticLayout()}) {
+        BuildControls(*this, table);
+    }
+    frame = BindFrame(*this);
+    cpuInfo = BindCpuInfo(*this);
+    ramInfo = BindRamInfo(*this);
+    benchmark = BindBenchmark(*this);
+    diagnostic = BindDiagnostic(*this);
+    benchmark.picture->SetPicture(DecorativePicture());
+    diagnosticView_ = MakeDiagnosticView(*this);
+    SetDiagnosticView(diagnosticView_.get());
+
+    Timer1 = new TTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->SetInterval(500);
+    Timer1->SetEnabled(false);
+
+    // The toolkit runs each of these through the application's guard.
+    // What the processor reports goes beside the panels' own figures once they are in.
+    OnShow = [this] {
+        FormShow();
+        ShowCpuInfoNotes(*this);
+    };
+    OnActivate = [this] {
+        FormActivate();
+        ShowCoreSpeedNote(*this);
+    };
+    frame.ramInfo->OnShow = [this] { TabSheet2Show(); };
+    frame.ramInfo->OnHide = [this] { TabSheet2Hide(); };
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+    benchmark.run->OnClick = [this] { Button1Click(); };
+    frame.close->OnClick = [this] { Button2Click(); };
+    diagnostic.testIt->OnClick = [this] { Button3Click(); };
+    diagnostic.stopIt->OnClick = [this] { Button5Click(); };
+
+    AttachLatencyCurveMenu(*this);
+
+    Application->Guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() { SetDiagnosticView(nullptr); }

@@ -1,0 +1,83 @@
+#include "app/window/handlers/mt_workers.h"
+
+#include <string>
+
+#include "app/window/activity.h"
+#include "app/window/queued_caption.h"
+#include "bench/final_scoring.h"
+#include "bench/mt_results.h"
+#include "bench/scores.h"
+#include "bench/workload_records.h"
+#include "platform/tick.h"
+#include "platform/x87.h"
+
+namespace {
+template <class Worker>
+std::shared_ptr<TThread> StartWorker() {
+    return TThread::Start<Worker>();
+}
+
+template <class Worker>
+MtTest FromRecord(int slot) {
+    const WorkloadRecord& record = ThreadedRecord(slot);
+    return {StartWorker<Worker>, record.twin->numerator, record.kernel,
+            record.twin->sweeps ? SweepSeries(record.sweep) : nullptr};
+}
+
+}  // namespace
+
+void QueueScoreCaptions() {
+    QueueCaption([](TForm1& f) { return f.benchmark.multiThread; },
+                 "MultyThread Speed: " + std::to_string(MtScore));
+    const std::int32_t scores[] = {AluScore, FpuScore, MtScore, TotalScore};
+    for (std::size_t i = 0; i < std::size(scores); ++i)
+        QueueCaption([i](TForm1& f) { return f.benchmark.scores[i]; }, std::to_string(scores[i]));
+    QueueCaption([](TForm1& f) { return f.frame.status; },
+                 "Yor system score: " + std::to_string(TotalScore) + " Mark");
+}
+
+namespace {
+
+void RunInstance(int slot, bool scores) {
+    // A new thread inherits its creator's control word; the workloads are defined in extended
+    // precision with rounding to nearest, whatever the creator had.
+    platform::SetFpuControlWord(platform::DefaultFpuControlWord);
+    const MtTest& test = MtTests.at(static_cast<std::size_t>(slot - 1));
+    const std::uint32_t start = platform::GetTickCount();
+    test.kernel();
+    if (test.series) test.series();
+    {
+        const auto held = PublishMtResult(slot, test.numerator, start, [slot](std::int32_t total) {
+            QueueCaption([slot](TForm1& f) { return f.benchmark.threaded.at(std::size_t(slot - 1)); },
+                         std::to_string(total));
+        });
+        if (scores && held.owns_lock()) {
+            FinalScoring();
+            QueueScoreCaptions();
+        }
+    }
+    // The last act: the run is over only when its last instance has ended.
+    TThread::Queue(ReleaseActivity);
+}
+}  // namespace
+
+std::array<MtTest, 8> MtTests{{
+    FromRecord<first>(1), FromRecord<doublle>(2), FromRecord<trinity>(3), FromRecord<four>(4),
+    FromRecord<fives>(5), FromRecord<sixs>(6), FromRecord<sevens>(7), FromRecord<aghts>(8),
+}};
+
+std::shared_ptr<TThread> StartMtInstance(int slot) {
+    auto instance = MtTests.at(static_cast<std::size_t>(slot - 1)).start();
+    instance->SetPriority(platform::ThreadPriority::Normal);
+    HoldActivity(Activity::Benchmark);
+    return instance;
+}
+
+void first::Execute() { RunInstance(1, false); }
+void doublle::Execute() { RunInstance(2, false); }
+void trinity::Execute() { RunInstance(3, false); }
+void four::Execute() { RunInstance(4, false); }
+void fives::Execute() { RunInstance(5, false); }
+void sixs::Execute() { RunInstance(6, false); }
+void sevens::Execute() { RunInstance(7, false); }
+void aghts::Execute() { RunInstance(8, true); }

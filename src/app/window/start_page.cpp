@@ -1,0 +1,21 @@
+#include "app/window/start_page.h"
+
+#include "app/window/form1.h"
+
+void ShowStartPage(TForm1& form, std::string_view page) {
+    struct Choice {
+        std::string_view page;
+        TPageControl* control;
+        TTabSheet* sheet;
+    };
+    const FrameControls& f = form.frame;
+    const Choice choices[] = {
+        {"raminfo", f.upperPages, f.ramInfo},
+        {"about", f.upperPages, f.about},
+        {"benchmark", f.lowerPages, f.benchmark},
+        {"diagnostic", f.lowerPages, f.diagnostic},
+    };
+    for (const Choice& choice : choices) {
+        if (choice.page == page) choice.control->SetActivePage(choice.sheet);
+    }
+}
