@@ -2,49 +2,58 @@
 
 namespace history {
 
-namespace {
-
-std::vector<const RunRecord*> RunsOn(std::span<const RunRecord> runs, const Machine& machine) {
-    std::vector<const RunRecord*> same;
-    for (const RunRecord& run : runs) {
-        if (SameMachine(run.machine, machine)) same.push_back(&run);
-    }
-    return same;
+ComparisonBuilder::ComparisonBuilder(RunRecord last) : rows_(RowsOf(last)), values_(rows_.size()) {
+    comparison_.last = std::move(last);
 }
 
-}  // namespace
+void ComparisonBuilder::Add(const RunRecord& earlier) {
+    const RunRecord& last = *comparison_.last;
+    if (!SameMachine(earlier.machine, last.machine)) return;
+    // Another instance count moves the multi-thread figures and the scores by design.
+    if (earlier.mtInstances != last.mtInstances) {
+        ++comparison_.otherInstanceRuns;
+        return;
+    }
+    ++comparison_.earlierRuns;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (const auto figure = FigureOf(earlier, rows_[i])) values_[i].push_back(figure);
+    }
+}
 
-Comparison CompareLast(std::span<const RunRecord> runs) {
-    Comparison comparison;
-    if (runs.empty()) return comparison;
-    const RunRecord& last = runs.back();
-    comparison.last = &last;
-    const auto earlier = RunsOn(runs.first(runs.size() - 1), last.machine);
-    comparison.earlierRuns = int(earlier.size());
-    for (const FigureRow& row : RowsOf(last)) {
-        ComparisonRow compared{row, FigureOf(last, row).value_or(0), std::nullopt, std::nullopt};
-        std::vector<std::optional<double>> values;
-        for (const RunRecord* run : earlier) {
-            if (const auto figure = FigureOf(*run, row)) values.push_back(figure);
-        }
-        const Summary summary = Summarize(values);
+Comparison ComparisonBuilder::Finish() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        ComparisonRow compared{rows_[i], FigureOf(*comparison_.last, rows_[i]).value_or(0), std::nullopt,
+                               std::nullopt};
+        const Summary summary = Summarize(values_[i]);
         if (summary.counted > 0) {
             compared.earlierMedian = summary.median;
             if (summary.median != 0)
                 compared.differencePercent = (compared.last - summary.median) / summary.median * 100;
         }
-        comparison.rows.push_back(std::move(compared));
+        comparison_.rows.push_back(std::move(compared));
     }
-    return comparison;
+    return std::move(comparison_);
+}
+
+Comparison CompareLast(std::span<const RunRecord> runs) {
+    if (runs.empty()) return {};
+    ComparisonBuilder builder(runs.back());
+    for (const RunRecord& run : runs.first(runs.size() - 1)) builder.Add(run);
+    return builder.Finish();
+}
+
+MachineMedian MedianOf(std::vector<double> totals) {
+    MachineMedian median{int(totals.size()), std::nullopt};
+    if (!totals.empty()) median.totalMedian = Median(std::move(totals));
+    return median;
 }
 
 MachineMedian TotalMedianOn(std::span<const RunRecord> runs, const Machine& machine) {
-    std::vector<std::optional<double>> totals;
-    for (const RunRecord* run : RunsOn(runs, machine)) totals.push_back(run->totalScore);
-    const Summary summary = Summarize(totals);
-    MachineMedian median{summary.counted, std::nullopt};
-    if (summary.counted > 0) median.totalMedian = summary.median;
-    return median;
+    std::vector<double> totals;
+    for (const RunRecord& run : runs) {
+        if (SameMachine(run.machine, machine)) totals.push_back(run.totalScore);
+    }
+    return MedianOf(std::move(totals));
 }
 
 }  // namespace history

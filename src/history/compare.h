@@ -1,5 +1,6 @@
 #pragma once
-// The last run beside the earlier runs on the same machine. Pure, Qt-free.
+// The last run beside the earlier runs on the same machine with the same instance count. Pure,
+// Qt-free.
 #include <optional>
 #include <span>
 #include <vector>
@@ -17,9 +18,23 @@ struct ComparisonRow {
 };
 
 struct Comparison {
-    const RunRecord* last = nullptr;  // nullptr when the history is empty
-    int earlierRuns = 0;              // earlier runs on the same machine
+    std::optional<RunRecord> last;  // nullopt when the history is empty
+    int earlierRuns = 0;            // earlier runs compared: same machine, same instance count
+    int otherInstanceRuns = 0;      // earlier runs on the machine left out for another instance count
     std::vector<ComparisonRow> rows;
+};
+
+// Takes the earlier runs one at a time and keeps only the figures the comparison needs.
+class ComparisonBuilder {
+public:
+    explicit ComparisonBuilder(RunRecord last);
+    void Add(const RunRecord& earlier);  // a run of another machine is ignored
+    Comparison Finish();
+
+private:
+    Comparison comparison_;
+    std::vector<FigureRow> rows_;
+    std::vector<std::vector<std::optional<double>>> values_;  // per row, per compared run
 };
 
 // runs: the history, oldest first. The last run is compared with the earlier runs of its machine.
@@ -31,5 +46,6 @@ struct MachineMedian {
     std::optional<double> totalMedian;
 };
 MachineMedian TotalMedianOn(std::span<const RunRecord> runs, const Machine& machine);
+MachineMedian MedianOf(std::vector<double> totals);
 
 }  // namespace history

@@ -4,9 +4,15 @@
 
 namespace history {
 
+bool SameMemory(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t larger = a > b ? a : b;
+    const std::uint64_t difference = a > b ? a - b : b - a;
+    return difference < larger / 100 || difference == 0;
+}
+
 bool SameMachine(const Machine& a, const Machine& b) {
     return a.processorName == b.processorName && a.logicalProcessors == b.logicalProcessors &&
-           a.physicalMemory == b.physicalMemory;
+           SameMemory(a.physicalMemory, b.physicalMemory);
 }
 
 std::string NowUtc() {

@@ -15,7 +15,10 @@ struct Machine {
 };
 
 // Runs are compared only on the same machine. A kernel update is one of the changes a user wants
-// to measure, so the kernel release is recorded but is not part of the machine's identity.
+// to measure, so the kernel release is recorded but is not part of the machine's identity; and as
+// a kernel update can move the memory total the kernel reports by a few KiB, memory totals less
+// than 1% apart count as the same memory.
+bool SameMemory(std::uint64_t a, std::uint64_t b);
 bool SameMachine(const Machine& a, const Machine& b);
 
 struct WorkloadResult {
@@ -39,6 +42,7 @@ struct RunRecord {
     std::int32_t mtScore = 0;
     std::int32_t totalScore = 0;
     int mtInstances = 0;  // instances per multi-thread test
+    std::optional<double> coreClockMhz;  // the measured core clock; nullopt when not measured
 };
 
 // The current time in the form of RunRecord::finishedAt.

@@ -1,5 +1,7 @@
 #include "history/sqlite_db.h"
 
+#include <cctype>
+
 namespace history {
 
 namespace {
@@ -9,15 +11,36 @@ int OpenFlags(Database::Mode mode) {
         case Database::Mode::ReadWriteCreate: return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         case Database::Mode::ReadWrite: return SQLITE_OPEN_READWRITE;
         case Database::Mode::ReadOnly: return SQLITE_OPEN_READONLY;
+        case Database::Mode::Immutable: return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     }
     return SQLITE_OPEN_READONLY;
+}
+
+// A file name as an SQLite URI: every byte but the unreserved ones and '/' percent-encoded, so
+// that '?', '#' and '%' in a folder's name stay part of the name.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : file.native()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 }  // namespace
 
 Database::Database(const std::filesystem::path& file, Mode mode,
                    std::chrono::milliseconds busyTimeout) {
-    const int opened = sqlite3_open_v2(file.c_str(), &db_, OpenFlags(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::string name = mode == Mode::Immutable ? ImmutableUri(file) : file.native();
+    const int opened = sqlite3_open_v2(name.c_str(), &db_,
+                                       OpenFlags(mode) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (opened != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
         sqlite3_close(db_);
@@ -69,6 +92,14 @@ Statement& Statement::Bind(int index, std::optional<std::int64_t> value) {
     return *this;
 }
 
+Statement& Statement::Bind(int index, std::optional<double> value) {
+    const int bound = value ? sqlite3_bind_double(statement_, index, *value) : sqlite3_bind_null(statement_, index);
+    if (bound != SQLITE_OK) database_->Fail(bound);
+    return *this;
+}
+
+void Statement::Reset() { sqlite3_reset(statement_); }
+
 bool Statement::Step() {
     const int stepped = sqlite3_step(statement_);
     if (stepped == SQLITE_ROW) return true;
@@ -85,9 +116,40 @@ void Statement::Run() {
 
 std::int64_t Statement::Integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
+std::int64_t Statement::Integer(int column, std::int64_t low, std::int64_t high, std::string_view what) const {
+    const std::int64_t value = Integer(column);
+    if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER || value < low || value > high) {
+        const auto* text = sqlite3_column_text(statement_, column);
+        throw SqliteError(SQLITE_RANGE, "it holds an impossible " + std::string(what) + " (" +
+                                            (text ? reinterpret_cast<const char*>(text) : "NULL") + ")");
+    }
+    return value;
+}
+
+int Statement::Column(std::string_view name) const {
+    const int count = sqlite3_column_count(statement_);
+    for (int i = 0; i < count; ++i) {
+        if (name == sqlite3_column_name(statement_, i)) return i;
+    }
+    throw SqliteError(SQLITE_ERROR, "it has no column " + std::string(name));
+}
+
+bool Statement::HasColumn(std::string_view name) const {
+    const int count = sqlite3_column_count(statement_);
+    for (int i = 0; i < count; ++i) {
+        if (name == sqlite3_column_name(statement_, i)) return true;
+    }
+    return false;
+}
+
 std::optional<std::int64_t> Statement::OptionalInteger(int column) const {
     if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
     return Integer(column);
+}
+
+std::optional<double> Statement::OptionalReal(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_double(statement_, column);
 }
 
 std::string Statement::Text(int column) const {

@@ -27,7 +27,9 @@ class Statement;
 
 class Database {
 public:
-    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
+    // Immutable: read as it is, with no lock and no log replayed (a folder nobody may write).
+    // No mode follows a symbolic link in the file's own name.
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly, Immutable };
     Database(const std::filesystem::path& file, Mode mode, std::chrono::milliseconds busyTimeout);
     ~Database();
     Database(const Database&) = delete;
@@ -54,13 +56,22 @@ public:
     Statement& Bind(int index, std::int64_t value);
     Statement& Bind(int index, std::string_view text);
     Statement& Bind(int index, std::optional<std::int64_t> value);  // NULL for nullopt
+    Statement& Bind(int index, std::optional<double> value);        // NULL for nullopt
 
     bool Step();  // true while a row is there
     void Run();   // steps to the end and resets for the next binding
+    void Reset();  // for the next binding, without stepping
 
     std::int64_t Integer(int column) const;
+    // An integer column within [low, high]; throws SqliteError (SQLITE_RANGE) for anything else,
+    // naming `what`: a stored number is refused rather than wrapped.
+    std::int64_t Integer(int column, std::int64_t low, std::int64_t high, std::string_view what) const;
     std::optional<std::int64_t> OptionalInteger(int column) const;
+    std::optional<double> OptionalReal(int column) const;
     std::string Text(int column) const;
+    // The result column of that name; throws SqliteError when the statement has none.
+    int Column(std::string_view name) const;
+    bool HasColumn(std::string_view name) const;
 
 private:
     Database* database_;

@@ -81,12 +81,20 @@ TEST(SummarizeRuns, RowsPerWorkloadAndScoreWithErrorRunsLeftOut) {
 TEST(CompareLast, SetsTheLastRunAgainstEarlierRunsOfItsMachine) {
     const history::Machine other{"Other CPU", 8, 1ULL << 34, "6.1.0-test"};
     history::Machine updated = history_records::MachineA();
-    updated.kernelRelease = "6.9.0";  // the same machine after a kernel update
-    const std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(500, other), SampleRun(120, updated), SampleRun(121)};
+    updated.kernelRelease = "6.9.0";  // the same machine after a kernel update...
+    updated.physicalMemory -= 12 << 10;  // ...which also keeps 12 KiB more for itself
+    history::Machine moreMemory = history_records::MachineA();
+    moreMemory.physicalMemory += moreMemory.physicalMemory / 50;  // another 2%: another machine
+    history::RunRecord oneInstance = SampleRun(60);
+    oneInstance.mtInstances = 1;  // a --threads 1 run: its MT figures are not comparable
+    const std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(500, other), SampleRun(120, updated),
+                                               oneInstance, SampleRun(900, moreMemory), SampleRun(121)};
 
     const history::Comparison c = history::CompareLast(runs);
-    ASSERT_EQ(c.last, &runs.back());
+    ASSERT_TRUE(c.last);
+    EXPECT_EQ(c.last->totalScore, 121);
     EXPECT_EQ(c.earlierRuns, 2);
+    EXPECT_EQ(c.otherInstanceRuns, 1);
     ASSERT_EQ(c.rows.size(), 7u);
     const history::ComparisonRow& total = c.rows.back();
     EXPECT_EQ(total.row.name, "Total Score");
@@ -97,7 +105,7 @@ TEST(CompareLast, SetsTheLastRunAgainstEarlierRunsOfItsMachine) {
     const history::Comparison alone = history::CompareLast(std::vector<history::RunRecord>{SampleRun(100)});
     EXPECT_EQ(alone.earlierRuns, 0);
     EXPECT_FALSE(alone.rows.back().earlierMedian.has_value());
-    EXPECT_EQ(history::CompareLast({}).last, nullptr);
+    EXPECT_FALSE(history::CompareLast({}).last);
 }
 
 TEST(TotalMedianOn, CountsOnlyThatMachine) {

@@ -1,4 +1,6 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -32,6 +34,8 @@ protected:
         EXPECT_TRUE(outcome.saved) << outcome.warning;
         return run;
     }
+
+    std::error_code ignoredError_;
 
 private:
     TempFolder temp_;
@@ -123,34 +127,87 @@ TEST_F(ResultStore, HeldByAnotherProgramGivesAWarningAndKeepsItsRuns) {
     EXPECT_EQ(loaded.runs[0].totalScore, 100);
 }
 
-// Files the program must neither write into nor replace.
+// Files the program must neither write into nor replace: made in `make`, whose return says
+// whether the case applies to this user (some need root to give a file away).
 struct Foreign {
     const char* name;
-    void (*make)(const std::filesystem::path& file);
+    bool (*make)(const std::filesystem::path& file);
     const char* cause;  // part of the warning
 };
 
-void Garbage(const std::filesystem::path& file) {
+constexpr uid_t kNobody = 65534;
+
+bool Garbage(const std::filesystem::path& file) {
     std::ofstream(file, std::ios::binary) << std::string(8192, 'x') << "results of last week";
+    return true;
 }
 
-void NewerSchema(const std::filesystem::path& file) {
+bool NewerSchema(const std::filesystem::path& file) {
     history::Database db(file, history::Database::Mode::ReadWriteCreate, 0ms);
     db.Execute("CREATE TABLE runs (id INTEGER PRIMARY KEY, later TEXT)");
     db.Execute("PRAGMA user_version = 99");
+    return true;
 }
 
-void OtherProgram(const std::filesystem::path& file) {
+bool OtherProgram(const std::filesystem::path& file) {
     history::Database db(file, history::Database::Mode::ReadWriteCreate, 0ms);
     db.Execute("CREATE TABLE notes (text TEXT)");
+    return true;
+}
+
+// Another program's database that happens to carry our version number.
+bool OtherProgramAtOurVersion(const std::filesystem::path& file) {
+    history::Database db(file, history::Database::Mode::ReadWriteCreate, 0ms);
+    db.Execute("CREATE TABLE notes (text TEXT)");
+    db.Execute("INSERT INTO notes VALUES ('keep me')");
+    db.Execute("PRAGMA user_version = 1");
+    return true;
+}
+
+bool OthersFile(const std::filesystem::path& file) {
+    std::ofstream(file) << "";
+    return chown(file.c_str(), kNobody, kNobody) == 0 && geteuid() == 0;
+}
+
+// A symbolic link to another user's empty file: SQLite would take it for a new store.
+bool LinkToOthersFile(const std::filesystem::path& file) {
+    const auto target = file.parent_path() / "victim";
+    std::ofstream(target) << "";
+    std::filesystem::create_symlink(target, file);
+    static_cast<void>(chown(target.c_str(), kNobody, kNobody) == 0);  // where root can
+    return true;
+}
+
+bool DanglingLink(const std::filesystem::path& file) {
+    std::filesystem::create_symlink(file.parent_path() / "created-through-the-link", file);
+    return true;
+}
+
+bool Folder(const std::filesystem::path& file) {
+    std::filesystem::create_directory(file);
+    return true;
 }
 
 class ForeignStore : public ResultStore, public ::testing::WithParamInterface<Foreign> {};
 
+// Everything at the file's place, the link's target included, keeps its bytes and its mode.
+std::string Snapshot(const std::filesystem::path& folder) {
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        struct stat status {};
+        lstat(entry.path().c_str(), &status);
+        all += entry.path().filename().string() + " " + std::to_string(status.st_mode) + " " +
+               std::to_string(status.st_uid) + " " + (entry.is_regular_file() && !entry.is_symlink() ? Bytes(entry.path()) : "") +
+               "\n";
+    }
+    return all;
+}
+
 TEST_P(ForeignStore, IsReportedAndLeftAsItIs) {
-    std::filesystem::create_directories(Store().parent_path());
-    GetParam().make(Store());
-    const std::string before = Bytes(Store());
+    std::filesystem::create_directories(Store().parent_path(), ignoredError_);
+    chmod(Store().parent_path().c_str(), 0700);
+    if (!GetParam().make(Store())) GTEST_SKIP() << "needs root to give a file to another user";
+    const std::string before = Snapshot(Store().parent_path());
 
     history::RunRecord run = SampleRun(100);
     const auto saved = history::SaveRun(Store(), run);
@@ -162,31 +219,168 @@ TEST_P(ForeignStore, IsReportedAndLeftAsItIs) {
     EXPECT_TRUE(loaded.runs.empty());
     EXPECT_NE(loaded.warning.find(GetParam().cause), std::string::npos) << loaded.warning;
 
-    EXPECT_TRUE(Bytes(Store()) == before) << "the file was changed";
+    EXPECT_EQ(Snapshot(Store().parent_path()), before) << "something was changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ForeignStore,
-                         ::testing::Values(Foreign{"Corrupt", Garbage, "not a database"},
-                                           Foreign{"Newer", NewerSchema, "newer version"},
-                                           Foreign{"OtherProgram", OtherProgram, "not a Kestrovia"}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignStore,
+    ::testing::Values(Foreign{"Corrupt", Garbage, "not a database"},
+                      Foreign{"Newer", NewerSchema, "newer version"},
+                      Foreign{"OtherProgram", OtherProgram, "not a Kestrovia"},
+                      Foreign{"OtherProgramAtOurVersion", OtherProgramAtOurVersion, "not a Kestrovia"},
+                      Foreign{"AnotherUsersFile", OthersFile, "belongs to another user"},
+                      Foreign{"SymbolicLink", LinkToOthersFile, "symbolic link"},
+                      Foreign{"DanglingLink", DanglingLink, "symbolic link"},
+                      Foreign{"Folder", Folder, "is a folder"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(ResultStore, ReadOnlyFolderKeepsWhatItHoldsAndStillReads) {
+TEST_F(ResultStore, NewStoreAndFolderArePrivate) {
     SaveOne(100);
-    std::filesystem::permissions(Store(), std::filesystem::perms::owner_read);
-    std::filesystem::permissions(Store().parent_path(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (access(Store().parent_path().c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+    struct stat status {};
+    ASSERT_EQ(stat(Store().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(Store().parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
 
-    history::RunRecord run = SampleRun(200);
-    const auto outcome = history::SaveRun(Store(), run);
-    EXPECT_FALSE(outcome.saved);
-    EXPECT_NE(outcome.warning.find(Store().string()), std::string::npos) << outcome.warning;
+    // A store an earlier version left readable by everyone is made private by the next save.
+    chmod(Store().c_str(), 0644);
+    chmod(Store().parent_path().c_str(), 0755);
+    SaveOne(101);
+    ASSERT_EQ(stat(Store().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(Store().parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
 
-    const auto loaded = history::LoadRuns(Store());
-    EXPECT_EQ(loaded.warning, "");
-    ASSERT_EQ(loaded.runs.size(), 1u);
-    EXPECT_EQ(loaded.runs[0].totalScore, 100);
+// The committed fixture was written by the version-1 program: four runs on two machines (the
+// first three with two instances per multi-thread test, the last with one), ids 1 to 4.
+TEST_F(ResultStore, AVersionOneStoreIsReadAsItIsAndUpgradedByTheNextSave) {
+    std::filesystem::create_directories(Store().parent_path());
+    std::filesystem::copy_file(std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", Store());
+    const std::string original = Bytes(Store());
+
+    const auto before = history::LoadRuns(Store());
+    ASSERT_EQ(before.warning, "");
+    ASSERT_EQ(before.runs.size(), 4u);
+    EXPECT_EQ(Bytes(Store()), original) << "reading must not upgrade the store";
+
+    history::RunRecord added = SampleRun(130);
+    added.coreClockMhz = 3456.5;
+    const auto saved = history::SaveRun(Store(), added);
+    ASSERT_TRUE(saved.saved) << saved.warning;
+
+    const auto after = history::LoadRuns(Store());
+    ASSERT_EQ(after.warning, "");
+    ASSERT_EQ(after.runs.size(), 5u);
+    for (std::size_t i = 0; i < before.runs.size(); ++i) {
+        const history::RunRecord& was = before.runs[i];
+        const history::RunRecord& is = after.runs[i];
+        EXPECT_EQ(is.id, was.id);
+        EXPECT_EQ(is.finishedAt, was.finishedAt);
+        EXPECT_EQ(is.source, was.source);
+        EXPECT_EQ(is.machine.processorName, was.machine.processorName);
+        EXPECT_EQ(is.machine.physicalMemory, was.machine.physicalMemory);
+        EXPECT_EQ(is.totalScore, was.totalScore);
+        EXPECT_EQ(is.mtInstances, was.mtInstances);
+        EXPECT_EQ(is.workloads.size(), was.workloads.size());
+        EXPECT_FALSE(is.coreClockMhz.has_value()) << "version 1 did not measure the clock";
+    }
+    EXPECT_EQ(before.runs[2].machine.processorName, "Other CPU");
+    EXPECT_EQ(before.runs[3].mtInstances, 1);
+    EXPECT_EQ(after.runs[4].id, 5);
+    EXPECT_EQ(after.runs[4].coreClockMhz, 3456.5);
+
+    history::Database db(Store(), history::Database::Mode::ReadOnly, 0ms);
+    history::Statement version = db.Prepare("PRAGMA user_version");
+    ASSERT_TRUE(version.Step());
+    EXPECT_EQ(version.Integer(0), history::kStoreSchema);
+}
+
+// A number the store cannot have come from this program: refused, never wrapped into another.
+TEST_F(ResultStore, ImpossibleNumbersAreRefused) {
+    struct Case {
+        const char* update;
+        const char* named;
+    };
+    for (const Case& c : {Case{"UPDATE runs SET logical_processors = 99999999999", "number of processors"},
+                          Case{"UPDATE runs SET physical_memory = -1", "memory size"},
+                          Case{"UPDATE runs SET total_score = 'many'", "total score"},
+                          Case{"UPDATE workloads SET ms = 4294967296", "time"}}) {
+        TempFolder temp;
+        history::RunRecord run = SampleRun(100);
+        ASSERT_TRUE(history::SaveRun(temp.Store(), run).saved);
+        history::Database(temp.Store(), history::Database::Mode::ReadWrite, 0ms).Execute(c.update);
+        const auto loaded = history::LoadRuns(temp.Store());
+        EXPECT_TRUE(loaded.runs.empty()) << c.update;
+        EXPECT_NE(loaded.warning.find(c.named), std::string::npos) << c.update << ": " << loaded.warning;
+    }
+}
+
+TEST_F(ResultStore, ViewsReadOnlyWhatTheyShow) {
+    for (std::int32_t total : {100, 200, 300, 400}) SaveOne(total);
+    history::RunRecord other = SampleRun(900, {"Other CPU", 8, 1ULL << 34, ""});
+    ASSERT_TRUE(history::SaveRun(Store(), other).saved);
+
+    std::vector<std::int32_t> newest;
+    EXPECT_EQ(history::ReadNewestRuns(Store(), 3, [&](const history::RunRecord& r) { newest.push_back(r.totalScore); }),
+              "");
+    EXPECT_EQ(newest, (std::vector<std::int32_t>{900, 400, 300}));
+    std::size_t all = 0;
+    EXPECT_EQ(history::ReadNewestRuns(Store(), std::nullopt, [&](const history::RunRecord&) { ++all; }), "");
+    EXPECT_EQ(all, 5u);
+
+    // The tooltip's median: this machine's runs but the one just saved.
+    history::MachineMedian median;
+    EXPECT_EQ(history::ReadTotalMedian(Store(), history_records::MachineA(), 4, median), "");
+    EXPECT_EQ(median.runs, 3);
+    EXPECT_EQ(median.totalMedian, 200);
+
+    history::Comparison comparison;
+    EXPECT_EQ(history::ReadComparison(Store(), comparison), "");
+    ASSERT_TRUE(comparison.last);
+    EXPECT_EQ(comparison.last->totalScore, 900);
+    EXPECT_EQ(comparison.earlierRuns, 0);
+}
+
+// Permissions do not bind root, so the check runs in a child process that is "nobody" when the
+// tests run as root. The child's exit code says which step failed.
+int ReadOnlyStoreSteps() {
+    char pattern[] = "/tmp/kestrovia-readonly-XXXXXX";
+    if (!mkdtemp(pattern)) return 10;
+    const std::filesystem::path folder = pattern;
+    const auto store = folder / "kestrovia" / "results.sqlite";
+    history::RunRecord run = SampleRun(100);
+    if (!history::SaveRun(store, run).saved) return 11;
+    chmod(store.c_str(), 0400);
+    chmod(store.parent_path().c_str(), 0500);
+    int failed = 0;
+    history::RunRecord refused = SampleRun(200);
+    const auto outcome = history::SaveRun(store, refused);
+    if (outcome.saved || outcome.warning.find(store.string()) == std::string::npos) failed = 12;
+    const auto loaded = history::LoadRuns(store);
+    if (!loaded.warning.empty()) {
+        std::fprintf(stderr, "%s\n", loaded.warning.c_str());
+        failed = 13;
+    } else if (loaded.runs.size() != 1 || loaded.runs[0].totalScore != 100) {
+        failed = 14;
+    }
+    chmod(store.parent_path().c_str(), 0700);
+    std::filesystem::remove_all(folder);
+    return failed;
+}
+
+TEST(ResultStoreReadOnly, AFolderNobodyMayWriteIsStillRead) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+        if (access("/tmp", W_OK) != 0) _exit(3);
+        _exit(ReadOnlyStoreSteps());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "12: saved into it, 13: not read, 14: read wrong";
 }
 
 TEST_F(ResultStore, FolderThatCannotBeMadeGivesAWarning) {
@@ -195,7 +389,7 @@ TEST_F(ResultStore, FolderThatCannotBeMadeGivesAWarning) {
     history::RunRecord run = SampleRun(100);
     const auto outcome = history::SaveRun(Store(), run);
     EXPECT_FALSE(outcome.saved);
-    EXPECT_NE(outcome.warning.find("cannot create its folder"), std::string::npos) << outcome.warning;
+    EXPECT_NE(outcome.warning.find("is not a folder"), std::string::npos) << outcome.warning;
     EXPECT_EQ(Bytes(Folder() / "kestrovia"), "in the way");
 }
 

@@ -7,8 +7,10 @@
 
 #include "app/output/figure_text.h"
 #include "app/output/history_listing.h"
+#include "app/output/printable_text.h"
 #include "app/output/repeat_summary.h"
 #include "support/history_records.h"
+#include "support/stream_capture.h"
 
 namespace {
 
@@ -79,6 +81,36 @@ TEST(FigureText, HalvesKeepTheirDecimal) {
     EXPECT_EQ(NumberJson(2.5).Text(), "2.5\n");
     EXPECT_EQ(NumberJson(std::nullopt).Text(), "null\n");
     EXPECT_EQ(FractionJson(0.123456).Text(), "0.1235\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The streamed --history --json is the same document as the one built in memory.
+TEST(HistoryJsonWriter, WritesWhatHistoryJsonBuilds) {
+    for (const std::vector<history::RunRecord>& runs :
+         {std::vector<history::RunRecord>{}, {SampleRun(100)}, {SampleRun(100), SampleRun(120)}}) {
+        StreamCapture capture;
+        HistoryJsonWriter writer(capture.File(), "/tmp/store");
+        for (const auto& run : runs) writer.Add(run);
+        writer.Finish();
+        EXPECT_EQ(capture.Text(), HistoryJson(runs, "/tmp/store").Text());
+    }
+}
+
+TEST(PrintableText, ReplacesControlsAndBrokenBytesOnly) {
+    const std::string r = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Intel(R) Core(TM) i7", "Intel(R) Core(TM) i7"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\x1b]0;title\x07z", "a" + r + "]0;title" + r + "z"},
+        {"\x1b[2J\t\n\x7f", r + "[2J" + r + r + r},
+        {"\xC2\x9B" "2J", r + "2J"},  // the eight-bit CSI
+        {"\xFF\xC3", r + r},          // not UTF-8, and a sequence cut short
+        {"\xC0\xAF", r + r},          // an overlong '/'
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(PrintableText(in), out);
 }
 
 }  // namespace

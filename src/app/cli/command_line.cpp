@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: kestrovia [--report] [--bench [--runs N] [--threads N|all]] [--diag [PASSES]] "
-    "[--tests LIST] [--json] [--no-save] | --history [--json] | --compare [--json] | "
+    "[--tests LIST] [--json] [--no-save] | --history [--limit N|all] [--json] | --compare [--json] | "
     "--latency [--plot FILE] [--json] | --stress DURATION [--threads N|all] [--memory SIZE] "
     "[--json] | --help | --version";
 
@@ -73,6 +73,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     bool history = false;
     bool compare = false;
     bool latency = false;
+    bool limitGiven = false;
     std::set<std::string_view> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option option = Split(args[i]);
@@ -84,7 +85,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         };
         const bool takesValue = option.name == "--diag" || option.name == "--tests" ||
                                 option.name == "--runs" || option.name == "--plot" ||
-                                option.name == "--threads";
+                                option.name == "--threads" || option.name == "--limit";
         if (option.value && !takesValue) {
             return Misuse("option '" + std::string(option.name) + "' takes no value");
         }
@@ -118,6 +119,18 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
             history = true;
         } else if (option.name == "--compare") {
             compare = true;
+        } else if (option.name == "--limit") {
+            const auto word = nextWord();
+            const auto number = word ? WholeNumber(*word, 1, INT_MAX) : std::nullopt;
+            if (word == "all") {
+                line.historyLimit = std::nullopt;
+            } else if (number) {
+                line.historyLimit = *number;
+            } else {
+                return Misuse("N of --limit must be a whole number from 1 or 'all', not '" +
+                              std::string(word.value_or("")) + "'");
+            }
+            limitGiven = true;
         } else if (option.name == "--runs") {
             const auto runs = nextWord();
             const auto number = runs ? WholeNumber(*runs, 1, INT_MAX) : std::nullopt;
@@ -168,6 +181,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         return Misuse(std::string("option '") + (history ? "--history" : "--compare") +
                       "' prints stored runs and takes no '--report', '--bench' or '--diag'");
     }
+    if (limitGiven && !history) return Misuse("option '--limit' needs '--history'");
     if (!line.plotFile.empty() && !latency) return Misuse("option '--plot' needs '--latency'");
     if (latency && (report || line.bench || line.diag || history || compare))
         return Misuse("option '--latency' goes only with '--plot' and '--json'");
@@ -209,7 +223,8 @@ std::string UsageText() {
            "                   minimum, maximum and spread\n"
            "  --json           one JSON document instead of text\n"
            "  --no-save        keep finished benchmark runs out of the result history\n"
-           "  --history        list the runs in the result history\n"
+           "  --history        list the runs in the result history, newest first\n"
+           "  --limit N|all    how many runs --history lists (20 unless given)\n"
            "  --compare        the last stored run beside the median of the earlier runs on\n"
            "                   the same machine\n"
            "  --latency        measure the memory latency curve (a few seconds) and print it\n"

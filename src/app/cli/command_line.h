@@ -29,6 +29,8 @@ struct CommandLine {
     bool save = true;   // store every finished benchmark run in the result history
     // Which tests --diag runs (index 0 is test 1); all of them unless --tests says otherwise.
     std::array<bool, kDiagnosticTests> diagTests{true, true, true, true, true, true, true, true};
+    // --limit: how many runs --history lists, newest first; nullopt for all.
+    std::optional<long long> historyLimit = 20;
     std::string plotFile;  // --plot: where --latency also draws its curve (.png or .svg)
     // --bench --threads: instances of each multi-thread workload; the window's rule without.
     std::optional<ThreadCount> benchThreads;

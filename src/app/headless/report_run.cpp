@@ -9,6 +9,7 @@
 #include "app/window/form1.h"
 #include "app/headless/bench_report.h"
 #include "app/output/console.h"
+#include "app/output/json_document.h"
 #include "app/headless/diag_report.h"
 #include "app/headless/page_output.h"
 #include "app/output/processor_section.h"
@@ -88,10 +89,7 @@ int RunReport(const CommandLine& options) {
         PrintPage(console, kProcessorReportsTitle, ProcessorReportRows(reported, clock));
     }
 
-    Json document = Json::Object();
-    document.Add("schema", Json::Integer(kReportSchema));
-    document.Add("version", Json::String(std::string(kProgramVersion)));
-    document.Add("build", Json::Integer(kProgramBuild));
+    Json document = JsonDocument();
     // The clock's caption is written with the user's decimal separator.
     const std::string separator = QString(UserDecimalSeparator()).toStdString();
     document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo, separator));

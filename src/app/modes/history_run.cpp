@@ -13,23 +13,46 @@ void Print(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());
 }
 
+// A store that cannot be read gets its error alone: no listing that looks like an empty history.
+int Failed(const std::string& error) {
+    std::fprintf(stderr, "kestrovia: %s\n", error.c_str());
+    return 1;
+}
+
+int Compare(const std::filesystem::path& store, bool json) {
+    history::Comparison comparison;
+    if (const std::string error = history::ReadComparison(store, comparison); !error.empty()) return Failed(error);
+    if (json) {
+        std::fputs(ComparisonJson(comparison).Text().c_str(), stdout);
+    } else {
+        Print(ComparisonLines(comparison));
+    }
+    return 0;
+}
+
+int List(const std::filesystem::path& store, const std::optional<long long>& limit, bool json) {
+    if (json) {
+        // Written as read: any number of runs in the same small memory.
+        HistoryJsonWriter writer(stdout, store.string());
+        const std::string error =
+            history::ReadNewestRuns(store, limit, [&writer](const history::RunRecord& run) { writer.Add(run); });
+        if (!error.empty()) return Failed(error);  // the document stays unfinished, visibly
+        writer.Finish();
+        return 0;
+    }
+    HistoryTable table;
+    const std::string error =
+        history::ReadNewestRuns(store, limit, [&table](const history::RunRecord& run) { table.Add(run); });
+    if (!error.empty()) return Failed(error);
+    Print(table.Lines(store.string()));
+    return 0;
+}
+
 }  // namespace
 
 int RunHistoryReport(const CommandLine& options) {
     const auto store = history::StorePathFromEnvironment();
-    const history::LoadOutcome loaded = history::LoadRuns(store);
-    if (!loaded.warning.empty()) std::fprintf(stderr, "kestrovia: %s\n", loaded.warning.c_str());
-    if (options.action == ProgramAction::Compare) {
-        const history::Comparison comparison = history::CompareLast(loaded.runs);
-        if (options.json) {
-            std::fputs(ComparisonJson(comparison).Text().c_str(), stdout);
-        } else {
-            Print(ComparisonLines(comparison));
-        }
-    } else if (options.json) {
-        std::fputs(HistoryJson(loaded.runs, store.string()).Text().c_str(), stdout);
-    } else {
-        Print(HistoryLines(loaded.runs, store.string()));
-    }
-    return loaded.warning.empty() ? 0 : 1;
+    if (store.empty()) return Failed(history::kNoStorePlace);
+    if (options.action == ProgramAction::Compare) return Compare(store, options.json);
+    return List(store, options.historyLimit, options.json);
 }

@@ -11,6 +11,7 @@
 #include "app/latency/latency_plot_painter.h"
 #include "app/output/console.h"
 #include "app/output/json.h"
+#include "app/output/json_document.h"
 #include "app/output/processor_section.h"
 #include "app/output/text_rows.h"
 #include "platform/processor_report.h"
@@ -43,7 +44,7 @@ void PrintText(ReportConsole& console, const platform::ProcessorReport& report,
 
 Json CurveJson(const platform::ProcessorReport& report, const std::vector<sysinfo::LatencyPoint>& curve,
                const std::vector<sysinfo::LatencyStep>& steps) {
-    Json document = Json::Object();
+    Json document = JsonDocument();
     Json points = Json::Array();
     for (const auto& p : curve) {
         Json point = Json::Object();

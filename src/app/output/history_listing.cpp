@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/output/figure_text.h"
+#include "app/output/json_document.h"
+#include "app/output/printable_text.h"
 #include "app/output/text_rows.h"
 
 namespace {
@@ -21,8 +23,8 @@ std::string Columns(const std::vector<std::pair<std::string, std::size_t>>& cell
 }
 
 std::string MachineText(const history::Machine& m) {
-    return m.processorName + ", " + std::to_string(m.logicalProcessors) + " logical processors, " +
-           std::to_string(m.physicalMemory >> 20) + " MiB, kernel " + m.kernelRelease;
+    return PrintableText(m.processorName) + ", " + std::to_string(m.logicalProcessors) + " logical processors, " +
+           std::to_string(m.physicalMemory >> 20) + " MiB, kernel " + PrintableText(m.kernelRelease);
 }
 
 Json MachineJson(const history::Machine& m) {
@@ -40,30 +42,42 @@ std::string Right(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs, const std::string& store) {
-    std::vector<std::string> lines{"Result history: " + store};
-    if (runs.empty()) {
+void HistoryTable::Add(const history::RunRecord& run) {
+    rows_.push_back({std::to_string(run.id), PrintableText(run.finishedAt), PrintableText(run.source),
+                     PrintableText(run.programVersion), std::to_string(run.totalScore),
+                     std::to_string(run.aluScore), std::to_string(run.fpuScore),
+                     std::to_string(run.mtScore) + " (" + std::to_string(run.mtInstances) + "T)",
+                     MachineText(run.machine)});
+}
+
+std::vector<std::string> HistoryTable::Lines(const std::string& store) const {
+    std::vector<std::string> lines{"Result history: " + PrintableText(store)};
+    if (rows_.empty()) {
         lines.push_back("  no runs stored yet");
         return lines;
     }
-    std::vector<std::vector<std::string>> table{
-        {"Run", "Finished (UTC)", "From", "Version", "Total", "ALU", "FPU", "MT", "Machine"}};
-    for (const history::RunRecord& run : runs) {
-        table.push_back({std::to_string(run.id), run.finishedAt, run.source, run.programVersion,
-                         std::to_string(run.totalScore), std::to_string(run.aluScore),
-                         std::to_string(run.fpuScore),
-                         std::to_string(run.mtScore) + " (" + std::to_string(run.mtInstances) + "T)",
-                         MachineText(run.machine)});
-    }
-    std::vector<std::size_t> widths(table.front().size(), 0);
-    for (const auto& row : table)
+    const std::vector<std::string> heading{"Run", "Finished (UTC)", "From", "Version", "Total", "ALU", "FPU", "MT",
+                                           "Machine"};
+    std::vector<std::size_t> widths(heading.size(), 0);
+    const auto widen = [&widths](const std::vector<std::string>& row) {
         for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], TextWidth(row[c]));
-    for (const auto& row : table) {
+    };
+    widen(heading);
+    for (const auto& row : rows_) widen(row);
+    const auto line = [&widths](const std::vector<std::string>& row) {
         std::vector<std::pair<std::string, std::size_t>> cells;
         for (std::size_t c = 0; c < row.size(); ++c) cells.emplace_back(row[c], widths[c]);
-        lines.push_back(Columns(cells));
-    }
+        return Columns(cells);
+    };
+    lines.push_back(line(heading));
+    for (const auto& row : rows_) lines.push_back(line(row));
     return lines;
+}
+
+std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs, const std::string& store) {
+    HistoryTable table;
+    for (const history::RunRecord& run : runs) table.Add(run);
+    return table.Lines(store);
 }
 
 Json RunJson(const history::RunRecord& run) {
@@ -79,6 +93,7 @@ Json RunJson(const history::RunRecord& run) {
     scores.Add("MT Score", Json::Integer(run.mtScore));
     scores.Add("Total Score", Json::Integer(run.totalScore));
     entry.Add("MT instances", Json::Integer(run.mtInstances));
+    entry.Add("core clock MHz", run.coreClockMhz ? Json::Integer(std::llround(*run.coreClockMhz)) : Json::Null());
     Json& workloads = entry.Add("workloads", Json::Array());
     for (const history::WorkloadResult& w : run.workloads) {
         Json& workload = workloads.Push(Json::Object());
@@ -91,35 +106,59 @@ Json RunJson(const history::RunRecord& run) {
 }
 
 Json HistoryJson(std::span<const history::RunRecord> runs, const std::string& store) {
-    Json document = Json::Object();
-    document.Add("schema", Json::Integer(kReportSchema));
+    Json document = JsonDocument();
     document.Add("store", Json::String(store));
     Json& list = document.Add("runs", Json::Array());
     for (const history::RunRecord& run : runs) list.Push(RunJson(run));
     return document;
 }
 
+HistoryJsonWriter::HistoryJsonWriter(std::FILE* out, std::string store) : out_(out), store_(std::move(store)) {}
+
+void HistoryJsonWriter::Begin() {
+    if (begun_) return;
+    begun_ = true;
+    Json head = JsonDocument();
+    head.Add("store", Json::String(store_));
+    std::string text = head.Text();
+    text.resize(text.size() - 3);  // the head's closing "\n}\n": the runs follow
+    std::fputs((text + ",\n  \"runs\": [").c_str(), out_);
+}
+
+void HistoryJsonWriter::Add(const history::RunRecord& run) {
+    Begin();
+    std::fputs(((runs_++ == 0 ? "\n    " : ",\n    ") + RunJson(run).Nested(2)).c_str(), out_);
+}
+
+void HistoryJsonWriter::Finish() {
+    Begin();
+    std::fputs(runs_ == 0 ? "]\n}\n" : "\n  ]\n}\n", out_);
+}
+
 std::vector<std::string> ComparisonLines(const history::Comparison& comparison) {
     if (!comparison.last) return {"The result history holds no run to compare."};
     const history::RunRecord& last = *comparison.last;
+    const auto runs = [](int count) { return std::to_string(count) + " earlier run" + (count == 1 ? "" : "s"); };
     std::vector<std::string> lines{
-        "Run " + std::to_string(last.id) + " (" + last.finishedAt + ") beside the median of " +
-            std::to_string(comparison.earlierRuns) + " earlier run" + (comparison.earlierRuns == 1 ? "" : "s") +
-            " on this machine",
+        "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) + ") beside the median of " +
+            runs(comparison.earlierRuns) + " on this machine with " + std::to_string(last.mtInstances) +
+            " instance" + (last.mtInstances == 1 ? "" : "s") + " per multi-thread test",
         "  " + MachineText(last.machine)};
+    if (comparison.otherInstanceRuns > 0)
+        lines.push_back("  " + runs(comparison.otherInstanceRuns) + " with another instance count left out");
     if (comparison.earlierRuns == 0) lines.push_back("  no earlier run on this machine: nothing to compare with");
     std::vector<std::string> labels;
-    for (const auto& row : comparison.rows) labels.push_back(row.row.name);
+    for (const auto& row : comparison.rows) labels.push_back(PrintableText(row.row.name));
     const std::size_t width = LabelWidth(labels);
     constexpr std::size_t kColumn = 10;
     lines.push_back(AlignedRow("", Right("last", kColumn) + Right("earlier", kColumn) + Right("difference", 12),
                                width, 4));
     std::string group;
     for (const auto& row : comparison.rows) {
-        if (row.row.group != group) lines.push_back("  " + (group = row.row.group));
+        if (row.row.group != group) lines.push_back("  " + PrintableText(group = row.row.group));
         const std::string earlier = row.earlierMedian ? FigureText(*row.earlierMedian) : "-";
         const auto fraction = row.differencePercent ? std::optional(*row.differencePercent / 100) : std::nullopt;
-        lines.push_back(AlignedRow(row.row.name,
+        lines.push_back(AlignedRow(PrintableText(row.row.name),
                                    Right(FigureText(row.last), kColumn) + Right(earlier, kColumn) +
                                        Right(PercentText(fraction, true), 12),
                                    width, 4));
@@ -128,14 +167,14 @@ std::vector<std::string> ComparisonLines(const history::Comparison& comparison) 
 }
 
 Json ComparisonJson(const history::Comparison& comparison) {
-    Json document = Json::Object();
-    document.Add("schema", Json::Integer(kReportSchema));
+    Json document = JsonDocument();
     if (!comparison.last) {
         document.Add("last", Json::Null());
         return document;
     }
     document.Add("last", RunJson(*comparison.last));
     document.Add("earlier runs", Json::Integer(comparison.earlierRuns));
+    document.Add("earlier runs with another instance count", Json::Integer(comparison.otherInstanceRuns));
     Json& rows = document.Add("rows", Json::Array());
     for (const auto& row : comparison.rows) {
         Json& entry = rows.Push(Json::Object());

@@ -56,6 +56,12 @@ std::string Json::Text() const {
     return out + "\n";
 }
 
+std::string Json::Nested(int depth) const {
+    std::string out;
+    Write(out, depth);
+    return out;
+}
+
 void Json::Write(std::string& out, int depth) const {
     if (kind_ == Kind::Scalar) {
         out += scalar_;

@@ -25,6 +25,8 @@ public:
 
     // Indented by two blanks per level, ending with a newline.
     std::string Text() const;
+    // The text of this value placed `depth` levels deep in a document, without a newline after it.
+    std::string Nested(int depth) const;
 
 private:
     enum class Kind { Scalar, Object, Array };

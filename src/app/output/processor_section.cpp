@@ -109,8 +109,10 @@ Json ProcessorReportJson(const platform::ProcessorReport& report, const sysinfo:
     reported.Add("extensions", Strings(report.extensions.usable));
     reported.Add("notEnabledByOs", Strings(report.extensions.notEnabledByOs));
     Json measured = Json::Object();
-    measured.Add("effectiveMhz", MeasuredNumber(clock.effectiveMhz));
-    measured.Add("timeStampCounterMhz", MeasuredNumber(clock.counterMhz));
+    // A clock never measured (--latency measures none) is null, not a clock of 0 MHz.
+    const auto measuredOrNull = [](double mhz) { return mhz > 0 ? MeasuredNumber(mhz) : Json::Null(); };
+    measured.Add("effectiveMhz", measuredOrNull(clock.effectiveMhz));
+    measured.Add("timeStampCounterMhz", measuredOrNull(clock.counterMhz));
     reported.Add("clock", std::move(measured));
     return reported;
 }

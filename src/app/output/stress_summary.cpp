@@ -5,6 +5,7 @@
 
 #include "app/cli/command_line.h"
 #include "app/output/json.h"
+#include "app/output/json_document.h"
 
 namespace {
 
@@ -104,9 +105,7 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
 }
 
 std::string StressSummaryJson(const StressSummary& summary, const std::string& stopSignal) {
-    Json document = Json::Object();
-    document.Add("version", Json::String(std::string(kProgramVersion)));
-    document.Add("build", Json::Integer(kProgramBuild));
+    Json document = JsonDocument();
     Json& run = document.Add("stress", Json::Object());
     run.Add("threads", Json::Integer(summary.threads));
     Json& pinned = run.Add("pinnedTo", Json::Array());

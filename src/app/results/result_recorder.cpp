@@ -16,6 +16,7 @@
 #include "bench/scores.h"
 #include "history/compare.h"
 #include "history/result_store.h"
+#include "sysinfo/effective_clock.h"
 
 namespace {
 
@@ -77,17 +78,21 @@ void ResultRecorder::Warn(const std::string& text) {
     settings_.warn(text);
 }
 
-void ResultRecorder::ShowEarlierRuns() { ShowEarlierRunsBut(0); }
+void ResultRecorder::ShowEarlierRuns() {
+    // Said once at start-up; the program goes on, keeping nothing.
+    if (settings_.store.empty() && settings_.save) Warn(std::string(history::kNoStorePlace) + "; runs are not saved");
+    ShowEarlierRunsBut(0);
+}
 
 void ResultRecorder::ShowEarlierRunsBut(std::int64_t runId) {
     if (settings_.store.empty()) return;
-    auto loaded = history::LoadRuns(settings_.store);
-    std::erase_if(loaded.runs, [runId](const history::RunRecord& run) { return run.id == runId; });
-    const auto earlier = history::TotalMedianOn(loaded.runs, machine_);
+    // One query over this machine's runs: start-up stays quick however long the history grows.
+    history::MachineMedian earlier;
+    const std::string warning = history::ReadTotalMedian(settings_.store, machine_, runId, earlier);
     const QString text = QString::fromStdString(
-        loaded.warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
-                               : "Earlier runs unknown: the result history cannot be read");
-    if (!loaded.warning.empty()) Warn(loaded.warning);
+        warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
+                        : "Earlier runs unknown: the result history cannot be read");
+    if (!warning.empty()) Warn(warning);
     form_.Label("Label55")->setToolTip(text);
     form_.Label("Label59")->setToolTip(text);
 }
@@ -102,6 +107,7 @@ void ResultRecorder::RunEnded() {
             record->programVersion = std::string(kProgramVersion) + " build " + std::to_string(kProgramBuild);
             record->source = settings_.source;
             record->machine = machine_;
+            if (const double mhz = sysinfo::MachineEffectiveClock().effectiveMhz; mhz > 0) record->coreClockMhz = mhz;
             if (settings_.save && !settings_.store.empty()) {
                 const auto outcome = history::SaveRun(settings_.store, *record);
                 if (outcome.saved) saved = record->id;
