@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/cli/command_line.h"
+#include "app/program/version.h"
 
 Json JsonDocument() {
     Json document = Json::Object();
