@@ -2,6 +2,7 @@
 // its message.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,26 @@ const Accepted kAccepted[] = {
     {"Compare", {"--compare"}, ProgramAction::Compare},
     {"Latency", {"--latency"}, ProgramAction::Latency},
     {"LatencyJson", {"--json", "--latency"}, ProgramAction::Latency, false, false, true},
+    {"Stress", {"--stress", "30s"}, ProgramAction::Stress},
+    // --no-save is one rule for every mode: taken, and meaningless where nothing is stored.
+    {"NoSaveWithHistory", {"--history", "--no-save"}, ProgramAction::History, false, false, false, 1, kAll, 1, false},
+    {"NoSaveWithLatency", {"--no-save", "--latency"}, ProgramAction::Latency, false, false, false, 1, kAll, 1, false},
+    {"NoSaveWithStress", {"--stress=1s", "--no-save"}, ProgramAction::Stress, false, false, false, 1, kAll, 1, false},
 };
+
+TEST(CommandLineStress, DurationThreadsMemoryAndJsonInAnyOrder) {
+    const CommandLine line = Parse({"--threads", "3", "--json", "--stress", "2m", "--memory=1GiB"});
+    ASSERT_EQ(line.action, ProgramAction::Stress) << line.error;
+    EXPECT_EQ(line.stress.duration, std::chrono::minutes(2));
+    EXPECT_FALSE(line.stress.threads.all);
+    EXPECT_EQ(line.stress.threads.count, 3u);
+    EXPECT_EQ(line.stress.memory, "1GiB");
+    EXPECT_TRUE(line.stress.json);
+    EXPECT_FALSE(line.benchThreads);  // the count went to the stress run
+    const CommandLine plain = Parse({"--stress", "10"});
+    EXPECT_TRUE(plain.stress.threads.all);
+    EXPECT_FALSE(plain.stress.memory);
+}
 
 TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
     EXPECT_EQ(Parse({"--latency", "--plot", "curve.png"}).plotFile, "curve.png");
@@ -143,6 +163,20 @@ const Misused kMisused[] = {
     {"ThreadsWithoutBench", {"--threads", "2"}, "'--bench'"},
     {"ThreadsWithoutCount", {"--bench", "--threads"}, "'--threads'"},
     {"ThreadsZero", {"--bench", "--threads", "0"}, "'0'"},
+    // A negative number is a value, refused by its option and shown.
+    {"NegativeRuns", {"--bench", "--runs", "-1"}, "'-1'"},
+    {"NegativePasses", {"--diag", "-2"}, "'-2'"},
+    {"TestListedTwice", {"--diag", "--tests", "1,1"}, "'1,1'"},
+    // The stress run follows the same grammar as every other mode.
+    {"StressTwice", {"--stress", "1s", "--stress", "2s"}, "'--stress' is given more than once"},
+    {"StressThreadsTwice", {"--stress", "1s", "--threads", "1", "--threads=2"}, "'--threads' is given more than once"},
+    {"StressMemoryTwice", {"--memory", "1G", "--stress", "1s", "--memory", "2G"}, "'--memory' is given more than once"},
+    {"StressJsonTwice", {"--stress", "1s", "--json", "--json"}, "'--json' is given more than once"},
+    {"StressWithoutDuration", {"--stress", "--json"}, "'--stress' needs DURATION"},
+    {"StressWithBench", {"--stress", "1s", "--bench"}, "'--stress'"},
+    {"StressAndHistory", {"--history", "--stress", "1s"}, "'--stress'"},
+    {"MemoryWithoutStress", {"--bench", "--memory", "1G"}, "'--stress'"},
+    {"StressDurationRefused", {"--stress", "soon"}, "'soon'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
@@ -158,6 +192,17 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
           "--compare", "--latency", "--plot", "--help", "--version", "--stress", "--threads",
           "--memory"})
         EXPECT_NE(line.find(option), std::string::npos) << option;
+}
+
+// Every option of the table has its line in --help (which the manual page and the completion
+// read), with its argument as the parser takes it.
+TEST(CommandLineTexts, HelpHasALinePerOptionOfTheTable) {
+    const std::string help = UsageText();
+    for (const char* line : {"\n  --diag [PASSES]  also press Test it", "\n  --plot FILE      with --latency",
+                             "\n  --stress DURATION  without the window", "\n  --threads N|all  with --bench",
+                             "\n  --json           one JSON document", "\n  --help           this text"})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+    EXPECT_NE(help.find("KiB"), std::string::npos) << "the binary suffixes are named";
 }
 
 }  // namespace
