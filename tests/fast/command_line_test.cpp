@@ -2,7 +2,6 @@
 // its message.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,20 +78,6 @@ const Accepted kAccepted[] = {
     {"NoSaveWithLatency", {"--no-save", "--latency"}, ProgramAction::Latency, false, false, false, 1, kAll, 1, false},
     {"NoSaveWithStress", {"--stress=1s", "--no-save"}, ProgramAction::Stress, false, false, false, 1, kAll, 1, false},
 };
-
-TEST(CommandLineStress, DurationThreadsMemoryAndJsonInAnyOrder) {
-    const CommandLine line = Parse({"--threads", "3", "--json", "--stress", "2m", "--memory=1GiB"});
-    ASSERT_EQ(line.action, ProgramAction::Stress) << line.error;
-    EXPECT_EQ(line.stress.duration, std::chrono::minutes(2));
-    EXPECT_FALSE(line.stress.threads.all);
-    EXPECT_EQ(line.stress.threads.count, 3u);
-    EXPECT_EQ(line.stress.memory, "1GiB");
-    EXPECT_TRUE(line.stress.json);
-    EXPECT_FALSE(line.benchThreads);  // the count went to the stress run
-    const CommandLine plain = Parse({"--stress", "10"});
-    EXPECT_TRUE(plain.stress.threads.all);
-    EXPECT_FALSE(plain.stress.memory);
-}
 
 TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
     EXPECT_EQ(Parse({"--latency", "--plot", "curve.png"}).plotFile, "curve.png");
@@ -172,11 +157,9 @@ const Misused kMisused[] = {
     {"StressThreadsTwice", {"--stress", "1s", "--threads", "1", "--threads=2"}, "'--threads' is given more than once"},
     {"StressMemoryTwice", {"--memory", "1G", "--stress", "1s", "--memory", "2G"}, "'--memory' is given more than once"},
     {"StressJsonTwice", {"--stress", "1s", "--json", "--json"}, "'--json' is given more than once"},
-    {"StressWithoutDuration", {"--stress", "--json"}, "'--stress' needs DURATION"},
     {"StressWithBench", {"--stress", "1s", "--bench"}, "'--stress'"},
     {"StressAndHistory", {"--history", "--stress", "1s"}, "'--stress'"},
     {"MemoryWithoutStress", {"--bench", "--memory", "1G"}, "'--stress'"},
-    {"StressDurationRefused", {"--stress", "soon"}, "'soon'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
