@@ -70,7 +70,8 @@ bool ReadSpan(const StressRegion& region, Span span, StressPattern pattern, Stre
 
 void InjectFault(const StressRegion& region, std::uint64_t pass, Span written, const StressShared& shared) {
     const auto& fault = shared.fault;
-    if (!fault || fault->thread != region.thread || fault->pass != pass) return;
+    if (!fault || fault->kind != StressFaultKind::BitFlip || fault->thread != region.thread || fault->pass != pass)
+        return;
     if (fault->element < written.begin || fault->element >= written.end) return;
     region.elements[fault->element] = region.elements[fault->element] ^ (1ull << (fault->bit % 64));
 }
@@ -96,7 +97,8 @@ bool PatternPass(const StressRegion& region, std::uint64_t pass, StressShared& s
 }
 
 // One slice of the Ferma check or of the Pi check, in turn.
-void ComputeSlice(std::uint64_t slice, unsigned thread, StressErrorLog& errors) {
+void ComputeSlice(std::uint64_t slice, unsigned thread, StressShared& shared) {
+    StressErrorLog& errors = shared.errors;
     StressError error;
     error.thread = thread;
     if (slice % 2 == 0) {
@@ -107,7 +109,12 @@ void ComputeSlice(std::uint64_t slice, unsigned thread, StressErrorLog& errors) 
         error.found = static_cast<std::uint64_t>(mismatches);
         errors.Record(error, error.found);
     } else {
-        const std::int32_t value = DigitPiLoop(kPiSliceIterations);
+        const auto& fault = shared.fault;
+        const bool wrongSum = fault && fault->kind == StressFaultKind::WrongSum && fault->thread == thread &&
+                              fault->pass == slice / 2;
+        // The error value covers the chain and both sums.
+        const std::int32_t value =
+            DigitPiLoop(kPiSliceIterations, wrongSum ? DigitPiSeam::WrongSum : DigitPiSeam::None);
         if (value == 0) return;
         error.check = StressCheck::FloatingPoint;
         error.found = static_cast<std::uint32_t>(value);
@@ -141,7 +148,7 @@ void RunStressThread(const StressRegion& region, StressShared& shared) {
         computeOwed += (Clock::now() - start) / kMemoryShareOfCompute;
         while (computeOwed.count() > 0 && !shared.stop.load(std::memory_order_relaxed)) {
             const auto sliceStart = Clock::now();
-            ComputeSlice(slice++, region.thread, shared.errors);
+            ComputeSlice(slice++, region.thread, shared);
             computeOwed -= Clock::now() - sliceStart;
         }
     }
