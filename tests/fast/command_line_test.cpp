@@ -12,7 +12,7 @@ namespace {
 
 CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
 
-using Tests = std::array<bool, kDiagnosticTests>;
+using Tests = std::array<bool, DiagnosticTestCount>;
 constexpr Tests kAll{true, true, true, true, true, true, true, true};
 
 struct Accepted {

@@ -23,11 +23,11 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
 }
 
 // "7" or "1,2,7": test numbers separated by commas.
-std::optional<std::array<bool, kDiagnosticTests>> TestList(std::string_view list) {
-    std::array<bool, kDiagnosticTests> chosen{};
+std::optional<std::array<bool, DiagnosticTestCount>> TestList(std::string_view list) {
+    std::array<bool, DiagnosticTestCount> chosen{};
     for (;;) {
         const std::size_t comma = list.find(',');
-        const auto number = WholeNumber(list.substr(0, comma), 1, kDiagnosticTests);
+        const auto number = WholeNumber(list.substr(0, comma), 1, int(DiagnosticTestCount));
         if (!number) return std::nullopt;
         chosen[std::size_t(*number - 1)] = true;
         if (comma == std::string_view::npos) return chosen;

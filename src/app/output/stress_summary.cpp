@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "app/cli/command_line.h"
+#include "app/program/version.h"
 #include "app/output/json.h"
 
 namespace {
