@@ -13,8 +13,10 @@
 #include "app/headless/bench_report.h"
 #include "app/output/console.h"
 #include "app/headless/diag_report.h"
+#include "app/headless/page_output.h"
 #include "app/headless/page_rows.h"
 #include "app/headless/repeated_runs.h"
+#include "app/output/text_rows.h"
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
 #include "app/window/result_controls.h"
@@ -139,6 +141,47 @@ TEST_F(BenchmarkReport, PrintsResultsAsTheyFillAndTheScoresOnceTheLastInstanceHa
               Form1->Label("Label59")->Caption().toStdString() + "\n");
     EXPECT_EQ(page.Find("ALU Speed")->Find("score")->Find("value")->Text(), "709\n");
     EXPECT_EQ(page.Find("MultyThread Speed")->Find("results")->Find("Factorial")->Find("value")->Text(), "34000\n");
+    EXPECT_EQ(err.Text(), "");
+}
+
+// The report prints the run's values and the window shows them as captions: after a run they
+// agree, row for row, in the text and in the JSON document.
+TEST_F(BenchmarkReport, ReportsWhatTheWindowShows) {
+    s::elapsed[3] = 7;  // "Brute force": 21,000,000 div 7, something other than the default
+    ReportConsole console(out.File(), err.File(), false);
+    const Json page = RunBenchmarkReport(*Form1, console, true);
+    const std::string text = out.Text();
+
+    std::vector<std::string> labels;
+    for (const GroupControls& group : BenchmarkGroups)
+        for (const PageRow& row : ReadRows(*Form1, group.rows)) labels.push_back(row.label);
+    for (const PageRow& row : ReadRows(*Form1, SystemResults.rows)) labels.push_back(row.label);
+    const std::size_t width = LabelWidth(labels);
+    std::size_t at = 0;  // the rows come in the window's order
+    const auto expectLine = [&](const PageRow& row) {
+        const std::size_t found = text.find("\n" + AlignedRow(row.label, row.value, width, 4) + "\n", at);
+        EXPECT_NE(found, std::string::npos) << row.label << " " << row.value << " in\n" << text;
+        if (found != std::string::npos) at = found + 1;
+    };
+    for (const GroupControls& group : BenchmarkGroups) {
+        const Json* entry = page.Find(group.key);
+        ASSERT_NE(entry, nullptr) << group.key;
+        EXPECT_EQ(entry->Find("caption")->Text(), "\"" + CaptionOf(*Form1, group.box) + "\"\n");
+        for (const PageRow& row : ReadRows(*Form1, group.rows)) {
+            EXPECT_EQ(entry->Find("results")->Find(row.label)->Find("text")->Text(), "\"" + row.value + "\"\n")
+                << row.label;
+            expectLine(row);
+        }
+    }
+    const Json* system = page.Find("System results");
+    ASSERT_NE(system, nullptr);
+    for (const PageRow& row : ReadRows(*Form1, SystemResults.rows)) {
+        const std::string key = row.label.starts_with("MT Score") ? "MT Score" : JsonKey(row.label);
+        EXPECT_EQ(system->Find(key)->Find("text")->Text(), "\"" + row.value + "\"\n") << key;
+        expectLine(row);
+    }
+    EXPECT_EQ(Form1->Label("Label54")->Caption().toStdString(),
+              "MT Score " + system->Find("MT instances")->Text().substr(0, 1) + "T:");
     EXPECT_EQ(err.Text(), "");
 }
 

@@ -30,6 +30,7 @@ struct CommandLine {
     std::string plotFile;  // --plot: where --latency also draws its curve (.png or .svg)
     // --bench --threads: instances of each multi-thread workload; the window's rule without.
     std::optional<ThreadCount> benchThreads;
+    std::optional<ThreadCount> threads;  // --threads as given, before it goes to its mode
     StressRequest stress;  // for Stress
     std::string error;  // for Misuse: what was wrong, naming the offending word
 };
@@ -37,7 +38,8 @@ struct CommandLine {
 // args excludes the program name.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
-// --help's text; its first line is the one-line usage printed after a misuse.
+// --help's text, made from the option table; its first line is the one-line usage printed after
+// a misuse.
 std::string UsageText();
 std::string VersionText();
 
