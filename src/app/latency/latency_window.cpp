@@ -1,10 +1,13 @@
 #include "app/latency/latency_window.h"
 
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 
+#include "app/output/wrapped_text.h"
 #include "app/window/form1.h"
 #include "app/latency/latency_plot_painter.h"
 #include "platform/processor_report.h"
@@ -13,7 +16,18 @@ namespace {
 
 constexpr const char* MenuText = "Memory latency curve...";
 
+// The page's context menu, at a point on the screen.
+void ShowCpuInfoMenu(TForm1& form, QPoint at) {
+    TTabSheet* page = form.frame.cpuInfo;
+    QMenu menu(page);
+    QAction* curve = menu.addAction(MenuText, page, [&form] { OpenLatencyCurveWindow(&form); });
+    curve->setShortcut(LatencyCurveShortcut());  // shown beside the entry
+    menu.exec(at);
+}
+
 }  // namespace
+
+QKeySequence LatencyCurveShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_L); }
 
 LatencyCurveWindow::LatencyCurveWindow(QWidget* owner, std::vector<std::uint64_t> sizes)
     : QWidget(owner, Qt::Window), sizes_(std::move(sizes)) {
@@ -85,9 +99,19 @@ LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner) {
 void AttachLatencyCurveMenu(TForm1& form) {
     TTabSheet* page = form.frame.cpuInfo;
     page->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(page, &QWidget::customContextMenuRequested, page, [page, &form](const QPoint& at) {
-        QMenu menu(page);
-        menu.addAction(MenuText, page, [&form] { OpenLatencyCurveWindow(&form); });
-        menu.exec(page->mapToGlobal(at));
-    });
+    QObject::connect(page, &QWidget::customContextMenuRequested, page,
+                     [page, &form](const QPoint& at) { ShowCpuInfoMenu(form, page->mapToGlobal(at)); });
+    // From the keyboard: the keys that open a context menu, wherever the focus is, while the page
+    // is shown; and a shortcut to the curve itself, named in the menu and in the page's tooltip.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* menuKey = new QShortcut(keys, &form);
+        QObject::connect(menuKey, &QShortcut::activated, page, [page, &form] {
+            if (form.frame.upperPages->ActivePage() == page) ShowCpuInfoMenu(form, page->mapToGlobal(QPoint(8, 8)));
+        });
+    }
+    auto* direct = new QShortcut(LatencyCurveShortcut(), &form);
+    QObject::connect(direct, &QShortcut::activated, &form, [&form] { OpenLatencyCurveWindow(&form); });
+    page->setToolTip(QString::fromStdString(
+        WrappedText("Memory latency curve: " + LatencyCurveShortcut().toString(QKeySequence::NativeText).toStdString() +
+                    ", or this page's context menu (right click, Menu key or Shift+F10)")));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Memory latency curve...": a small window that measures the curve off the user-interface thread
 // and draws it as the points come in. Closing it stops the measurement.
+#include <QKeySequence>
 #include <QWidget>
 
 #include <atomic>
@@ -47,5 +48,7 @@ private:
 // Opens the window, or raises the one already open.
 LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner);
 
-// The "CPU Info" page's context menu with "Memory latency curve...".
+// The "CPU Info" page's context menu with "Memory latency curve...", opened by a right click, the
+// Menu key or Shift+F10; the curve also opens with LatencyCurveShortcut.
 void AttachLatencyCurveMenu(TForm1& form);
+QKeySequence LatencyCurveShortcut();

@@ -7,6 +7,7 @@
 
 #include "app/window/activity.h"
 #include "app/cli/command_line.h"
+#include "app/output/wrapped_text.h"
 #include "app/window/form1.h"
 #include "app/headless/page_rows.h"
 #include "app/results/this_machine.h"
@@ -85,8 +86,8 @@ void ResultRecorder::ShowEarlierRunsBut(std::int64_t runId) {
     std::erase_if(loaded.runs, [runId](const history::RunRecord& run) { return run.id == runId; });
     const auto earlier = history::TotalMedianOn(loaded.runs, machine_);
     const QString text = QString::fromStdString(
-        loaded.warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
-                               : "Earlier runs unknown: the result history cannot be read");
+        WrappedText(loaded.warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
+                                           : "Earlier runs unknown: the result history cannot be read"));
     if (!loaded.warning.empty()) Warn(loaded.warning);
     form_.Label("Label55")->setToolTip(text);
     form_.Label("Label59")->setToolTip(text);
