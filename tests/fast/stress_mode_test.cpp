@@ -27,6 +27,7 @@ TEST(StressCommandLine, ReadsItsWords) {
     EXPECT_EQ(line.stress.threads.count, 2u);
     EXPECT_EQ(line.stress.memory, "512M");
     EXPECT_TRUE(line.stress.json);
+    EXPECT_FALSE(line.benchThreads);  // the count went to the stress run
 
     const std::vector<std::string_view> bare{"--stress=30s"};
     const CommandLine defaults = ParseCommandLine(bare);
@@ -41,7 +42,8 @@ TEST(StressCommandLine, MisusesNameTheWord) {
         {{"--stress", "0s"}, "'0s'"},
         {{"--stress", "-5m"}, "'-5m'"},
         {{"--stress", "10x"}, "'10x'"},
-        {{"--stress"}, "'--stress' needs a value"},
+        {{"--stress"}, "'--stress' needs DURATION"},
+        {{"--stress", "--json"}, "'--stress' needs DURATION"},
         {{"--stress", "1m", "--threads", "none"}, "'none'"},
         {{"--stress", "1m", "--bench"}, "'--bench'"},
         {{"--stress", "1m", "--json=yes"}, "'--json' takes no value"},

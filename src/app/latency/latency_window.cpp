@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QShortcut>
 
+<<<<<<< HEAD
 #include "app/output/wrapped_text.h"
 #include "app/window/form1.h"
+=======
+>>>>>>> main
 #include "app/latency/latency_plot_painter.h"
 #include "platform/processor_report.h"
 
@@ -96,6 +99,7 @@ LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner) {
     return open;
 }
 
+<<<<<<< HEAD
 void AttachLatencyCurveMenu(TForm1& form) {
     TTabSheet* page = form.frame.cpuInfo;
     page->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -114,4 +118,13 @@ void AttachLatencyCurveMenu(TForm1& form) {
     page->setToolTip(QString::fromStdString(
         WrappedText("Memory latency curve: " + LatencyCurveShortcut().toString(QKeySequence::NativeText).toStdString() +
                     ", or this page's context menu (right click, Menu key or Shift+F10)")));
+=======
+void AttachLatencyCurveMenu(QWidget& page, QWidget& owner) {
+    page.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&page, &QWidget::customContextMenuRequested, &page, [page = &page, &owner](const QPoint& at) {
+        QMenu menu(page);
+        menu.addAction(MenuText, page, [&owner] { OpenLatencyCurveWindow(&owner); });
+        menu.exec(page->mapToGlobal(at));
+    });
+>>>>>>> main
 }

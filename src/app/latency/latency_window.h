@@ -13,8 +13,6 @@
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"
 
-class TForm1;
-
 class LatencyCurveWindow : public QWidget {
 public:
     // sizes: the blocks to measure; empty for 4 KiB to four times the largest reported cache.
@@ -48,7 +46,12 @@ private:
 // Opens the window, or raises the one already open.
 LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner);
 
+<<<<<<< HEAD
 // The "CPU Info" page's context menu with "Memory latency curve...", opened by a right click, the
 // Menu key or Shift+F10; the curve also opens with LatencyCurveShortcut.
 void AttachLatencyCurveMenu(TForm1& form);
 QKeySequence LatencyCurveShortcut();
+=======
+// A context menu on `page` with "Memory latency curve...", opening the window over `owner`.
+void AttachLatencyCurveMenu(QWidget& page, QWidget& owner);
+>>>>>>> main

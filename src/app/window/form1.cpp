@@ -67,7 +67,7 @@ TForm1::TForm1() : TForm("Form1") {
     diagnostic.testIt->OnClick = [this] { Button3Click(); };
     diagnostic.stopIt->OnClick = [this] { Button5Click(); };
 
-    AttachLatencyCurveMenu(*this);
+    AttachLatencyCurveMenu(*frame.cpuInfo, *this);
 
     Application->Guard([this] { FormCreate(); });
 }
