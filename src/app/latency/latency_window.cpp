@@ -7,11 +7,7 @@
 #include <QPointer>
 #include <QShortcut>
 
-<<<<<<< HEAD
 #include "app/output/wrapped_text.h"
-#include "app/window/form1.h"
-=======
->>>>>>> main
 #include "app/latency/latency_plot_painter.h"
 #include "platform/processor_report.h"
 
@@ -20,10 +16,9 @@ namespace {
 constexpr const char* MenuText = "Memory latency curve...";
 
 // The page's context menu, at a point on the screen.
-void ShowCpuInfoMenu(TForm1& form, QPoint at) {
-    TTabSheet* page = form.frame.cpuInfo;
-    QMenu menu(page);
-    QAction* curve = menu.addAction(MenuText, page, [&form] { OpenLatencyCurveWindow(&form); });
+void ShowCurveMenu(QWidget& page, QWidget& owner, QPoint at) {
+    QMenu menu(&page);
+    QAction* curve = menu.addAction(MenuText, &page, [&owner] { OpenLatencyCurveWindow(&owner); });
     curve->setShortcut(LatencyCurveShortcut());  // shown beside the entry
     menu.exec(at);
 }
@@ -99,32 +94,22 @@ LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner) {
     return open;
 }
 
-<<<<<<< HEAD
-void AttachLatencyCurveMenu(TForm1& form) {
-    TTabSheet* page = form.frame.cpuInfo;
-    page->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(page, &QWidget::customContextMenuRequested, page,
-                     [page, &form](const QPoint& at) { ShowCpuInfoMenu(form, page->mapToGlobal(at)); });
-    // From the keyboard: the keys that open a context menu, wherever the focus is, while the page
-    // is shown; and a shortcut to the curve itself, named in the menu and in the page's tooltip.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
-        auto* menuKey = new QShortcut(keys, &form);
-        QObject::connect(menuKey, &QShortcut::activated, page, [page, &form] {
-            if (form.frame.upperPages->ActivePage() == page) ShowCpuInfoMenu(form, page->mapToGlobal(QPoint(8, 8)));
-        });
-    }
-    auto* direct = new QShortcut(LatencyCurveShortcut(), &form);
-    QObject::connect(direct, &QShortcut::activated, &form, [&form] { OpenLatencyCurveWindow(&form); });
-    page->setToolTip(QString::fromStdString(
-        WrappedText("Memory latency curve: " + LatencyCurveShortcut().toString(QKeySequence::NativeText).toStdString() +
-                    ", or this page's context menu (right click, Menu key or Shift+F10)")));
-=======
 void AttachLatencyCurveMenu(QWidget& page, QWidget& owner) {
     page.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&page, &QWidget::customContextMenuRequested, &page, [page = &page, &owner](const QPoint& at) {
-        QMenu menu(page);
-        menu.addAction(MenuText, page, [&owner] { OpenLatencyCurveWindow(&owner); });
-        menu.exec(page->mapToGlobal(at));
-    });
->>>>>>> main
+    QObject::connect(&page, &QWidget::customContextMenuRequested, &page,
+                     [page = &page, &owner](const QPoint& at) { ShowCurveMenu(*page, owner, page->mapToGlobal(at)); });
+    // From the keyboard: the keys that open a context menu, wherever the focus is, while the page
+    // is the one shown; and a shortcut to the curve itself, named in the menu and in the page's
+    // tooltip.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* menuKey = new QShortcut(keys, &owner);
+        QObject::connect(menuKey, &QShortcut::activated, &page, [page = &page, &owner] {
+            if (page->isVisibleTo(&owner)) ShowCurveMenu(*page, owner, page->mapToGlobal(QPoint(8, 8)));
+        });
+    }
+    auto* direct = new QShortcut(LatencyCurveShortcut(), &owner);
+    QObject::connect(direct, &QShortcut::activated, &owner, [&owner] { OpenLatencyCurveWindow(&owner); });
+    page.setToolTip(QString::fromStdString(
+        WrappedText("Memory latency curve: " + LatencyCurveShortcut().toString(QKeySequence::NativeText).toStdString() +
+                    ", or this page's context menu (right click, Menu key or Shift+F10)")));
 }

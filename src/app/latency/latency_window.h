@@ -46,12 +46,8 @@ private:
 // Opens the window, or raises the one already open.
 LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner);
 
-<<<<<<< HEAD
-// The "CPU Info" page's context menu with "Memory latency curve...", opened by a right click, the
-// Menu key or Shift+F10; the curve also opens with LatencyCurveShortcut.
-void AttachLatencyCurveMenu(TForm1& form);
-QKeySequence LatencyCurveShortcut();
-=======
-// A context menu on `page` with "Memory latency curve...", opening the window over `owner`.
+// A context menu on `page` with "Memory latency curve...", opening the window over `owner`: by a
+// right click, or by the Menu key or Shift+F10 while the page is shown; the curve also opens with
+// LatencyCurveShortcut.
 void AttachLatencyCurveMenu(QWidget& page, QWidget& owner);
->>>>>>> main
+QKeySequence LatencyCurveShortcut();

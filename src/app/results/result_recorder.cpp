@@ -5,12 +5,8 @@
 #include <cmath>
 
 #include "app/window/activity.h"
-<<<<<<< HEAD
-#include "app/cli/command_line.h"
 #include "app/output/wrapped_text.h"
-=======
 #include "app/program/version.h"
->>>>>>> main
 #include "app/window/form1.h"
 #include "app/results/this_machine.h"
 #include "bench/benchmark_run.h"
