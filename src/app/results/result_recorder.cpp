@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/window/activity.h"
+#include "app/output/wrapped_text.h"
 #include "app/program/version.h"
 #include "app/window/form1.h"
 #include "app/results/this_machine.h"
@@ -78,8 +79,8 @@ void ResultRecorder::ShowEarlierRunsBut(std::int64_t runId) {
     history::MachineMedian earlier;
     const std::string warning = history::ReadTotalMedian(settings_.store, machine_, runId, earlier);
     const QString text = QString::fromStdString(
-        warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
-                        : "Earlier runs unknown: the result history cannot be read");
+        WrappedText(warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
+                                    : "Earlier runs unknown: the result history cannot be read"));
     if (!warning.empty()) Warn(warning);
     form_.benchmark.totalScoreName->setToolTip(text);
     form_.benchmark.scores[3]->setToolTip(text);
