@@ -17,6 +17,7 @@
 #include "app/window/form2.h"
 #include "app/program/program_end.h"
 #include "app/modes/history_run.h"
+#include "app/modes/bandwidth_report.h"
 #include "app/modes/latency_report.h"
 #include "app/headless/report_run.h"
 #include "app/program/qt_messages.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
             return RunHistoryReport(options);
         case ProgramAction::Stress:
             return RunStressCommand(options.stress);
+        case ProgramAction::Bandwidth:
+            return outputOpen ? RunBandwidthReport(options) : OutputClosed();
         case ProgramAction::Latency:
         case ProgramAction::Report:
             break;
