@@ -110,6 +110,11 @@ TEST_P(StressModeRun, JsonForScripts) {
     EXPECT_EQ(stress["errors"].toInteger(-1), 0);
     EXPECT_GE(stress["bytesVerified"].toDouble(), 16.0 * (1 << 20));
     EXPECT_TRUE(stress["firstErrors"].toArray().isEmpty());
+    // A second's run: one entry a second, the part the run ended in kept only when it is long.
+    const QJsonArray timeline = stress["timeline"].toArray();
+    ASSERT_GE(timeline.size(), 1);
+    ASSERT_LE(timeline.size(), 2);
+    EXPECT_EQ(timeline.at(0).toObject()["clockMhz"].toArray().size(), qsizetype(threads));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, StressModeRun, ::testing::Values(1u, 2u));
