@@ -9,6 +9,11 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+# The Debian package made from that build: its files, validators and lintian.
+rm -f build/release/kestrovia_*.deb
+cmake --build --preset release --target package >/dev/null
+scripts/check-package.sh build/release/kestrovia_*.deb
+
 # The code that runs on more than one thread: the stress run, the toolkit's worker threads, the
 # benchmark's workers, totals and scoring, the concurrent read passes and the ending of the program.
 threaded='(^|/)(StressRun|StressShortRun|StressModeRun|ThreadTest|MtWorkersTest|MtWorkerClassTest|BenchmarkRun[A-Za-z]*Test|TotalScoreTest|MemoryReadPass[A-Za-z]*|ProgramEnd|ProcessMessages)\.'

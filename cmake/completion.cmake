@@ -1,8 +1,10 @@
 # Writes the bash completion OUTPUT for PROGRAM from what it prints for --help, so that it knows
 # every option the program has.
 #   cmake -DPROGRAM=... -DNAME=... -DOUTPUT=... -P completion.cmake
-# Options whose argument names a file (FILE, PATH) complete file names, DIR directories; other
-# required arguments are left to the user; an optional one ("[PASSES]") does not stop completion.
+# Options whose argument names a file (FILE, PATH) complete file names (only the extensions the
+# help names, as "(.png or .svg)", and folders), DIR directories; N|all offers 1 to the number of
+# processors and "all"; DURATION and SIZE offer examples of their form as hints; other required
+# arguments are left to the user; an optional one ("[PASSES]") does not stop completion.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/help_lines.cmake)
 
@@ -11,6 +13,10 @@ set(options "")
 set(file_options "")
 set(dir_options "")
 set(value_options "")
+set(count_options "")
+set(duration_options "")
+set(size_options "")
+set(typed_file_cases "")
 foreach(line IN LISTS HELP_LINES)
   parse_option_line("${line}" opt)
   if(NOT opt_OPTION)
@@ -21,9 +27,17 @@ foreach(line IN LISTS HELP_LINES)
     # optional: the next word may as well be an option
   elseif(opt_ARG MATCHES "DIR")
     list(APPEND dir_options "${opt_OPTION}")
+  elseif(opt_ARG MATCHES "FILE|PATH" AND opt_TEXT MATCHES "\\(\\.([a-z0-9]+) or \\.([a-z0-9]+)\\)")
+    string(APPEND typed_file_cases "        ${opt_OPTION}) _${NAME}_files ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}; return ;;\n")
   elseif(opt_ARG MATCHES "FILE|PATH")
     list(APPEND file_options "${opt_OPTION}")
-  elseif(opt_ARG)
+  elseif(opt_ARG STREQUAL "N|all")
+    list(APPEND count_options "${opt_OPTION}")
+  elseif(opt_ARG STREQUAL "DURATION")
+    list(APPEND duration_options "${opt_OPTION}")
+  elseif(opt_ARG STREQUAL "SIZE")
+    list(APPEND size_options "${opt_OPTION}")
+  elseif(NOT opt_ARG STREQUAL "")  # "N" alone would read as false
     list(APPEND value_options "${opt_OPTION}")
   endif()
 endforeach()
@@ -33,10 +47,20 @@ endif()
 
 string(REPLACE ";" " " words "${options}")
 set(script "# bash completion for ${NAME}, generated from its --help text.\n")
+# Folders, and the files whose names end in one of the extensions given.
+string(APPEND script "_${NAME}_files() {\n")
+string(APPEND script "    local cur=\${COMP_WORDS[COMP_CWORD]} f ext\n")
+string(APPEND script "    compopt -o filenames 2>/dev/null\n")
+string(APPEND script "    COMPREPLY=(\$(compgen -d -- \"\$cur\"))\n")
+string(APPEND script "    while IFS= read -r f; do\n")
+string(APPEND script "        for ext in \"\$@\"; do [[ \$f == *.\$ext ]] && COMPREPLY+=(\"\$f\"); done\n")
+string(APPEND script "    done < <(compgen -f -- \"\$cur\")\n")
+string(APPEND script "}\n")
 string(APPEND script "_${NAME}() {\n")
 string(APPEND script "    local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD-1]}\n")
 string(APPEND script "    case \$prev in\n")
-foreach(kind IN ITEMS file dir value)
+string(APPEND script "${typed_file_cases}")
+foreach(kind IN ITEMS file dir count duration size value)
   if(NOT ${kind}_options)
     continue()
   endif()
@@ -45,6 +69,12 @@ foreach(kind IN ITEMS file dir value)
     set(action "compopt -o filenames; COMPREPLY=(\$(compgen -f -- \"\$cur\")); return")
   elseif(kind STREQUAL "dir")
     set(action "compopt -o filenames; COMPREPLY=(\$(compgen -d -- \"\$cur\")); return")
+  elseif(kind STREQUAL "count")
+    set(action "COMPREPLY=(\$(compgen -W \"\$(seq 1 \$(nproc 2>/dev/null || echo 1)) all\" -- \"\$cur\")); return")
+  elseif(kind STREQUAL "duration")
+    set(action "COMPREPLY=(\$(compgen -W '30s 5m 10m 1h 2h' -- \"\$cur\")); return")
+  elseif(kind STREQUAL "size")
+    set(action "COMPREPLY=(\$(compgen -W '256M 512M 1G 2G 4G' -- \"\$cur\")); return")
   else()
     set(action "COMPREPLY=(); return")
   endif()

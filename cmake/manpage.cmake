@@ -1,5 +1,5 @@
 # Writes the manual page OUTPUT from what PROGRAM prints for --help, so that the two never differ.
-#   cmake -DPROGRAM=... -DOUTPUT=... -DVERSION=... -DSUMMARY=... -P manpage.cmake
+#   cmake -DPROGRAM=... -DOUTPUT=... -DVERSION=... -DSUMMARY=... [-DSECTIONS=roff] -P manpage.cmake
 # The first line ("Usage: ...") is the synopsis; option lines go under OPTIONS; the paragraphs
 # before them are the description, those after them the exit status ("Exit code ...") or notes.
 cmake_minimum_required(VERSION 3.25)
@@ -42,7 +42,7 @@ foreach(line IN LISTS HELP_LINES)
     roff("${opt_ARG}" arg)
     roff("${opt_TEXT}" text)
     string(APPEND man ".TP\n\\fB${option}\\fR")
-    if(arg)
+    if(NOT arg STREQUAL "")  # not if(arg): "N" is one of CMake's false words
       string(APPEND man " \\fI${arg}\\fR")
     endif()
     string(APPEND man "\n${text}\n")
@@ -72,4 +72,9 @@ foreach(line IN LISTS HELP_LINES)
     string(APPEND man "${text}\n")
   endif()
 endforeach()
+# Sections that are not in --help (examples, files, see also) are kept as roff beside it.
+if(SECTIONS)
+  file(READ ${SECTIONS} sections)
+  string(APPEND man "${sections}")
+endif()
 file(WRITE ${OUTPUT} "${man}")

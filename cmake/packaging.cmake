@@ -11,9 +11,11 @@ add_custom_command(
   OUTPUT ${KESTROVIA_DOCS}/kestrovia.1.gz
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:kestrovia> -DNAME=kestrovia
           -DVERSION=${PROJECT_VERSION} -DSUMMARY=${KESTROVIA_SUMMARY}
+          -DSECTIONS=${CMAKE_SOURCE_DIR}/packaging/manpage-sections.roff
           -DOUTPUT=${KESTROVIA_DOCS}/kestrovia.1 -P ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
   COMMAND gzip -9nf ${KESTROVIA_DOCS}/kestrovia.1
   DEPENDS kestrovia ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
+          ${CMAKE_SOURCE_DIR}/packaging/manpage-sections.roff
           ${CMAKE_SOURCE_DIR}/cmake/help_lines.cmake
   VERBATIM)
 add_custom_command(
@@ -23,7 +25,15 @@ add_custom_command(
   DEPENDS kestrovia ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
           ${CMAKE_SOURCE_DIR}/cmake/help_lines.cmake
   VERBATIM)
-add_custom_target(kestrovia_docs ALL DEPENDS ${KESTROVIA_DOCS}/kestrovia.1.gz ${KESTROVIA_DOCS}/kestrovia.bash)
+# Debian's changelog, compressed reproducibly (no name, no time stamp in the gzip header).
+add_custom_command(
+  OUTPUT ${KESTROVIA_DOCS}/changelog.Debian.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog.Debian ${KESTROVIA_DOCS}/changelog.Debian
+  COMMAND gzip -9nf ${KESTROVIA_DOCS}/changelog.Debian
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog.Debian
+  VERBATIM)
+add_custom_target(kestrovia_docs ALL DEPENDS ${KESTROVIA_DOCS}/kestrovia.1.gz ${KESTROVIA_DOCS}/kestrovia.bash
+                                             ${KESTROVIA_DOCS}/changelog.Debian.gz)
 
 install(TARGETS kestrovia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/kestrovia.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -32,27 +42,35 @@ install(FILES packaging/kestrovia.svg
 install(FILES packaging/kestrovia.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME org.kestrovia.kestrovia.metainfo.xml)
 install(FILES ${KESTROVIA_DOCS}/kestrovia.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES packaging/copyright ${KESTROVIA_DOCS}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrovia)
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME kestrovia)
 install(FILES ${KESTROVIA_DOCS}/kestrovia.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kestrovia)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrovia)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# A Debian revision: the packaging has a changelog of its own (changelog.Debian.gz).
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_CONTACT "Kestrovia Multi Core developers <maintainers@kestrovia.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Kestrovia Multi Core: ${KESTROVIA_SUMMARY}")
+# The synopsis must not start with the package's name; description lines stay under 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${KESTROVIA_SUMMARY}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A single-window desktop utility that measures and exercises the processor and memory of the
-machine it runs on: cache sizes and speed figures, a benchmark of integer, floating-point and
-multi-threaded workloads with a total score, and a stability diagnostic of the caches, the
-memory and the arithmetic units. It also runs without a display and prints what the window
-shows, as text or JSON.")
+    "A single-window desktop utility that measures and exercises the processor
+and memory of the machine it runs on: cache sizes and speed figures, a
+benchmark of integer, floating-point and multi-threaded workloads with a total
+score, and a stability diagnostic of the caches, the memory and the arithmetic
+units. It also runs without a display and prints what the window shows, as
+text or JSON.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The libraries it links (Qt, libjpeg, the C++ runtime), as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The faces the window names or stands in for them; without them it falls back to the
-# desktop's sans serif.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-extra, fonts-liberation2, fonts-comic-neue")
+# The faces the window's fixed layout is measured in: without them a fallback face with wider
+# letters cuts its labels, so they are dependencies, not recommendations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-extra, fonts-liberation2, fonts-comic-neue")
 include(CPack)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package's contents: the files it installs, its dependencies, the desktop
 # entry and the AppStream metainfo as their validators see them, the manual page and the bash
-# completion against the program's own --help.
+# completion against the program's own --help, and lintian's verdict on the whole package.
 #   scripts/check-package.sh [--install] [kestrovia_*.deb]
 #   without a package: builds one (build/package, tests off) with the `package` target
 #   --install: also installs it with apt-get (root), runs `kestrovia --report`, removes it again
@@ -32,12 +32,15 @@ dpkg-deb -x "$deb" "$root"
 for path in usr/bin/kestrovia usr/share/applications/kestrovia.desktop \
             usr/share/icons/hicolor/scalable/apps/kestrovia.svg \
             usr/share/metainfo/org.kestrovia.kestrovia.metainfo.xml \
-            usr/share/man/man1/kestrovia.1.gz usr/share/bash-completion/completions/kestrovia; do
+            usr/share/man/man1/kestrovia.1.gz usr/share/bash-completion/completions/kestrovia \
+            usr/share/doc/kestrovia/copyright usr/share/doc/kestrovia/changelog.Debian.gz; do
   if [ -s "$root/$path" ]; then pass "/$path"; else fail "/$path is missing"; fi
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo; do
+# The libraries, and the faces the fixed layout is measured in (a wider fallback cuts labels).
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo \
+               fonts-wine fonts-dejavu-extra fonts-liberation2 fonts-comic-neue; do
   if grep -q "\b$library\b" <<<"$depends"; then pass "depends on $library"; else fail "no dependency on $library: $depends"; fi
 done
 
@@ -53,6 +56,13 @@ else
   fail "appstreamcli validate: $report"
 fi
 
+# Debian's own checks: no error and no warning (overrides shipped with the package apply).
+if report=$(lintian --fail-on error,warning "$deb" 2>&1); then
+  pass "lintian: no error, no warning"
+else
+  fail "lintian: $report"
+fi
+
 # Every option of --help, in the manual page and in the completion.
 help=$("$root/usr/bin/kestrovia" --help)
 mapfile -t options < <(grep -oE '^  -[-A-Za-z0-9]+' <<<"$help" | tr -d ' ')
@@ -64,6 +74,11 @@ for option in "${options[@]}"; do
   grep -q -- "^ *$option\b" <<<"$manual" || fail "the manual page does not list $option"
 done
 pass "manual page lists ${#options[@]} options"
+for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES FILES "SEE ALSO"; do
+  grep -q "^$section\$" <<<"$manual" || fail "the manual page has no $section section"
+done
+# An option that takes an argument is shown with it ("--runs N").
+grep -q -- '^ *--runs N\b' <<<"$manual" || fail "the manual page shows --runs without its argument"
 
 completion=$root/usr/share/bash-completion/completions/kestrovia
 bash -n "$completion" || fail "bash completion does not parse"
@@ -73,6 +88,19 @@ for option in "${options[@]}"; do
   grep -qx -- "$option" <<<"$offered" || fail "bash completion does not offer $option"
 done
 pass "bash completion offers every long option"
+# Option values: processor counts and "all", plot files by their extension.
+complete_after() {
+  (cd "$2" && bash -c 'source "$1"; COMP_WORDS=(kestrovia "$2" "$3"); COMP_CWORD=2; _kestrovia; printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$1" "${3:-}")
+}
+values=$(mktemp -d)
+touch "$values/curve.png" "$values/curve.svg" "$values/notes.txt"
+offered=$(complete_after --threads "$values")
+grep -qx 1 <<<"$offered" && grep -qx all <<<"$offered" && pass "--threads completes 1 and all" ||
+  fail "--threads completes: $offered"
+offered=$(complete_after --plot "$values" curve)
+if [ "$(sort <<<"$offered" | tr '\n' ' ')" = "curve.png curve.svg " ]; then pass "--plot completes .png and .svg files"
+else fail "--plot completes: $offered"; fi
+rm -rf "$values"
 
 if [ -n "$install" ]; then
   apt_install=(apt-get install -y -qq "$deb")

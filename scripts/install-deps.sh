@@ -8,7 +8,7 @@ packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libjpeg62-turbo-dev libsq
           xvfb xauth openbox x11-utils imagemagick
           qt6ct  # the dark desktop theme of scripts/screenshot.sh --theme dark
           # the package: dependencies (dpkg-shlibdeps, file), checks of its files
-          dpkg-dev file gzip man-db desktop-file-utils appstream)
+          dpkg-dev file gzip man-db desktop-file-utils appstream lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

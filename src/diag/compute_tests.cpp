@@ -26,8 +26,8 @@ std::int64_t DiagFermaFormula(PowerFunction power, std::int32_t iterationLimit) 
     return errors;
 }
 
-std::int32_t DigitPiStep(std::uint32_t iterations) {
-    const std::int32_t errorValue = DigitPiLoop(iterations);
+std::int32_t DigitPiStep(std::uint32_t iterations, DigitPiSeam seam) {
+    const std::int32_t errorValue = DigitPiLoop(iterations, seam);
     ProcessMessages();
     if (errorValue > 0) {
         ShowStatus(diag_words::ErrorCount(errorValue));
@@ -36,13 +36,14 @@ std::int32_t DigitPiStep(std::uint32_t iterations) {
     return errorValue;
 }
 
-std::int64_t DiagDigitPi(std::uint32_t iterations) {
+std::int64_t DiagDigitPi(std::uint32_t iterations, std::int32_t wrongSumStep) {
     std::int64_t failedSteps = 0;
     std::int32_t s = 0;
     do {
         ShowPanel(DiagTest::DigitPi, diag_words::DoneText(s));
         ProcessMessages();
-        if (DigitPiStep(iterations) > 0) ++failedSteps;
+        const DigitPiSeam seam = s == wrongSumStep ? DigitPiSeam::WrongSum : DigitPiSeam::None;
+        if (DigitPiStep(iterations, seam) > 0) ++failedSteps;
         ++s;
     } while (s < Steps && !StopRequested);
     return failedSteps;

@@ -2,9 +2,9 @@
 
 #include "bench/keep_alive.h"
 
-std::int32_t DigitPiLoop(std::uint32_t iterations) {
+std::int32_t DigitPiLoop(std::uint32_t iterations, DigitPiSeam seam) {
     long double d = 1.0L;  // the increment
-    long double u = 1.0L;  // rising sum
+    long double u = seam == DigitPiSeam::WrongSum ? 2.0L : 1.0L;  // rising sum
     long double w = 1.0L;  // falling sum
     std::uint32_t x = 3;
     std::uint32_t y = 2;
@@ -28,5 +28,9 @@ std::int32_t DigitPiLoop(std::uint32_t iterations) {
     std::uint32_t v = x;
     if (y != 4) ++v;
     if (x != 0) ++v;
+    // Every partial sum is an integer below 2^33, so the extended format holds each one exactly.
+    const long double count = static_cast<long double>(iterations);
+    if (u != 1.0L + count) ++v;
+    if (w != 1.0L - count) ++v;
     return static_cast<std::int32_t>(v);
 }

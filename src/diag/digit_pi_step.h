@@ -5,7 +5,12 @@
 
 inline constexpr std::uint32_t DigitPiIterations = 1385447424;
 
-// Runs the loop `iterations` times and returns the chain's error value: 0 on a correct processor
-// once the loop has run 33 times or more. The floating-point sums are the load and are never
-// examined.
-std::int32_t DigitPiLoop(std::uint32_t iterations);
+// Test seam, never set by a real run: WrongSum starts the rising sum one increment too high, as a
+// processor that miscalculated one addition would leave it.
+enum class DigitPiSeam { None, WrongSum };
+
+// Runs the loop `iterations` times and returns the error value: 0 on a correct processor once the
+// loop has run 33 times or more. The chain's end state adds to it as it always did; each of the
+// two sums that does not end at its exact value (1 + iterations and 1 - iterations: integers far
+// below 2^64, so exact in the extended format) adds one more.
+std::int32_t DigitPiLoop(std::uint32_t iterations, DigitPiSeam seam = DigitPiSeam::None);

@@ -17,12 +17,16 @@
 #include "platform/thermal_sensors.h"
 
 // Test seam: flips one bit of one element of one thread's region after that thread has written
-// the pattern of the given pass, so that its read-back must find it.
+// the pattern of the given pass, so that its read-back must find it; or, as WrongSum, makes the
+// rising sum of that thread's given floating-point slice wrong, so that its check must find it.
+enum class StressFaultKind { BitFlip, WrongSum };
+
 struct StressFault {
     unsigned thread = 0;
-    std::uint64_t pass = 0;  // counted per thread from 0
+    std::uint64_t pass = 0;  // counted per thread from 0: pattern passes, or floating-point slices
     std::size_t element = 0;
     unsigned bit = 0;
+    StressFaultKind kind = StressFaultKind::BitFlip;
 };
 
 struct StressPlan {

@@ -89,7 +89,8 @@ bool ReadSpan(const StressRegion& region, Span span, StressPattern pattern, Stre
 
 void InjectFault(const StressRegion& region, std::uint64_t pass, Span written, const StressShared& shared) {
     const auto& fault = shared.fault;
-    if (!fault || fault->thread != region.thread || fault->pass != pass) return;
+    if (!fault || fault->kind != StressFaultKind::BitFlip || fault->thread != region.thread || fault->pass != pass)
+        return;
     if (fault->element < written.begin || fault->element >= written.end) return;
     volatile std::uint64_t& element = region.elements[fault->element];
     element = element ^ (1ull << (fault->bit % 64));
@@ -116,7 +117,8 @@ bool PatternPass(const StressRegion& region, std::uint64_t pass, StressShared& s
 }
 
 // One slice of the Ferma check or of the Pi check, in turn.
-void ComputeSlice(std::uint64_t slice, unsigned thread, StressErrorLog& errors) {
+void ComputeSlice(std::uint64_t slice, unsigned thread, StressShared& shared) {
+    StressErrorLog& errors = shared.errors;
     StressError error;
     error.thread = thread;
     if (slice % 2 == 0) {
@@ -127,7 +129,12 @@ void ComputeSlice(std::uint64_t slice, unsigned thread, StressErrorLog& errors) 
         error.found = static_cast<std::uint64_t>(mismatches);
         errors.Record(error, error.found);
     } else {
-        const std::int32_t value = DigitPiLoop(kPiSliceIterations);
+        const auto& fault = shared.fault;
+        const bool wrongSum = fault && fault->kind == StressFaultKind::WrongSum && fault->thread == thread &&
+                              fault->pass == slice / 2;
+        // The error value covers the chain and both sums.
+        const std::int32_t value =
+            DigitPiLoop(kPiSliceIterations, wrongSum ? DigitPiSeam::WrongSum : DigitPiSeam::None);
         if (value == 0) return;
         error.check = StressCheck::FloatingPoint;
         error.found = static_cast<std::uint32_t>(value);
@@ -162,7 +169,7 @@ void RunStressThread(const StressRegion& region, StressShared& shared) {
         computeOwed += (ThreadClock::now() - start) / kMemoryShareOfCompute;
         while (computeOwed.count() > 0 && !shared.stop.load(std::memory_order_relaxed)) {
             const auto sliceStart = ThreadClock::now();
-            ComputeSlice(slice++, region.thread, shared.errors);
+            ComputeSlice(slice++, region.thread, shared);
             AnswerClockRequest(region.thread, shared);
             computeOwed -= ThreadClock::now() - sliceStart;
         }

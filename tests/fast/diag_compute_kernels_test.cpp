@@ -31,6 +31,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{32, 1},  // X = 0 but Y came from 2^31
                       ChainCase{33, 0}, ChainCase{100000, 0}));
 
+// The sums are checked too: a rising sum one increment high adds one to the value, whatever the
+// chain says.
+TEST(DigitPiSums, AWrongSumAddsOneToTheErrorValue) {
+    EXPECT_EQ(DigitPiLoop(100000, DigitPiSeam::WrongSum), 1);
+    EXPECT_EQ(DigitPiLoop(0, DigitPiSeam::WrongSum), 3 + 2 + 1);
+    EXPECT_EQ(DigitPiLoop(32, DigitPiSeam::WrongSum), 2);
+}
+
 // Records every power call and answers with the true wrapping power.
 struct PowerLog {
     static inline std::vector<std::pair<std::int64_t, std::int64_t>> calls;

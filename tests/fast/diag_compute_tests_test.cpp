@@ -86,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PiCase{0, 100, "5", 3},
                       PiCase{31, 0, "...", 2}));  // a negative error value is not shown
 
+TEST_F(DiagFixture, DigitPiReportsAWrongSumInItsStep) {
+    RecordAt("Panel59");
+    EXPECT_EQ(DiagDigitPi(1000, 41), 1);
+    EXPECT_EQ(Status(), "1");
+    // Only step 41 has a third point, after showing its error value.
+    EXPECT_EQ(int(seen.size()), 100 * 2 + 1);
+    EXPECT_EQ(PanelText("Panel59"), "done 99%");
+}
+
 TEST_F(DiagFixture, DigitPiEnteredWithTheStopAskedRunsOneStep) {
     StopRequested = true;
     RecordAt("Panel59");

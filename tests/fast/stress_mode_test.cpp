@@ -142,6 +142,18 @@ TEST(StressMode, AnInjectedFaultFailsWithItsAddress) {
     EXPECT_EQ(first["found"].toString(), "0x8000000000000000");
 }
 
+TEST(StressMode, AWrongFloatingPointSumFails) {
+    StressFault fault;
+    fault.thread = 1;
+    fault.pass = 0;  // the thread's first floating-point slice
+    fault.kind = StressFaultKind::WrongSum;
+    const Outcome run = RunRequest(Request(2), fault);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(LastLine(run.out), "FAIL");
+    EXPECT_NE(run.out.find("  errors           1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1. floating-point check, thread 1"), std::string::npos) << run.out;
+}
+
 TEST(StressMode, ASizeLargerThanMemoryRunsNothing) {
     StressRequest request = Request(1);
     request.memory = "1000000T";
