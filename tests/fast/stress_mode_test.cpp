@@ -19,7 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(StressCommandLine, ReadsItsWords) {
-    const std::vector<std::string_view> args{"--threads", "2", "--stress", "10m", "--memory=512M", "--json"};
+    const std::vector<std::string_view> args{"--threads", "2", "--stress", "10m", "--memory=512M", "--json",
+                                             "--plot", "run.svg"};
     const CommandLine line = ParseCommandLine(args);
     ASSERT_EQ(line.action, ProgramAction::Stress) << line.error;
     EXPECT_EQ(line.stress.duration, 600s);
@@ -27,6 +28,7 @@ TEST(StressCommandLine, ReadsItsWords) {
     EXPECT_EQ(line.stress.threads.count, 2u);
     EXPECT_EQ(line.stress.memory, "512M");
     EXPECT_TRUE(line.stress.json);
+    EXPECT_EQ(line.stress.plotFile, "run.svg");
 
     const std::vector<std::string_view> bare{"--stress=30s"};
     const CommandLine defaults = ParseCommandLine(bare);
@@ -46,6 +48,8 @@ TEST(StressCommandLine, MisusesNameTheWord) {
         {{"--stress", "1m", "--bench"}, "'--bench'"},
         {{"--stress", "1m", "--json=yes"}, "'--json' takes no value"},
         {{"--threads", "2", "--stress=1m", "extra"}, "'extra'"},
+        {{"--stress", "1m", "--plot", "run.txt"}, "must end in .png or .svg, not 'run.txt'"},
+        {{"--stress", "1m", "--plot"}, "'--plot' needs a value"},
     };
     for (const auto& [args, part] : cases) {
         const CommandLine line = ParseCommandLine(args);

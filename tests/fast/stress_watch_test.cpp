@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/latency/latency_plot_svg.h"
+#include "app/latency/stress_plot_scene.h"
 #include "app/output/stress_summary.h"
 #include "diag/stress_run.h"
 #include "diag/stress_watch.h"
@@ -176,6 +178,32 @@ TEST(StressWatchOutput, SummaryTextAndJson) {
     progress.hottestCelsius = 71;
     EXPECT_EQ(StressProgressLine(progress, 10min),
               "1:05 of 10:00  passes 0  verified 0.0 MiB  errors 0  lowest clock 3012 MHz  hottest 71.0 \u00b0C");
+}
+
+// Throughput, clock and, with a sensor, temperature: one trace each, a point per second with a
+// figure, later seconds further right, and the hotter second higher up.
+TEST(StressPlot, OneBandPerFigureOverTheSameSeconds) {
+    const std::vector<StressSecond> timeline = Timeline(3, 3000);
+    const PlotScene scene = StressPlotScene(timeline, 720, 560);
+    ASSERT_EQ(scene.traces.size(), 3u);
+    for (const auto& trace : scene.traces) {
+        ASSERT_EQ(trace.size(), timeline.size());
+        for (std::size_t i = 1; i < trace.size(); ++i) EXPECT_GT(trace[i].x, trace[i - 1].x);
+        for (const PlotPoint& p : trace) {
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.y, 560);
+        }
+    }
+    const auto& temperature = scene.traces[2];
+    EXPECT_LT(temperature[1].y, temperature[0].y);  // 80 above 50.5
+    const std::string svg = LatencyPlotSvg(scene);
+    std::size_t polylines = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
+    EXPECT_EQ(polylines, 3u);
+
+    std::vector<StressSecond> cold = timeline;
+    for (StressSecond& s : cold) s.celsius.reset();
+    EXPECT_EQ(StressPlotScene(cold, 720, 560).traces.size(), 2u);  // no sensor, no band
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ constexpr std::string_view kUsage =
     "Usage: kestrovia [--report] [--bench [--runs N] [--threads N|all]] [--diag [PASSES]] "
     "[--tests LIST] [--json] [--no-save] | --history [--json] | --compare [--json] | "
     "--latency [--plot FILE] [--json] | --stress DURATION [--threads N|all] [--memory SIZE] "
-    "[--json] | --help | --version";
+    "[--json] [--plot FILE] | --help | --version";
 
 // A whole number from `low` to `high`, nothing before or after it.
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -214,7 +214,8 @@ std::string UsageText() {
            "                   the same machine\n"
            "  --latency        measure the memory latency curve (a few seconds) and print it\n"
            "                   with the cache sizes the processor reports\n"
-           "  --plot FILE      with --latency: also draw the curve into FILE (.png or .svg)\n"
+           "  --plot FILE      with --latency: also draw the curve into FILE (.png or .svg);\n"
+           "                   with --stress: throughput, clock and temperature over time\n"
            "  --stress DURATION  without the window: load every processor and the memory for\n"
            "                   DURATION (30s, 10m, 2h), writing patterns and reading them back\n"
            "                   between integer and floating-point checks; ends with PASS or FAIL\n"

@@ -27,7 +27,7 @@ Parsed<StressRequest> ParseStressWords(std::span<const std::string_view> args) {
         const std::string_view name = word.substr(0, equals);
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos) value = word.substr(equals + 1);
-        const bool takesValue = name == kStress || name == "--threads" || name == "--memory";
+        const bool takesValue = name == kStress || name == "--threads" || name == "--memory" || name == "--plot";
         if (takesValue && !value && i + 1 < args.size()) value = args[++i];
         if (takesValue && !value) return Refused("option '" + std::string(name) + "' needs a value");
         if (!takesValue && value) return Refused("option '" + std::string(name) + "' takes no value");
@@ -43,6 +43,13 @@ Parsed<StressRequest> ParseStressWords(std::span<const std::string_view> args) {
             request.threads = *threads.value;
         } else if (name == "--memory") {
             request.memory = std::string(*value);
+        } else if (name == "--plot") {
+            const std::string file(*value);
+            if (!file.ends_with(".png") && !file.ends_with(".svg") && !file.ends_with(".PNG") &&
+                !file.ends_with(".SVG")) {
+                return Refused("FILE of --plot must end in .png or .svg, not '" + file + "'");
+            }
+            request.plotFile = file;
         } else if (name == "--json") {
             request.json = true;
         } else {

@@ -1,5 +1,5 @@
 #pragma once
-// --stress DURATION [--threads N|all] [--memory SIZE] [--json]: the words of a stress run. Pure,
+// --stress DURATION [--threads N|all] [--memory SIZE] [--json] [--plot FILE]: the words of a stress run. Pure,
 // like the rest of the command line; the memory is checked against the machine when the run
 // starts.
 #include <chrono>
@@ -15,6 +15,7 @@ struct StressRequest {
     ThreadCount threads{true, 0};
     std::optional<std::string> memory;  // SIZE as written; the default without
     bool json = false;
+    std::string plotFile;  // --plot: where the timeline is drawn (.png or .svg); empty for none
 };
 
 // Whether the words ask for a stress run (then ParseStressWords reads all of them).
