@@ -85,6 +85,7 @@ public:
             second.throttleEvents = *throttles >= *throttleAtStart_ ? *throttles - *throttleAtStart_ : 0;
         }
         second.errors = shared_.errors.Count();
+        if (plan_.onSecond) plan_.onSecond(second);
         timeline_.push_back(std::move(second));
     }
 

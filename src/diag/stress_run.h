@@ -45,6 +45,8 @@ struct StressPlan {
     std::uint64_t passLimit = 0;
     // Where the watch reads temperatures and throttle counts; tests give a fixture tree.
     std::string sysRoot = std::string(platform::SystemSysfs);
+    // Called on the controlling thread with each second as the watch takes it.
+    std::function<void(const StressSecond&)> onSecond;
 };
 
 struct StressProgress {

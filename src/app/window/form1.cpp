@@ -2,6 +2,7 @@
 
 #include "app/window/cpu_info_notes.h"
 #include "app/latency/latency_window.h"
+#include "app/latency/stress_window.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
 #include "toolkit/application.h"
@@ -60,6 +61,7 @@ TForm1::TForm1() : TForm("Form1") {
     diagnostic.stopIt->OnClick = [this] { Button5Click(); };
 
     AttachLatencyCurveMenu(*this);
+    AttachStressRunMenu(*this);
 
     Application->Guard([this] { FormCreate(); });
 }
