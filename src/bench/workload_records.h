@@ -1,7 +1,7 @@
 #pragma once
 // One record per benchmark workload. The run's single-thread table, the multi-thread tests, the
-// window's result panels, the report's benchmark rows and the bench programs all read them, so a
-// numerator or a label is changed in one line of workload_records.cpp.
+// report's benchmark rows, the result history and the bench programs all read them, so a numerator
+// is changed in one line of workload_records.cpp. The window binds its panels to them by name.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -12,18 +12,15 @@ enum class Sweep { None, Head, Tail };  // none, before the kernel, after it
 
 // The multi-thread test that runs the same kernel on worker threads.
 struct ThreadedTwin {
-    int slot;                   // 1 to 8: its place in the multi-thread phase and in MtTotals
-    std::string_view rowLabel;  // its row in the "Multi Thread Speed" group
-    std::string_view panel;
+    int slot;                // 1 to 8: its place in the multi-thread phase and in MtTotals
+    std::string_view title;  // its row's name in the "Multi Thread Speed" group
     std::int32_t numerator;
     bool sweeps;  // runs the record's tail sweep after the kernel
 };
 
 struct WorkloadRecord {
-    std::string_view name;       // for the bench programs
-    std::string_view rowLabel;   // the row label in the window
-    std::string_view labelTail;  // a second label continuing it ("Digit" "e"), or empty
-    std::string_view panel;      // the result panel
+    std::string_view name;   // the workload's id: the bench programs and the window's binding
+    std::string_view title;  // its row's name, as the window's row label reads, in reports and history
     void (*prepare)();           // untimed, before every run; nullptr for none
     void (*kernel)();
     Sweep sweep;

@@ -29,8 +29,8 @@ void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& e
             const std::int64_t errors = DiagnosticTestTable[i].run();
             errorsFound += errors;
             // A stop asked for while the test ran cut it short: it must not claim a clean run.
-            const QString verdict = diag_words::Verdict(errors, StopRequested);
-            ShowPanel(test, verdict);
+            const TestVerdict verdict = VerdictOf(errors, StopRequested);
+            ShowPanel(test, diag_words::Verdict(verdict));
             Raise(events.testDone, test, verdict);
         }
         ++PassesDone;

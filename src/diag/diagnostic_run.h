@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "diag/diag_window.h"
+#include "diag/test_verdict.h"
 
 struct DiagnosticSwitches {
     std::function<bool(DiagTest)> ticked;  // asked when the test's turn comes
@@ -18,7 +19,7 @@ struct DiagnosticSwitches {
 struct DiagnosticEvents {
     std::function<void()> passStarted;  // after the status line was shown and messages processed
     std::function<void(DiagTest)> testStarted;
-    std::function<void(DiagTest, const QString& verdict)> testDone;  // the verdict is in its panel
+    std::function<void(DiagTest, const TestVerdict&)> testDone;  // the verdict is in its panel
     std::function<void(std::uint32_t passesDone)> passDone;
 };
 

@@ -12,12 +12,12 @@ std::int32_t L1Load() { return std::int32_t(std::uint32_t(L1Speed) * 40u); }
 }  // namespace
 
 const std::array<DiagnosticTest, DiagnosticTestCount> DiagnosticTestTable{{
-    {"Label60", "CheckBox2", "Panel52", [] { return DiagL1DataWrite(L1TestUnits, L1Load()); }},
-    {"Label67", "CheckBox1", "Panel55", [] { return DiagL1DataRead(L1TestUnits, L1Load()); }},
-    {"Label61", "CheckBox3", "Panel53", [] { return DiagL2Write(L2TestBytes, L2Speed); }},
-    {"Label68", "CheckBox6", "Panel56", [] { return DiagL2Read(L2TestBytes, L2Speed); }},
-    {"Label62", "CheckBox4", "Panel54", [] { return DiagRamWrite(MemSpeed); }},
-    {"Label69", "CheckBox7", "Panel57", [] { return DiagRamRead(MemSpeed); }},
-    {"Label70", "CheckBox8", "Panel58", [] { return DiagFermaFormula(); }},
-    {"Label71", "CheckBox9", "Panel59", [] { return DiagDigitPi(); }},
+    {"Cache L1 Data write", [] { return DiagL1DataWrite(L1TestUnits, L1Load()); }},
+    {"Cache L1 Data read", [] { return DiagL1DataRead(L1TestUnits, L1Load()); }},
+    {"Cache L2 write", [] { return DiagL2Write(L2TestBytes, L2Speed); }},
+    {"Cache L2 read", [] { return DiagL2Read(L2TestBytes, L2Speed); }},
+    {"RAM Controler write", [] { return DiagRamWrite(MemSpeed); }},
+    {"RAM Controler read", [] { return DiagRamRead(MemSpeed); }},
+    {"[ALU] Ferma formula", [] { return DiagFermaFormula(); }},
+    {"[FPU] Digit  \"Pi\"", [] { return DiagDigitPi(); }},
 }};

@@ -1,7 +1,7 @@
 #pragma once
-// The diagnostic's eight tests in their order of execution. Each gate is paired with its row by
-// its place on the page, not by its number. A routine reads the start-up figures at the moment it
-// is called and returns the errors its test found.
+// The diagnostic's eight tests in their order of execution (DiagTest). A routine reads the start-up
+// figures at the moment it is called and returns the errors its test found. The window binds its
+// rows, gates and panels to the tests by their place in this table.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +9,7 @@
 inline constexpr std::size_t DiagnosticTestCount = 8;
 
 struct DiagnosticTest {
-    const char* label;  // the row's caption label
-    const char* gate;   // its "On" check box
-    const char* panel;  // its result panel
+    const char* title;  // the row's name, as its label on the page reads, in reports
     std::int64_t (*run)();
 };
 

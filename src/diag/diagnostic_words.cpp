@@ -8,13 +8,12 @@ QString CacheProgress(bool reads, std::int32_t step) {
     return (reads ? "reading: " : "writing: ") + QString::number(step) + "%";
 }
 
-QString Verdict(std::int64_t errors, bool stopped) {
-    const QString word = stopped ? "stopped" : "done";
-    if (errors != 0) return word + ": " + QString::number(errors) + " errors";
-    return stopped ? word : word + ": Ok";
+QString Verdict(const TestVerdict& verdict) {
+    if (verdict.kind == VerdictKind::NotRun) return "not run";
+    const QString word = verdict.kind == VerdictKind::Stopped ? "stopped" : "done";
+    if (verdict.errors != 0) return word + ": " + QString::number(verdict.errors) + " errors";
+    return verdict.kind == VerdictKind::Stopped ? word : word + ": Ok";
 }
-
-bool IsOkVerdict(const QString& caption) { return caption == Verdict(0); }
 
 QString TestingNow() { return "CPU is testing now!"; }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "diag/test_verdict.h"
+
 namespace diag_words {
 
 // "done " k "%": the progress of the memory and compute tests.
@@ -13,9 +15,9 @@ QString DoneText(std::int32_t step);
 QString CacheProgress(bool reads, std::int32_t step);
 
 // A test's closing word: "done: Ok" or "done: " N " errors" when it ran to its end; "stopped" or
-// "stopped: " N " errors" when a stop was asked for while it ran.
-QString Verdict(std::int64_t errors, bool stopped = false);
-bool IsOkVerdict(const QString& caption);
+// "stopped: " N " errors" when a stop was asked for while it ran; "not run" for a test whose turn
+// did not come.
+QString Verdict(const TestVerdict& verdict);
 
 // The status line.
 QString TestingNow();

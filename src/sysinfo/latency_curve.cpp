@@ -10,6 +10,8 @@
 #include <numeric>
 #include <random>
 
+#include "platform/huge_pages.h"
+
 namespace sysinfo {
 namespace {
 
@@ -77,8 +79,9 @@ double NsPerLoad(Line* start, std::uint64_t lineCount) {
     const std::uint64_t loads =
         std::clamp<std::uint64_t>(static_cast<std::uint64_t>(runNs / std::max(probeNs, 0.1)), 1u << 10, 1u << 22) /
         8 * 8;
+    // Five here, and three chases a size: fifteen runs in all.
     double best = TimedNs(p, loads);
-    for (int run = 1; run < 10; ++run) best = std::min(best, TimedNs(p, loads));
+    for (int run = 1; run < 5; ++run) best = std::min(best, TimedNs(p, loads));
     return best / static_cast<double>(loads);
 }
 
@@ -97,19 +100,24 @@ std::vector<std::uint64_t> LatencyBlockSizes(std::uint64_t largestCacheBytes) {
 
 std::vector<LatencyPoint> MeasureLatencyCurve(const std::vector<std::uint64_t>& sizes,
                                               const std::atomic<bool>& cancel,
-                                              const std::function<void(const LatencyPoint&)>& pointReady) {
+                                              const std::function<void(const LatencyPoint&)>& pointReady,
+                                              LatencyMemory* memory) {
     std::vector<LatencyPoint> curve;
     if (sizes.empty()) return curve;
     const std::uint64_t largest = *std::max_element(sizes.begin(), sizes.end());
     const auto lines = CommittedLines(largest);
     if (lines == nullptr) return curve;
+    if (memory != nullptr) *memory = {largest, platform::HugePageBytesOf(lines.get(), largest)};
     std::mt19937_64 random(0x5EED);
     for (const std::uint64_t bytes : sizes) {
-        if (cancel.load(std::memory_order_relaxed)) break;
         const std::uint64_t count = std::max<std::uint64_t>(bytes / LineBytes, 2);
-        Line* start = LinkRandomCycle(lines.get(), count, random);
-        if (cancel.load(std::memory_order_relaxed)) break;
-        const LatencyPoint point{bytes, NsPerLoad(start, count)};
+        double chases[3];
+        for (double& ns : chases) {
+            if (cancel.load(std::memory_order_relaxed)) return curve;
+            ns = NsPerLoad(LinkRandomCycle(lines.get(), count, random), count);
+        }
+        std::sort(std::begin(chases), std::end(chases));
+        const LatencyPoint point{bytes, chases[1]};
         curve.push_back(point);
         if (pointReady) pointReady(point);
     }

@@ -7,7 +7,10 @@ namespace sysinfo {
 namespace {
 
 constexpr double LevelTolerance = 1.15;
-constexpr double MinimumStep = 1.3;
+// Inside a cache the curve can rise by a third where the translation buffers run out, and in
+// memory by as much where page tables no longer fit in the caches; a cache running out raises it
+// by far more than half.
+constexpr double MinimumStep = 1.5;
 // Three of the curve's points span three quarters of a doubling: a run shorter than that between
 // two others is part of a climb (the translation buffers running out on the way often leave such
 // shoulders), not a cache of its own.
@@ -91,6 +94,22 @@ std::vector<LatencyStep> DetectLatencySteps(const std::vector<LatencyPoint>& poi
         if (high.ns >= low.ns * MinimumStep) steps.push_back({Crossing(points, y, low, high), low.ns, high.ns});
     }
     return steps;
+}
+
+const platform::CacheInfo* CacheAtStep(const LatencyStep& step, const platform::CacheTopology& caches) {
+    const platform::CacheInfo* nearest = nullptr;
+    double nearestDistance = 0;
+    for (const auto& cache : caches.caches) {
+        if (cache.kind == platform::CacheKind::Instruction || cache.sizeBytes == 0 || step.bytes == 0) continue;
+        const double ratio = static_cast<double>(step.bytes) / static_cast<double>(cache.sizeBytes);
+        if (ratio < 0.75 || ratio > 1.25) continue;
+        const double distance = std::abs(std::log(ratio));
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = &cache;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 }  // namespace sysinfo

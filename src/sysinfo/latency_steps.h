@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/cache_topology.h"
 #include "sysinfo/latency_curve.h"
 
 namespace sysinfo {
@@ -14,7 +15,12 @@ struct LatencyStep {
 };
 
 // points ascending by size. A level is a run of at least three points within 15% of its median; a
-// climb of at least 30% from one level to the next is a step. Single outliers are ignored.
+// climb of at least half from one level to the next is a step. Single outliers are ignored.
 std::vector<LatencyStep> DetectLatencySteps(const std::vector<LatencyPoint>& points);
+
+// The reported data or unified cache a step marks the end of: the one whose size lies within a
+// quarter of the step's position (the nearest on a logarithmic scale when several do); nullptr
+// when none does.
+const platform::CacheInfo* CacheAtStep(const LatencyStep& step, const platform::CacheTopology& caches);
 
 }  // namespace sysinfo

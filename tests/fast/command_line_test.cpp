@@ -12,7 +12,7 @@ namespace {
 
 CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
 
-using Tests = std::array<bool, kDiagnosticTests>;
+using Tests = std::array<bool, DiagnosticTestCount>;
 constexpr Tests kAll{true, true, true, true, true, true, true, true};
 
 struct Accepted {
@@ -72,6 +72,11 @@ const Accepted kAccepted[] = {
     {"Compare", {"--compare"}, ProgramAction::Compare},
     {"Latency", {"--latency"}, ProgramAction::Latency},
     {"LatencyJson", {"--json", "--latency"}, ProgramAction::Latency, false, false, true},
+    {"Stress", {"--stress", "30s"}, ProgramAction::Stress},
+    // --no-save is one rule for every mode: taken, and meaningless where nothing is stored.
+    {"NoSaveWithHistory", {"--history", "--no-save"}, ProgramAction::History, false, false, false, 1, kAll, 1, false},
+    {"NoSaveWithLatency", {"--no-save", "--latency"}, ProgramAction::Latency, false, false, false, 1, kAll, 1, false},
+    {"NoSaveWithStress", {"--stress=1s", "--no-save"}, ProgramAction::Stress, false, false, false, 1, kAll, 1, false},
 };
 
 TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
@@ -143,6 +148,18 @@ const Misused kMisused[] = {
     {"ThreadsWithoutBench", {"--threads", "2"}, "'--bench'"},
     {"ThreadsWithoutCount", {"--bench", "--threads"}, "'--threads'"},
     {"ThreadsZero", {"--bench", "--threads", "0"}, "'0'"},
+    // A negative number is a value, refused by its option and shown.
+    {"NegativeRuns", {"--bench", "--runs", "-1"}, "'-1'"},
+    {"NegativePasses", {"--diag", "-2"}, "'-2'"},
+    {"TestListedTwice", {"--diag", "--tests", "1,1"}, "'1,1'"},
+    // The stress run follows the same grammar as every other mode.
+    {"StressTwice", {"--stress", "1s", "--stress", "2s"}, "'--stress' is given more than once"},
+    {"StressThreadsTwice", {"--stress", "1s", "--threads", "1", "--threads=2"}, "'--threads' is given more than once"},
+    {"StressMemoryTwice", {"--memory", "1G", "--stress", "1s", "--memory", "2G"}, "'--memory' is given more than once"},
+    {"StressJsonTwice", {"--stress", "1s", "--json", "--json"}, "'--json' is given more than once"},
+    {"StressWithBench", {"--stress", "1s", "--bench"}, "'--stress'"},
+    {"StressAndHistory", {"--history", "--stress", "1s"}, "'--stress'"},
+    {"MemoryWithoutStress", {"--bench", "--memory", "1G"}, "'--stress'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
@@ -158,6 +175,17 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
           "--compare", "--latency", "--plot", "--help", "--version", "--stress", "--threads",
           "--memory"})
         EXPECT_NE(line.find(option), std::string::npos) << option;
+}
+
+// Every option of the table has its line in --help (which the manual page and the completion
+// read), with its argument as the parser takes it.
+TEST(CommandLineTexts, HelpHasALinePerOptionOfTheTable) {
+    const std::string help = UsageText();
+    for (const char* line : {"\n  --diag [PASSES]  also press Test it", "\n  --plot FILE      with --latency",
+                             "\n  --stress DURATION  without the window", "\n  --threads N|all  with --bench",
+                             "\n  --json           one JSON document", "\n  --help           this text"})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+    EXPECT_NE(help.find("KiB"), std::string::npos) << "the binary suffixes are named";
 }
 
 }  // namespace

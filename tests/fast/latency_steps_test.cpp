@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
              }(),
              {48 * KiB, 1 * MiB}},
         Case{"no_step", Curve({{~0ull, 5.0}}, Jitter), {}},
-        Case{"small_step_next_to_a_large_one", Curve({{32 * KiB, 1.0}, {64 * KiB, 1.4}, {~0ull, 60.0}}),
+        Case{"small_step_next_to_a_large_one", Curve({{32 * KiB, 1.0}, {64 * KiB, 1.7}, {~0ull, 60.0}}),
              {32 * KiB, 64 * KiB}},
         Case{"step_too_small_to_count", Curve({{256 * KiB, 4.0}, {~0ull, 4.6}}), {}},
         Case{"gradual_climb_to_memory", GradualCurve(), {48 * KiB, 1 * MiB, 32 * MiB}},
@@ -103,7 +103,36 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"partly_shared_next_level",
              Curve({{48 * KiB, 1.2}, {896 * KiB, 4.0}, {1 * MiB, 15.0}, {1280 * KiB, 20.0}, {~0ull, 110.0}}),
              {48 * KiB, 896 * KiB}},
+        // Seen on a 48 KiB L1d, 1 MiB L2 machine: a rise of 45% in the middle of L2 and climbs of
+        // 30-45% in memory as the page tables leave the caches; none of them is a cache running out.
+        Case{"rises_inside_a_level_are_no_steps",
+             Curve({{48 * KiB, 1.2}, {512 * KiB, 4.1}, {1 * MiB, 5.9}, {3 * MiB, 13.3}, {48 * MiB, 123.0},
+                    {160 * MiB, 172.0}, {~0ull, 240.0}}),
+             {48 * KiB, 1 * MiB, 3 * MiB}},
         Case{"empty", {}, {}}));
+
+TEST(LatencyStepNames, AStepTakesTheNameOfTheReportedCacheNearIt) {
+    using platform::CacheInfo;
+    using platform::CacheKind;
+    platform::CacheTopology caches;
+    caches.caches = {CacheInfo{.level = 1, .kind = CacheKind::Data, .sizeBytes = 48 * KiB},
+                     CacheInfo{.level = 1, .kind = CacheKind::Instruction, .sizeBytes = 32 * KiB},
+                     // a hybrid processor: the efficient and the performance cores' L2
+                     CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 1280 * KiB},
+                     CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 2 * MiB},
+                     CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 30 * MiB}};
+    const struct {
+        std::uint64_t stepBytes;
+        const CacheInfo* expected;
+    } cases[] = {
+        {52 * KiB, &caches.caches[0]},  {37 * KiB, &caches.caches[0]},  // within a quarter of 48 KiB
+        {31 * KiB, nullptr},                                           // an instruction cache names no step
+        {1100 * KiB, &caches.caches[2]}, {1900 * KiB, &caches.caches[3]},  // the nearer of two
+        {34 * MiB, &caches.caches[4]},   {80 * MiB, nullptr},          // nothing reported there
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sysinfo::CacheAtStep({c.stepBytes, 1.0, 4.0}, caches), c.expected) << c.stepBytes;
+}
 
 TEST(LatencyBlockSizes, QuarterStepsFromFourKibToFourTimesTheLargestCache) {
     const auto sizes = sysinfo::LatencyBlockSizes(32 * MiB);
@@ -133,6 +162,14 @@ TEST(LatencyCurve, HandsOverEachPointAndStopsWhenCancelled) {
     });
     EXPECT_EQ(seen, (std::vector<std::uint64_t>{4 * KiB, 8 * KiB}));
     EXPECT_EQ(curve.size(), 2u);
+}
+
+TEST(LatencyCurve, SaysHowMuchOfItsBlockHasHugePages) {
+    std::atomic<bool> cancel{false};
+    sysinfo::LatencyMemory memory;
+    (void)sysinfo::MeasureLatencyCurve({4 * KiB}, cancel, {}, &memory);
+    EXPECT_EQ(memory.blockBytes, 4 * KiB);
+    EXPECT_LE(memory.hugePageBytes, 2 * MiB);  // the one huge page the block can lie in, or none
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "bench/mt_results.h"
 #include "bench/workload_records.h"
 #include "app/window/handlers/mt_workers.h"
+#include "app/window/result_controls.h"
 #include "bench/scores.h"
 #include "platform/x87.h"
 #include "support/benchmark_substitutes.h"
@@ -59,7 +60,7 @@ TEST_P(MtWorkerClassTest, PublishesNumeratorDivElapsedIntoItsSlotAndPanel) {
     for (int slot = 1; slot <= 8; ++slot) {
         const std::int32_t expected = slot == c.slot ? c.result : 0;
         EXPECT_EQ(Total(slot), expected) << "slot " << slot;
-        EXPECT_EQ(Caption(std::string(ThreadedRecord(slot).twin->panel)), QString::number(expected)) << "slot " << slot;
+        EXPECT_EQ(Caption(std::string(ThreadedControls[std::size_t(slot - 1)].value)), QString::number(expected)) << "slot " << slot;
     }
 }
 

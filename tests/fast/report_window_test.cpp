@@ -13,11 +13,16 @@
 #include "app/headless/bench_report.h"
 #include "app/output/console.h"
 #include "app/headless/diag_report.h"
+#include "app/headless/page_output.h"
 #include "app/headless/page_rows.h"
 #include "app/headless/repeated_runs.h"
+#include "app/output/text_rows.h"
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
+#include "app/window/result_controls.h"
+#include "bench/benchmark_run.h"
 #include "bench/scores.h"
+#include "diag/diagnostic_words.h"
 #include "support/substitute_run_fixture.h"
 #include "support/diag_fixture.h"
 #include "support/history_records.h"
@@ -76,6 +81,20 @@ TEST_F(ReportRows, ReadTheCaptionsAsTheWindowShowsThem) {
     EXPECT_THROW(CaptionOf(*Form1, "Panel99"), std::logic_error);
 }
 
+// The reports and the history name rows by the measurement tables' titles; the window binds its
+// rows to the same entries by id. Both must read alike, or a report would rename a row.
+TEST_F(ReportRows, TitlesOfTheTablesReadAsTheWindowsRowLabels) {
+    for (std::size_t i = 0; i < WorkloadCount; ++i) {
+        EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[i / GroupSize].rows[i % GroupSize]).label,
+                  WorkloadRecords[i].title);
+    }
+    for (int slot = 1; slot <= int(GroupSize); ++slot)
+        EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[2].rows[std::size_t(slot - 1)]).label, ThreadedRecord(slot).twin->title);
+    for (std::size_t i = 0; i < DiagnosticTestCount; ++i)
+        EXPECT_EQ(Trimmed(CaptionOf(*Form1, DiagnosticRowControls[i].label)), DiagnosticTestTable[i].title);
+    for (std::size_t g = 0; g < GroupNames.size(); ++g) EXPECT_EQ(BenchmarkGroups[g].key, GroupNames[g]);
+}
+
 TEST_F(ReportRows, VersionIsTheOneInTheWindowCaption) {
     const QString version = "v. " + QString::fromUtf8(kProgramVersion.data(), kProgramVersion.size()) +
                             " (Build " + QString::number(kProgramBuild) + ")";
@@ -125,6 +144,47 @@ TEST_F(BenchmarkReport, PrintsResultsAsTheyFillAndTheScoresOnceTheLastInstanceHa
     EXPECT_EQ(err.Text(), "");
 }
 
+// The report prints the run's values and the window shows them as captions: after a run they
+// agree, row for row, in the text and in the JSON document.
+TEST_F(BenchmarkReport, ReportsWhatTheWindowShows) {
+    s::elapsed[3] = 7;  // "Brute force": 21,000,000 div 7, something other than the default
+    ReportConsole console(out.File(), err.File(), false);
+    const Json page = RunBenchmarkReport(*Form1, console, true);
+    const std::string text = out.Text();
+
+    std::vector<std::string> labels;
+    for (const GroupControls& group : BenchmarkGroups)
+        for (const PageRow& row : ReadRows(*Form1, group.rows)) labels.push_back(row.label);
+    for (const PageRow& row : ReadRows(*Form1, SystemResults.rows)) labels.push_back(row.label);
+    const std::size_t width = LabelWidth(labels);
+    std::size_t at = 0;  // the rows come in the window's order
+    const auto expectLine = [&](const PageRow& row) {
+        const std::size_t found = text.find("\n" + AlignedRow(row.label, row.value, width, 4) + "\n", at);
+        EXPECT_NE(found, std::string::npos) << row.label << " " << row.value << " in\n" << text;
+        if (found != std::string::npos) at = found + 1;
+    };
+    for (const GroupControls& group : BenchmarkGroups) {
+        const Json* entry = page.Find(group.key);
+        ASSERT_NE(entry, nullptr) << group.key;
+        EXPECT_EQ(entry->Find("caption")->Text(), "\"" + CaptionOf(*Form1, group.box) + "\"\n");
+        for (const PageRow& row : ReadRows(*Form1, group.rows)) {
+            EXPECT_EQ(entry->Find("results")->Find(row.label)->Find("text")->Text(), "\"" + row.value + "\"\n")
+                << row.label;
+            expectLine(row);
+        }
+    }
+    const Json* system = page.Find("System results");
+    ASSERT_NE(system, nullptr);
+    for (const PageRow& row : ReadRows(*Form1, SystemResults.rows)) {
+        const std::string key = row.label.starts_with("MT Score") ? "MT Score" : JsonKey(row.label);
+        EXPECT_EQ(system->Find(key)->Find("text")->Text(), "\"" + row.value + "\"\n") << key;
+        expectLine(row);
+    }
+    EXPECT_EQ(Form1->Label("Label54")->Caption().toStdString(),
+              "MT Score " + system->Find("MT instances")->Text().substr(0, 1) + "T:");
+    EXPECT_EQ(err.Text(), "");
+}
+
 TEST_F(BenchmarkReport, SeveralRunsEndWithHowRepeatableTheyWere) {
     TempFolder temp;
     ResultRecorder recorder(*Form1, {temp.Store(), "report", true, [](const std::string&) {}});
@@ -152,6 +212,8 @@ TEST_F(BenchmarkReport, SeveralRunsEndWithHowRepeatableTheyWere) {
     EXPECT_EQ(stored.runs[0].source, "report");
 }
 
+constexpr TestVerdict kOk{VerdictKind::Ok, 0};
+
 class DiagnosticReport : public DiagFixture {
 protected:
     void SetUp() override {
@@ -164,7 +226,7 @@ protected:
         return RunDiagnosticReport(*Form1, passes, kL1ReadOnly, console, true);
     }
 
-    static constexpr std::array<bool, kDiagnosticTests> kL1ReadOnly{false, true, false, false,
+    static constexpr std::array<bool, DiagnosticTestCount> kL1ReadOnly{false, true, false, false,
                                                                      false, false, false, false};
     static constexpr std::size_t kL1Read = 1;
     StreamCapture out, err;
@@ -174,9 +236,9 @@ TEST_F(DiagnosticReport, OnePassRunsTheChosenTestsOnly) {
     const DiagnosticOutcome outcome = Run(1);
 
     ASSERT_EQ(outcome.passes.size(), 1u);
-    for (std::size_t i = 0; i < kDiagnosticTests; ++i)
+    for (std::size_t i = 0; i < DiagnosticTestCount; ++i)
         EXPECT_EQ(outcome.passes[0][i].has_value(), i == kL1Read) << i;
-    EXPECT_EQ(outcome.passes[0][kL1Read], "done: Ok");
+    EXPECT_EQ(outcome.passes[0][kL1Read], kOk);
     EXPECT_TRUE(AllTestsOk(outcome));
     EXPECT_EQ(PanelText("Panel52"), "");  // the L1 write test did not run
     EXPECT_EQ(out.Text(),
@@ -196,11 +258,11 @@ TEST_F(DiagnosticReport, AFaultInAnyPassFailsTheRun) {
     const DiagnosticOutcome outcome = Run(3);
 
     ASSERT_EQ(outcome.passes.size(), 3u);
-    EXPECT_EQ(outcome.passes[0][kL1Read], "done: Ok");
+    EXPECT_EQ(outcome.passes[0][kL1Read], kOk);
     ASSERT_TRUE(outcome.passes[1][kL1Read]);
-    EXPECT_TRUE(outcome.passes[1][kL1Read]->starts_with("done: ")) << *outcome.passes[1][kL1Read];
-    EXPECT_NE(outcome.passes[1][kL1Read], "done: Ok");
-    EXPECT_EQ(outcome.passes[2][kL1Read], "done: Ok");
+    EXPECT_EQ(outcome.passes[1][kL1Read]->kind, VerdictKind::Errors);
+    EXPECT_GT(outcome.passes[1][kL1Read]->errors, 0);
+    EXPECT_EQ(outcome.passes[2][kL1Read], kOk);
     EXPECT_FALSE(AllTestsOk(outcome));
     // The run ended by itself after the third pass: "Repeat checked tests" was unticked during it.
     EXPECT_TRUE(outcome.status.starts_with("Finished: 3 passes, ")) << outcome.status;
@@ -218,12 +280,13 @@ TEST_F(DiagnosticReport, AFaultInAnyPassFailsTheRun) {
     EXPECT_EQ(json.Find("errors")->Text(), std::to_string(summary.errors) + "\n");
 }
 
-// The overall line counts every closing word's errors, whatever the word around the count.
-TEST(DiagnosticSummary, CountsPassesTestsAndErrorsOfEveryClosingWord) {
-    using Word = std::optional<std::string>;
+// The overall line counts the errors of every verdict, stopped or not, from the verdicts
+// themselves; the words shown for them are another matter.
+TEST(DiagnosticSummary, CountsPassesTestsAndErrorsOfEveryVerdict) {
+    using V = std::optional<TestVerdict>;
     DiagnosticOutcome outcome;
-    outcome.passes.push_back({Word("done: Ok"), Word("done: 3 errors"), Word(), Word("done: Ok")});
-    outcome.passes.push_back({Word("done: Ok"), Word("stopped: 12 errors"), Word(), Word("stopped")});
+    outcome.passes.push_back({V(kOk), V(VerdictOf(3, false)), V(), V(kOk)});
+    outcome.passes.push_back({V(kOk), V(VerdictOf(12, true)), V(), V(VerdictOf(0, true))});
     outcome.passes.push_back({});  // a pass begun but never closed
     const DiagnosticSummary summary = Summarize(outcome);
     EXPECT_EQ(summary.passes, 2);
@@ -234,6 +297,23 @@ TEST(DiagnosticSummary, CountsPassesTestsAndErrorsOfEveryClosingWord) {
     EXPECT_EQ(SummaryLine({1, 1, 1, false}), "Overall: 1 pass, 1 test, 1 error: FAIL");
 }
 
+// The words of each verdict, and which verdicts count as a clean run.
+TEST(DiagnosticVerdict, WordsAndCleanness) {
+    struct Case {
+        TestVerdict verdict;
+        const char* word;
+        bool ok;
+    };
+    for (const Case& c : {Case{VerdictOf(0, false), "done: Ok", true},
+                          Case{VerdictOf(1, false), "done: 1 errors", false},
+                          Case{VerdictOf(0, true), "stopped", false},
+                          Case{VerdictOf(4, true), "stopped: 4 errors", false},
+                          Case{TestVerdict{}, "not run", false}}) {
+        EXPECT_EQ(diag_words::Verdict(c.verdict).toStdString(), c.word);
+        EXPECT_EQ(c.verdict.Ok(), c.ok) << c.word;
+    }
+}
+
 // A test cut short by a stop is reported as stopped, and the run as not clean.
 TEST_F(DiagnosticReport, AStoppedTestIsNoCleanRun) {
     atPoint = [this] {
@@ -241,7 +321,7 @@ TEST_F(DiagnosticReport, AStoppedTestIsNoCleanRun) {
     };
     const DiagnosticOutcome outcome = Run(1);
 
-    EXPECT_EQ(outcome.passes[0][kL1Read], "stopped");
+    EXPECT_EQ(outcome.passes[0][kL1Read], VerdictOf(0, true));
     EXPECT_FALSE(AllTestsOk(outcome));
     EXPECT_EQ(outcome.status, "Test\"s stoped by user");
 }

@@ -29,6 +29,7 @@ TEST(StressCommandLine, ReadsItsWords) {
     EXPECT_EQ(line.stress.memory, "512M");
     EXPECT_TRUE(line.stress.json);
     EXPECT_EQ(line.stress.plotFile, "run.svg");
+    EXPECT_FALSE(line.benchThreads);  // the count went to the stress run
 
     const std::vector<std::string_view> bare{"--stress=30s"};
     const CommandLine defaults = ParseCommandLine(bare);
@@ -43,13 +44,13 @@ TEST(StressCommandLine, MisusesNameTheWord) {
         {{"--stress", "0s"}, "'0s'"},
         {{"--stress", "-5m"}, "'-5m'"},
         {{"--stress", "10x"}, "'10x'"},
-        {{"--stress"}, "'--stress' needs a value"},
+        {{"--stress"}, "'--stress' needs DURATION"},
+        {{"--stress", "--json"}, "'--stress' needs DURATION"},
         {{"--stress", "1m", "--threads", "none"}, "'none'"},
         {{"--stress", "1m", "--bench"}, "'--bench'"},
         {{"--stress", "1m", "--json=yes"}, "'--json' takes no value"},
         {{"--threads", "2", "--stress=1m", "extra"}, "'extra'"},
         {{"--stress", "1m", "--plot", "run.txt"}, "must end in .png or .svg, not 'run.txt'"},
-        {{"--stress", "1m", "--plot"}, "'--plot' needs a value"},
     };
     for (const auto& [args, part] : cases) {
         const CommandLine line = ParseCommandLine(args);

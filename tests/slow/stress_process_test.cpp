@@ -66,4 +66,22 @@ TEST(StressProcess, SigintMidRunGivesJsonThatSaysSo) {
     EXPECT_TRUE(run.out.contains("\"verdict\": \"PASS\"")) << run.out.toStdString();
 }
 
+// A repeated option is refused before anything runs, as in every other mode: exit 2, the fault on
+// one line, then the usage line.
+TEST(StressProcess, ARepeatedOptionIsRefusedBeforeTheRun) {
+    for (const QStringList& args : {QStringList{"--stress", "1s", "--stress", "2s"},
+                                    QStringList{"--stress", "1s", "--memory", "64M", "--memory", "65M"}}) {
+        QProcess program;
+        program.start(KESTROVIA_BINARY, args);
+        ASSERT_TRUE(program.waitForFinished(30 * 1000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 2) << args.join(' ').toStdString();
+        EXPECT_EQ(program.readAllStandardOutput(), "");
+        const QStringList lines = QString::fromUtf8(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[0].contains("is given more than once")) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith("Usage: kestrovia ")) << lines[1].toStdString();
+    }
+}
+
 }  // namespace

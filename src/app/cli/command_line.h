@@ -9,12 +9,8 @@
 #include <string_view>
 
 #include "app/cli/stress_command_line.h"
-
-inline constexpr std::string_view kProgramVersion = "1.0.0";
-inline constexpr int kProgramBuild = 8;
-
-// The diagnostic's tests, numbered 1 to 8 in their order on the page.
-inline constexpr int kDiagnosticTests = 8;
+#include "app/program/version.h"
+#include "diag/diagnostic_table.h"
 
 // History and Compare read the result history and print it; they start no window.
 enum class ProgramAction { Window, Report, History, Compare, Latency, Stress, Help, Version, Misuse };
@@ -28,10 +24,11 @@ struct CommandLine {
     int benchRuns = 1;  // --runs: complete benchmark runs, summarised when more than one
     bool save = true;   // store every finished benchmark run in the result history
     // Which tests --diag runs (index 0 is test 1); all of them unless --tests says otherwise.
-    std::array<bool, kDiagnosticTests> diagTests{true, true, true, true, true, true, true, true};
+    std::array<bool, DiagnosticTestCount> diagTests{true, true, true, true, true, true, true, true};
     std::string plotFile;  // --plot: where --latency also draws its curve (.png or .svg)
     // --bench --threads: instances of each multi-thread workload; the window's rule without.
     std::optional<ThreadCount> benchThreads;
+    std::optional<ThreadCount> threads;  // --threads as given, before it goes to its mode
     StressRequest stress;  // for Stress
     std::string error;  // for Misuse: what was wrong, naming the offending word
 };
@@ -39,7 +36,8 @@ struct CommandLine {
 // args excludes the program name.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
-// --help's text; its first line is the one-line usage printed after a misuse.
+// --help's text, made from the option table; its first line is the one-line usage printed after
+// a misuse.
 std::string UsageText();
 std::string VersionText();
 

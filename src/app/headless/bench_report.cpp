@@ -1,6 +1,7 @@
 #include "app/headless/bench_report.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 #include "app/headless/message_points.h"
 #include "app/headless/page_output.h"
 #include "app/output/text_rows.h"
-#include "bench/mt_instances.h"
+#include "bench/benchmark_run.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -20,31 +21,13 @@ namespace {
 constexpr std::size_t kRowIndent = 4;
 constexpr std::size_t kGroupIndent = 2;
 
-// The multi-thread score's label names the instance count, "MT Score 2T:" or "MT Score 4T:", and
-// "MT Score:" before the first run; the JSON key stays "MT Score" and the count is a member.
-struct MtScoreLabel {
-    bool isMtScore = false;
-    std::optional<int> instances;
-};
-
-MtScoreLabel ReadMtScoreLabel(std::string_view label) {
-    constexpr std::string_view kPrefix = "MT Score";
-    if (!label.starts_with(kPrefix)) return {};
-    std::string_view rest = label.substr(kPrefix.size());
-    if (rest.ends_with(':')) rest.remove_suffix(1);
-    if (rest.size() >= 3 && rest.front() == ' ' && rest.back() == 'T') {
-        int count = 0;
-        const auto digits = rest.substr(1, rest.size() - 2);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-        if (error == std::errc() && end == digits.data() + digits.size()) return {true, count};
-    }
-    return {true, std::nullopt};
-}
-
-// The figure of a group caption: "ALU Speed: 5000 Mark" -> "5000 Mark"; empty when it has none.
-std::string CaptionFigure(const std::string& caption) {
-    const std::size_t colon = caption.find(": ");
-    return colon == std::string::npos ? std::string() : caption.substr(colon + 2);
+// The system results as the window shows them: "0" from "RUN" until the run has scored.
+std::array<std::pair<std::string, std::int32_t>, 4> SystemScores(const BenchmarkRun& run) {
+    const auto shown = [&run](std::int32_t score) { return run.scored ? score : 0; };
+    return {{{"ALU Score", shown(run.aluScore)},
+             {"FPU Score", shown(run.fpuScore)},
+             {"MT Score", shown(run.mtScore)},
+             {"Total Score", shown(run.totalScore)}}};
 }
 
 // What has been printed of one group of results.
@@ -96,8 +79,11 @@ public:
             if (!group.captionPrinted && Caption(group) != group.captionBefore) PrintCaption(group);
         }
         Print(std::string(kGroupIndent, ' ') + CaptionOf(form_, SystemResults.box));
-        for (const PageRow& row : ReadRows(form_, SystemResults.rows))
-            Print(AlignedRow(row.label, row.value, width_, kRowIndent));
+        const auto scores = SystemScores(CurrentBenchmarkRun());
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            Print(AlignedRow(ReadRow(form_, SystemResults.rows[i]).label, std::to_string(scores[i].second), width_,
+                             kRowIndent));
+        }
         Print(std::string(kGroupIndent, ' ') + form_.frame.status->Caption().toStdString());
     }
 
@@ -122,8 +108,10 @@ private:
     void PrintRow(GroupState& group, std::size_t r) {
         if (!group.headed) Print(std::string(kGroupIndent, ' ') + group.captionBefore);
         group.headed = true;
-        const PageRow row = ReadRow(form_, group.controls->rows[r]);
-        Print(AlignedRow(row.label, row.value, width_, kRowIndent));
+        const std::size_t g = std::size_t(group.controls - BenchmarkGroups.data());
+        const BenchmarkRun run = CurrentBenchmarkRun();
+        const std::int32_t value = g == 2 ? run.mt[r] : run.SingleThreadResult(g * GroupSize + r);
+        Print(AlignedRow(ReadRow(form_, group.controls->rows[r]).label, std::to_string(value), width_, kRowIndent));
         group.printed[r] = true;
     }
 
@@ -183,22 +171,36 @@ Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
 }
 
 Json BenchmarkJson(const TForm1& form) {
+    const BenchmarkRun run = CurrentBenchmarkRun();
     Json page = Json::Object();
-    for (const GroupControls& group : BenchmarkGroups) {
-        const std::string caption = CaptionOf(form, group.box);
-        Json& entry = page.Add(group.key, Json::Object());
-        entry.Add("caption", Json::String(caption));
-        entry.Add("score", CaptionJson(CaptionFigure(caption)));  // the same shape before the first run
-        entry.Add("results", RowsJson(ReadRows(form, group.rows)));
+    // A group's score exists once every workload of the group has its time; the multi-thread
+    // group's once the run has scored.
+    const auto timed = [&run](std::size_t first) {
+        return std::all_of(run.singleThreadMs.begin() + first, run.singleThreadMs.begin() + first + GroupSize,
+                           [](std::int32_t ms) { return ms != 0; });
+    };
+    const std::array<std::optional<std::int32_t>, 3> scores{
+        timed(0) ? std::optional(run.aluScore) : std::nullopt,
+        timed(GroupSize) ? std::optional(run.fpuScore) : std::nullopt,
+        run.scored ? std::optional(run.mtScore) : std::nullopt};
+    for (std::size_t g = 0; g < BenchmarkGroups.size(); ++g) {
+        Json& entry = page.Add(GroupNames[g], Json::Object());
+        entry.Add("caption", Json::String(CaptionOf(form, BenchmarkGroups[g].box)));
+        // The multi-thread figure has no unit, as its caption shows it.
+        entry.Add("score", CaptionJson(scores[g] ? std::to_string(*scores[g]) + (g < 2 ? " Mark" : "") : ""));
+        std::vector<PageRow> rows;
+        for (std::size_t i = 0; i < GroupSize; ++i) {
+            const bool threaded = g == 2;
+            const std::string_view title = threaded ? ThreadedRecord(int(i) + 1).twin->title
+                                                    : WorkloadRecords[g * GroupSize + i].title;
+            const std::int32_t value = threaded ? run.mt[i] : run.SingleThreadResult(g * GroupSize + i);
+            rows.push_back({std::string(title), std::to_string(value)});
+        }
+        entry.Add("results", RowsJson(rows));
     }
-    Json& scores = page.Add(Trimmed(CaptionOf(form, SystemResults.box)), Json::Object());
-    std::optional<int> instances;
-    for (const PageRow& row : ReadRows(form, SystemResults.rows)) {
-        const MtScoreLabel mt = ReadMtScoreLabel(row.label);
-        if (mt.isMtScore) instances = mt.instances;
-        scores.Add(mt.isMtScore ? "MT Score" : JsonKey(row.label), CaptionJson(row.value));
-    }
-    scores.Add("MT instances", instances ? Json::Integer(*instances) : Json::Null());
+    Json& system = page.Add(Trimmed(CaptionOf(form, SystemResults.box)), Json::Object());
+    for (const auto& [key, score] : SystemScores(run)) system.Add(key, CaptionJson(std::to_string(score)));
+    system.Add("MT instances", run.mtInstances != 0 ? Json::Integer(run.mtInstances) : Json::Null());
     page.Add("status", Json::String(form.frame.status->Caption().toStdString()));
     return page;
 }

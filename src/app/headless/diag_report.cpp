@@ -3,8 +3,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <charconv>
-#include <string_view>
 
 #include "app/window/form1.h"
 #include "app/output/console.h"
@@ -18,11 +16,10 @@ namespace {
 
 class DiagnosticWatch {
 public:
-    DiagnosticWatch(TForm1& form, int passes, const std::array<bool, kDiagnosticTests>& tests,
+    DiagnosticWatch(TForm1& form, int passes, const std::array<bool, DiagnosticTestCount>& tests,
                     ReportConsole& console, bool printText)
         : form_(form), passes_(passes), tests_(tests), console_(console), printText_(printText) {
-        for (const DiagnosticTest& test : DiagnosticTestTable)
-            outcome_.labels.push_back(Trimmed(CaptionOf(form, test.label)));
+        for (const DiagnosticTest& test : DiagnosticTestTable) outcome_.labels.push_back(test.title);
         width_ = LabelWidth(outcome_.labels);
         outcome_.passes.emplace_back();
     }
@@ -42,9 +39,9 @@ public:
             HeadPass();
         };
         events.testStarted = [this](DiagTest test) { running_ = test; };
-        events.testDone = [this](DiagTest test, const QString& verdict) {
+        events.testDone = [this](DiagTest test, const TestVerdict& verdict) {
             running_.reset();
-            Close(std::size_t(test), verdict.toStdString());
+            Close(std::size_t(test), verdict);
         };
         events.passDone = [this](std::uint32_t passesDone) {
             ClosePass();
@@ -81,16 +78,16 @@ private:
         if (passes_ > 1) Print("  Pass " + std::to_string(outcome_.passes.size()));
     }
 
-    void Close(std::size_t i, const std::string& word) {
-        outcome_.passes.back()[i] = word;
-        Print(AlignedRow(outcome_.labels[i], word, width_, passes_ > 1 ? 4 : 2));
+    void Close(std::size_t i, const TestVerdict& verdict) {
+        outcome_.passes.back()[i] = verdict;
+        Print(AlignedRow(outcome_.labels[i], diag_words::Verdict(verdict).toStdString(), width_,
+                         passes_ > 1 ? 4 : 2));
     }
 
-    // A ticked test that did not close in this pass (the run was stopped before its turn) is
-    // reported with what its panel shows.
+    // A ticked test that did not close in this pass (the pass ended before its turn) did not run.
     void ClosePass() {
-        for (std::size_t i = 0; i < kDiagnosticTests; ++i) {
-            if (tests_[i] && !outcome_.passes.back()[i]) Close(i, Panel(i));
+        for (std::size_t i = 0; i < DiagnosticTestCount; ++i) {
+            if (tests_[i] && !outcome_.passes.back()[i]) Close(i, TestVerdict{});
         }
     }
 
@@ -98,7 +95,7 @@ private:
         if (!running_) return;
         int ticked = 0;
         int number = 0;
-        for (std::size_t i = 0; i < kDiagnosticTests; ++i) {
+        for (std::size_t i = 0; i < DiagnosticTestCount; ++i) {
             if (!tests_[i]) continue;
             ++ticked;
             if (i <= std::size_t(*running_)) number = ticked;
@@ -111,7 +108,7 @@ private:
 
     TForm1& form_;
     int passes_;
-    std::array<bool, kDiagnosticTests> tests_;
+    std::array<bool, DiagnosticTestCount> tests_;
     ReportConsole& console_;
     bool printText_;
     DiagnosticOutcome outcome_;
@@ -137,10 +134,10 @@ private:
 }  // namespace
 
 DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
-                                      const std::array<bool, kDiagnosticTests>& tests,
+                                      const std::array<bool, DiagnosticTestCount>& tests,
                                       ReportConsole& console, bool printText) {
     form.frame.lowerPages->SetActivePage(form.frame.diagnostic);
-    for (std::size_t i = 0; i < kDiagnosticTests; ++i) form.diagnostic.gates[i]->SetChecked(tests[i]);
+    for (std::size_t i = 0; i < DiagnosticTestCount; ++i) form.diagnostic.gates[i]->SetChecked(tests[i]);
     form.diagnostic.repeat->SetChecked(passes > 1);
 
     DiagnosticWatch watch(form, passes, tests, console, printText);
@@ -155,24 +152,14 @@ DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
 
 bool AllTestsOk(const DiagnosticOutcome& outcome) {
     for (const auto& pass : outcome.passes) {
-        for (const auto& word : pass) {
-            if (word && !diag_words::IsOkVerdict(QString::fromStdString(*word))) return false;
+        for (const auto& verdict : pass) {
+            if (verdict && !verdict->Ok()) return false;
         }
     }
     return true;
 }
 
 namespace {
-
-// The count in a closing word that reports errors ("done: 3 errors"); 0 for any other word.
-long long ErrorsIn(std::string_view word) {
-    if (word.find("error") == std::string_view::npos) return 0;
-    const std::size_t digit = word.find_first_of("0123456789");
-    if (digit == std::string_view::npos) return 0;
-    long long count = 0;
-    std::from_chars(word.data() + digit, word.data() + word.size(), count);
-    return count;
-}
 
 const char* ResultWord(bool ok) { return ok ? "PASS" : "FAIL"; }
 
@@ -183,11 +170,11 @@ DiagnosticSummary Summarize(const DiagnosticOutcome& outcome) {
     for (const auto& pass : outcome.passes) {
         bool closed = false;
         int tests = 0;
-        for (const auto& word : pass) {
-            if (!word) continue;
+        for (const auto& verdict : pass) {
+            if (!verdict) continue;
             closed = true;
             ++tests;
-            summary.errors += ErrorsIn(*word);
+            summary.errors += verdict->errors;
         }
         if (closed) ++summary.passes;
         summary.tests = std::max(summary.tests, tests);
@@ -211,7 +198,7 @@ Json DiagnosticJson(const DiagnosticOutcome& outcome) {
     for (const auto& pass : outcome.passes) {
         Json& tests = passes.Push(Json::Object());
         for (std::size_t i = 0; i < pass.size(); ++i) {
-            if (pass[i]) tests.Add(outcome.labels[i], Json::String(*pass[i]));
+            if (pass[i]) tests.Add(outcome.labels[i], Json::String(diag_words::Verdict(*pass[i]).toStdString()));
         }
     }
     page.Add("status", Json::String(outcome.status));

@@ -8,27 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/command_line.h"
+#include "diag/diagnostic_table.h"
+#include "diag/test_verdict.h"
 #include "app/output/json.h"
 
 class ReportConsole;
 class TForm1;
 
 struct DiagnosticOutcome {
-    // Per pass, per test in page order: the test's closing word, or nothing for a test not ticked.
-    std::vector<std::array<std::optional<std::string>, kDiagnosticTests>> passes;
-    std::vector<std::string> labels;  // the tests' row labels, in page order
+    // Per pass, per test in page order: the test's verdict, or nothing for a test not ticked.
+    std::vector<std::array<std::optional<TestVerdict>, DiagnosticTestCount>> passes;
+    std::vector<std::string> labels;  // the tests' row names, in page order
     std::string status;               // the status line at the end
 };
 
 DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
-                                      const std::array<bool, kDiagnosticTests>& tests,
+                                      const std::array<bool, DiagnosticTestCount>& tests,
                                       ReportConsole& console, bool printText);
 
-// True when every ticked test of every pass closed with "done: Ok".
+// True when every ticked test of every pass ran to its end without errors.
 bool AllTestsOk(const DiagnosticOutcome& outcome);
 
-// The run as a whole: passes with a closing word, tests ticked, errors in all closing words.
+// The run as a whole: passes with a verdict, tests ticked, errors of all verdicts.
 struct DiagnosticSummary {
     int passes = 0;
     int tests = 0;

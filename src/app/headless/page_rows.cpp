@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "app/output/text_rows.h"
+#include "app/window/result_controls.h"
+#include "bench/benchmark_run.h"
 #include "bench/workload_records.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -22,18 +24,15 @@ bool Read(const QWidget* widget, QString& caption) {
 std::array<RowControls, WorkloadCount> SingleThreadRows() {
     std::array<RowControls, WorkloadCount> rows{};
     for (std::size_t i = 0; i < WorkloadCount; ++i) {
-        const WorkloadRecord& record = WorkloadRecords[i];
-        rows[i] = {record.rowLabel, record.panel, record.labelTail};
+        const ResultControls& controls = WorkloadControls()[i];
+        rows[i] = {controls.label, controls.value, controls.labelTail};
     }
     return rows;
 }
 
 std::array<RowControls, GroupSize> MultiThreadRowsBySlot() {
     std::array<RowControls, GroupSize> rows{};
-    for (int slot = 1; slot <= int(GroupSize); ++slot) {
-        const ThreadedTwin& twin = *ThreadedRecord(slot).twin;
-        rows[std::size_t(slot - 1)] = {twin.rowLabel, twin.panel};
-    }
+    for (std::size_t i = 0; i < GroupSize; ++i) rows[i] = {ThreadedControls[i].label, ThreadedControls[i].value};
     return rows;
 }
 
@@ -69,9 +68,9 @@ const std::array<RowControls, 8> RamInfoRows{{
 }};
 
 const std::array<GroupControls, 3> BenchmarkGroups{{
-    {"GroupBox1", std::span(StRows).first<GroupSize>(), "ALU Speed"},
-    {"GroupBox2", std::span(StRows).last<GroupSize>(), "FPU Speed"},
-    {"GroupBox3", MultiThreadRows, "MultyThread Speed"},
+    {"GroupBox1", std::span(StRows).first<GroupSize>(), GroupNames[0]},
+    {"GroupBox2", std::span(StRows).last<GroupSize>(), GroupNames[1]},
+    {"GroupBox3", MultiThreadRows, GroupNames[2]},
 }};
 
 const GroupControls SystemResults{"Label51", ScoreRows};

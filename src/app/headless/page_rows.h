@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/output/text_rows.h"
+
 class TForm;
 class TTabSheet;
 
@@ -16,11 +18,6 @@ struct RowControls {
     std::string_view labelTail = {};  // a second label continuing the first ("Digit" "e   ")
     // For a value without a row label of its own in the window, the report's name for it.
     std::string_view ownLabel = {};
-};
-
-struct PageRow {
-    std::string label;  // the label's caption without blanks at either end
-    std::string value;  // the value control's caption as it stands
 };
 
 // The caption of a panel, label, group box, button or page, in UTF-8; throws std::logic_error when

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "app/output/fixed_decimal.h"
 #include "sysinfo/processor_notes.h"
 
 namespace {
@@ -11,9 +11,7 @@ namespace {
 constexpr double MarginLeft = 64, MarginRight = 24, MarginTop = 40, MarginBottom = 48;
 
 std::string NsText(double ns) {
-    char text[16];
-    std::snprintf(text, sizeof text, ns < 1 ? "%.1f" : "%.0f", ns);
-    return text;
+    return FixedDecimal(ns, ns < 1 ? 1 : 0);
 }
 
 struct Axes {

@@ -1,15 +1,11 @@
 #include "app/latency/latency_plot_svg.h"
 
-#include <cstdio>
+#include "app/output/fixed_decimal.h"
 
 namespace {
 
 
-std::string Num(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return text;
-}
+std::string Num(double v) { return FixedDecimal(v, 1); }
 
 std::string Escaped(const std::string& text) {
     std::string out;

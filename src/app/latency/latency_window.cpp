@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "app/window/form1.h"
 #include "app/latency/latency_plot_painter.h"
 #include "platform/processor_report.h"
 
@@ -82,12 +81,11 @@ LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner) {
     return open;
 }
 
-void AttachLatencyCurveMenu(TForm1& form) {
-    TTabSheet* page = form.frame.cpuInfo;
-    page->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(page, &QWidget::customContextMenuRequested, page, [page, &form](const QPoint& at) {
+void AttachLatencyCurveMenu(QWidget& page, QWidget& owner) {
+    page.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&page, &QWidget::customContextMenuRequested, &page, [page = &page, &owner](const QPoint& at) {
         QMenu menu(page);
-        menu.addAction(MenuText, page, [&form] { OpenLatencyCurveWindow(&form); });
+        menu.addAction(MenuText, page, [&owner] { OpenLatencyCurveWindow(&owner); });
         menu.exec(page->mapToGlobal(at));
     });
 }

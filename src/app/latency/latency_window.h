@@ -12,8 +12,6 @@
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"
 
-class TForm1;
-
 class LatencyCurveWindow : public QWidget {
 public:
     // sizes: the blocks to measure; empty for 4 KiB to four times the largest reported cache.
@@ -47,5 +45,5 @@ private:
 // Opens the window, or raises the one already open.
 LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner);
 
-// The "CPU Info" page's context menu with "Memory latency curve...".
-void AttachLatencyCurveMenu(TForm1& form);
+// A context menu on `page` with "Memory latency curve...", opening the window over `owner`.
+void AttachLatencyCurveMenu(QWidget& page, QWidget& owner);

@@ -14,7 +14,6 @@
 
 #include "app/latency/latency_plot_painter.h"
 #include "app/latency/stress_plot_scene.h"
-#include "app/window/form1.h"
 #include "diag/stress_limits.h"
 #include "platform/affinity.h"
 #include "platform/memory_status.h"
@@ -197,12 +196,12 @@ StressRunWindow* OpenStressRunWindow(QWidget* owner) {
     return open;
 }
 
-void AttachStressRunMenu(TForm1& form) {
-    TTabSheet* page = form.frame.diagnostic;
+void AttachStressRunMenu(QWidget& pageRef, QWidget& owner) {
+    QWidget* page = &pageRef;
     page->setContextMenuPolicy(Qt::CustomContextMenu);
-    const auto popUp = [page, &form](const QPoint& at) {
+    const auto popUp = [page, &owner](const QPoint& at) {
         QMenu menu(page);
-        menu.addAction(MenuText, page, [&form] { OpenStressRunWindow(&form); });
+        menu.addAction(MenuText, page, [&owner] { OpenStressRunWindow(&owner); });
         menu.exec(page->mapToGlobal(at));
     };
     QObject::connect(page, &QWidget::customContextMenuRequested, page, popUp);

@@ -14,7 +14,6 @@
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class TForm1;
 
 class StressRunWindow : public QWidget {
 public:
@@ -58,5 +57,6 @@ private:
 // Opens the window, or raises the one already open.
 StressRunWindow* OpenStressRunWindow(QWidget* owner);
 
-// The Diagnostic page's context menu (mouse, Menu key, Shift+F10) with "Stress run with watch...".
-void AttachStressRunMenu(TForm1& form);
+// The page's context menu (mouse, Menu key, Shift+F10) with "Stress run with watch...", whose
+// window belongs to owner. For the Diagnostic page.
+void AttachStressRunMenu(QWidget& page, QWidget& owner);

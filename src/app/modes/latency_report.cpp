@@ -5,8 +5,8 @@
 #include <QString>
 
 #include <atomic>
-#include <cstdio>
 
+#include "app/output/fixed_decimal.h"
 #include "app/cli/command_line.h"
 #include "app/latency/latency_plot_painter.h"
 #include "app/output/console.h"
@@ -21,9 +21,7 @@
 namespace {
 
 std::string Ns(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f ns", value);
-    return text;
+    return FixedDecimal(value, 2) + " ns";
 }
 
 void PrintText(ReportConsole& console, const platform::ProcessorReport& report,

@@ -1,24 +1,17 @@
 #include "app/output/figure_text.h"
+#include "app/output/fixed_decimal.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 std::string FigureText(double value) {
-    char text[32];
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-    } else {
-        std::snprintf(text, sizeof text, "%.1f", value);
-    }
-    return text;
+    return FixedDecimal(value, value == std::floor(value) && std::fabs(value) < 1e15 ? 0 : 1);
 }
 
 std::string PercentText(std::optional<double> fraction, bool signedPlus) {
     if (!fraction) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, signedPlus ? "%+.1f%%" : "%.1f%%", *fraction * 100);
-    return text;
+    const double percent = *fraction * 100;
+    return (signedPlus && !std::signbit(percent) ? "+" : "") + FixedDecimal(percent, 1) + "%";
 }
 
 Json NumberJson(std::optional<double> value) {

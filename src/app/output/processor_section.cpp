@@ -1,7 +1,7 @@
 #include "app/output/processor_section.h"
 
-#include <cstdio>
 
+#include "app/output/fixed_decimal.h"
 #include "sysinfo/processor_notes.h"
 
 namespace {
@@ -44,9 +44,7 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 std::string Mhz(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f MHz", value);
-    return text;
+    return FixedDecimal(value, 0) + " MHz";
 }
 
 Json Strings(const std::vector<std::string>& names) {
@@ -58,9 +56,7 @@ Json Strings(const std::vector<std::string>& names) {
 }  // namespace
 
 Json MeasuredNumber(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return Json::Number(text);
+    return Json::Number(FixedDecimal(value, decimals));
 }
 
 std::vector<PageRow> ProcessorReportRows(const platform::ProcessorReport& report,

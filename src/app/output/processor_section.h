@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/output/json.h"
-#include "app/headless/page_rows.h"
+#include "app/output/text_rows.h"
 #include "platform/processor_report.h"
 #include "sysinfo/effective_clock.h"
 

@@ -3,7 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "app/cli/command_line.h"
+#include "app/output/fixed_decimal.h"
+#include "app/program/version.h"
 #include "app/output/json.h"
 
 namespace {
@@ -23,11 +24,11 @@ std::string Clock(double seconds) {
 }
 
 std::string Size(std::uint64_t bytes) {
-    if (bytes >= (1ull << 30)) return Format("%.1f GiB", double(bytes) / double(1ull << 30));
-    return Format("%.1f MiB", double(bytes) / double(1ull << 20));
+    if (bytes >= (1ull << 30)) return FixedDecimal(double(bytes) / double(1ull << 30), 1) + " GiB";
+    return FixedDecimal(double(bytes) / double(1ull << 20), 1) + " MiB";
 }
 
-std::string Seconds(std::chrono::duration<double> elapsed) { return Format("%.1f s", elapsed.count()); }
+std::string Seconds(std::chrono::duration<double> elapsed) { return FixedDecimal(elapsed.count(), 1) + " s"; }
 
 const char* CheckName(StressCheck check) {
     switch (check) {
@@ -167,8 +168,8 @@ std::string StressSummaryJson(const StressSummary& summary, const std::string& s
     run.Add("threads", Json::Integer(summary.threads));
     Json& pinned = run.Add("pinnedTo", Json::Array());
     for (const int processor : summary.pinnedTo) pinned.Push(processor < 0 ? Json::Number("null") : Json::Integer(processor));
-    run.Add("duration", Json::Number(Format("%.3f", summary.duration.count() / 1000.0)));
-    run.Add("elapsed", Json::Number(Format("%.3f", summary.figures.elapsed.count())));
+    run.Add("duration", Json::Number(FixedDecimal(summary.duration.count() / 1000.0, 3)));
+    run.Add("elapsed", Json::Number(FixedDecimal(summary.figures.elapsed.count(), 3)));
     run.Add("memoryBytes", Json::Number(std::to_string(summary.bufferBytes)));
     run.Add("sweeps", Json::String(StressPathName(summary.path)));
     run.Add("passes", Json::Number(std::to_string(summary.figures.passes)));

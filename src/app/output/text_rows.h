@@ -5,6 +5,12 @@
 #include <string_view>
 #include <vector>
 
+// One row of a page as the report prints it.
+struct PageRow {
+    std::string label;  // without blanks at either end
+    std::string value;  // as the window shows it
+};
+
 // Characters as a terminal counts them (UTF-8 code points; the captions are single-width).
 std::size_t TextWidth(std::string_view text);
 

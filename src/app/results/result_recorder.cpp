@@ -3,47 +3,35 @@
 #include <QString>
 
 #include <cmath>
-#include <mutex>
 
 #include "app/window/activity.h"
-#include "app/cli/command_line.h"
+#include "app/program/version.h"
 #include "app/window/form1.h"
-#include "app/headless/page_rows.h"
 #include "app/results/this_machine.h"
-#include "bench/mt_instances.h"
-#include "bench/mt_results.h"
-#include "bench/run_times.h"
-#include "bench/scores.h"
+#include "bench/benchmark_run.h"
 #include "history/compare.h"
 #include "history/result_store.h"
 
 namespace {
 
 // The figures of a run as they stand once it has ended; nothing for a run without a final score.
-std::optional<history::RunRecord> Capture(const TForm1& form) {
+std::optional<history::RunRecord> Capture(const BenchmarkRun& run) {
+    if (!run.multiThreadStarted || !run.scored) return std::nullopt;
     history::RunRecord record;
-    RunTimes times;
-    std::array<std::int32_t, 8> mtTotals{};
-    {
-        const std::lock_guard<std::mutex> held(MtResultsLock);
-        times = CurrentRunTimes;
-        mtTotals = MtTotals;
-        record.aluScore = AluScore;
-        record.fpuScore = FpuScore;
-        record.mtScore = MtScore;
-        record.totalScore = TotalScore;
+    record.aluScore = run.aluScore;
+    record.fpuScore = run.fpuScore;
+    record.mtScore = run.mtScore;
+    record.totalScore = run.totalScore;
+    record.mtInstances = static_cast<int>(run.mtInstances);
+    const auto time = [](std::int32_t ms) { return ms > 0 ? std::optional(ms) : std::nullopt; };
+    for (std::size_t i = 0; i < WorkloadCount; ++i) {
+        record.workloads.push_back({std::string(GroupNames[i / GroupSize]), std::string(WorkloadRecords[i].title),
+                                    time(run.singleThreadMs[i]), run.SingleThreadResult(i)});
     }
-    if (!times.multiThreadStarted || times.finalScorings == 0) return std::nullopt;
-    record.mtInstances = static_cast<int>(LatestRunMtInstances());
-    const std::array<const std::array<std::int32_t, 8>*, 3> figures{&AluResults, &FpuResults, &mtTotals};
-    for (std::size_t g = 0; g < BenchmarkGroups.size(); ++g) {
-        const std::string group(BenchmarkGroups[g].key);
-        const std::vector<PageRow> rows = ReadRows(form, BenchmarkGroups[g].rows);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::int32_t ms = g < 2 ? times.singleThreadMs[g * 8 + i] : times.multiThreadMs[i];
-            record.workloads.push_back({group, rows[i].label, ms > 0 ? std::optional(ms) : std::nullopt,
-                                        (*figures[g])[i]});
-        }
+    for (int slot = 1; slot <= int(GroupSize); ++slot) {
+        const std::size_t i = std::size_t(slot - 1);
+        record.workloads.push_back({std::string(GroupNames[2]), std::string(ThreadedRecord(slot).twin->title),
+                                    time(run.multiThreadMs[i]), run.mt[i]});
     }
     return record;
 }
@@ -88,14 +76,14 @@ void ResultRecorder::ShowEarlierRunsBut(std::int64_t runId) {
         loaded.warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
                                : "Earlier runs unknown: the result history cannot be read");
     if (!loaded.warning.empty()) Warn(loaded.warning);
-    form_.Label("Label55")->setToolTip(text);
-    form_.Label("Label59")->setToolTip(text);
+    form_.benchmark.totalScoreName->setToolTip(text);
+    form_.benchmark.scores[3]->setToolTip(text);
 }
 
 // Runs as the activity ends, possibly while an error leaves "RUN": nothing may escape.
 void ResultRecorder::RunEnded() {
     try {
-        std::optional<history::RunRecord> record = Capture(form_);
+        std::optional<history::RunRecord> record = Capture(CurrentBenchmarkRun());
         std::int64_t saved = 0;
         if (record) {
             record->finishedAt = history::NowUtc();

@@ -60,8 +60,8 @@ TForm1::TForm1() : TForm("Form1") {
     diagnostic.testIt->OnClick = [this] { Button3Click(); };
     diagnostic.stopIt->OnClick = [this] { Button5Click(); };
 
-    AttachLatencyCurveMenu(*this);
-    AttachStressRunMenu(*this);
+    AttachLatencyCurveMenu(*frame.cpuInfo, *this);
+    AttachStressRunMenu(*frame.diagnostic, *this);
 
     Application->Guard([this] { FormCreate(); });
 }

@@ -43,6 +43,7 @@ struct BenchmarkControls {
     TGroupBox *alu, *fpu, *multiThread;
     std::array<TLabel*, 4> scores;  // ALU, FPU, multi-thread, total
     TLabel* multiThreadScoreName;   // "MT Score:", renamed after the thread count
+    TLabel* totalScoreName;         // "Total Score:"
     TButton* run;
     TImage* picture;
 };

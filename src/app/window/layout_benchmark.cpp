@@ -1,8 +1,8 @@
 // Page "CPU Benchmark": ALU, FPU and multi-thread results, the scores and "RUN".
-#include <stdexcept>
 
 #include "app/window/form1.h"
 #include "app/window/layout_rows.h"
+#include "app/window/result_controls.h"
 
 using namespace layout;
 
@@ -84,25 +84,18 @@ std::span<const ControlSpec> BenchmarkLayout() {
     return rows;
 }
 
-// The result panels are those the workload records name.
+// The result panels are bound to the workload records by name and to the multi-thread slots.
 BenchmarkControls BindBenchmark(const TForm& form) {
     BenchmarkControls controls{};
-    for (std::size_t i = 0; i < WorkloadCount; ++i) {
-        const WorkloadRecord& record = WorkloadRecords[i];
-        controls.results[i] = form.Find<TPanel>(record.panel);
-        if (record.twin) {
-            controls.threaded.at(std::size_t(record.twin->slot - 1)) = form.Find<TPanel>(record.twin->panel);
-        }
-    }
-    for (TPanel* panel : controls.threaded) {
-        if (!panel) throw std::logic_error("a multi-thread slot without a workload record");
-    }
+    for (std::size_t i = 0; i < WorkloadCount; ++i) controls.results[i] = form.Find<TPanel>(WorkloadControls()[i].value);
+    for (std::size_t i = 0; i < GroupSize; ++i) controls.threaded[i] = form.Find<TPanel>(ThreadedControls[i].value);
     controls.alu = form.Find<TGroupBox>("GroupBox1");
     controls.fpu = form.Find<TGroupBox>("GroupBox2");
     controls.multiThread = form.Find<TGroupBox>("GroupBox3");
     controls.scores = {form.Find<TLabel>("Label56"), form.Find<TLabel>("Label57"),
                        form.Find<TLabel>("Label58"), form.Find<TLabel>("Label59")};
     controls.multiThreadScoreName = form.Find<TLabel>("Label54");
+    controls.totalScoreName = form.Find<TLabel>("Label55");
     controls.run = form.Find<TButton>("Button1");
     controls.picture = form.Find<TImage>("Image3");
     return controls;

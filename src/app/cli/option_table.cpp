@@ -1,0 +1,180 @@
+#include "app/cli/option_table.h"
+
+#include <charconv>
+#include <climits>
+#include <optional>
+
+#include "app/cli/command_line.h"
+
+namespace {
+
+using enum ProgramAction;
+
+// A whole number from `low` to `high`, nothing before or after it.
+std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string TakeNothing(CommandLine&, std::string_view) { return {}; }
+
+std::string TakeBench(CommandLine& line, std::string_view) {
+    line.bench = true;
+    return {};
+}
+
+std::string TakeJson(CommandLine& line, std::string_view) {
+    line.json = true;
+    return {};
+}
+
+std::string TakeNoSave(CommandLine& line, std::string_view) {
+    line.save = false;
+    return {};
+}
+
+std::string TakeThreads(CommandLine& line, std::string_view value) {
+    auto threads = ParseThreadCount(value);
+    if (!threads.value) return std::move(threads.error);
+    line.threads = threads.value;
+    return {};
+}
+
+std::string TakeDiag(CommandLine& line, std::string_view value) {
+    line.diag = true;
+    if (value.empty()) return {};
+    const auto number = WholeNumber(value, 1, INT_MAX);
+    if (!number) return "PASSES of --diag must be a whole number from 1, not " + Quoted(value);
+    line.diagPasses = *number;
+    return {};
+}
+
+// "7" or "1,2,7": test numbers separated by commas, each at most once.
+std::string TakeTests(CommandLine& line, std::string_view value) {
+    std::array<bool, DiagnosticTestCount> chosen{};
+    std::string_view list = value;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        const auto number = WholeNumber(list.substr(0, comma), 1, int(DiagnosticTestCount));
+        if (!number) {
+            return "LIST of --tests takes test numbers 1 to " + std::to_string(DiagnosticTestCount) +
+                   " separated by commas, not " + Quoted(value);
+        }
+        bool& test = chosen[std::size_t(*number - 1)];
+        if (test) return "test " + std::to_string(*number) + " is listed twice in " + Quoted(value);
+        test = true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    line.diagTests = chosen;
+    return {};
+}
+
+std::string TakeRuns(CommandLine& line, std::string_view value) {
+    const auto number = WholeNumber(value, 1, INT_MAX);
+    if (!number) return "N of --runs must be a whole number from 1, not " + Quoted(value);
+    line.benchRuns = *number;
+    return {};
+}
+
+std::string TakePlot(CommandLine& line, std::string_view value) {
+    if (!value.ends_with(".png") && !value.ends_with(".svg") && !value.ends_with(".PNG") &&
+        !value.ends_with(".SVG"))
+        return "FILE of --plot must end in .png or .svg, not " + Quoted(value);
+    line.plotFile = std::string(value);
+    line.stress.plotFile = line.plotFile;
+    return {};
+}
+
+std::string TakeStress(CommandLine& line, std::string_view value) {
+    const auto duration = ParseStressDuration(value);
+    if (!duration.value) return duration.error;
+    line.stress.duration = *duration.value;
+    return {};
+}
+
+std::string TakeMemory(CommandLine& line, std::string_view value) {
+    line.stress.memory = std::string(value);
+    return {};
+}
+
+const Modes kReport = ModeBit(Report);
+const Modes kPrinting = kReport | ModeBit(History) | ModeBit(Compare) | ModeBit(Latency) | ModeBit(Stress);
+
+const OptionSpec kOptions[] = {
+    {"--report", {}, Argument::None, {}, kReport, Report, {},
+     "the CPU Info and Ram Info pages after start-up", TakeNothing},
+    {"--bench", {}, Argument::None, {}, kReport, Report, {},
+     "also press RUN and print the benchmark's results and scores", TakeBench},
+    {"--threads", {}, Argument::Required, "N|all", kReport | ModeBit(Stress), Window, "--bench --stress",
+     "with --bench: N instances of each multi-thread workload; with\n"
+     "--stress: N threads (all: one per processor the process may\n"
+     "run on; the stress run's default)",
+     TakeThreads},
+    {"--diag", {}, Argument::Optional, "PASSES", kReport, Report, {},
+     "also press Test it and run the diagnostic PASSES times (1)", TakeDiag},
+    {"--tests", {}, Argument::Required, "LIST", kReport, Window, "--diag",
+     "the diagnostic tests to tick, numbered 1 to 8 in their order\n"
+     "on the page, separated by commas, each once (all of them)",
+     TakeTests},
+    {"--runs", {}, Argument::Required, "N", kReport, Window, "--bench",
+     "with --bench: N complete runs, then per result its median,\n"
+     "minimum, maximum and spread",
+     TakeRuns},
+    {"--json", {}, Argument::None, {}, kPrinting, Window, {}, "one JSON document instead of text", TakeJson},
+    {"--no-save", {}, Argument::None, {}, AllModes(), Window, {},
+     "keep finished benchmark runs out of the result history (taken\n"
+     "by every mode; those that run no benchmark have nothing to keep)",
+     TakeNoSave},
+    {"--history", {}, Argument::None, {}, ModeBit(History), History, {},
+     "list the runs in the result history", TakeNothing},
+    {"--compare", {}, Argument::None, {}, ModeBit(Compare), Compare, {},
+     "the last stored run beside the median of the earlier runs on\n"
+     "the same machine",
+     TakeNothing},
+    {"--latency", {}, Argument::None, {}, ModeBit(Latency), Latency, {},
+     "measure the memory latency curve (a few seconds) and print it\n"
+     "with the cache sizes the processor reports",
+     TakeNothing},
+    {"--plot", {}, Argument::Required, "FILE", ModeBit(Latency) | ModeBit(Stress), Window, "--latency --stress",
+     "with --latency: also draw the curve into FILE (.png or .svg);\n"
+     "with --stress: throughput, clock and temperature over time",
+     TakePlot},
+    {"--stress", {}, Argument::Required, "DURATION", ModeBit(Stress), Stress, {},
+     "without the window: load every processor and the memory for\n"
+     "DURATION (30s, 10m, 2h), writing patterns and reading them back\n"
+     "between integer and floating-point checks; ends with PASS or FAIL",
+     TakeStress},
+    {"--memory", {}, Argument::Required, "SIZE", ModeBit(Stress), Window, "--stress",
+     "memory of the stress run, e.g. 512M or 2G (a quarter of the\n"
+     "available memory, at most 512M per thread); K, M, G, T, KiB,\n"
+     "MiB, GiB, TiB (and KB ... TB) all count in powers of 1024",
+     TakeMemory},
+    {"--help", "-h", Argument::None, {}, AllModes(), Help, {}, "this text", TakeNothing},
+    {"--version", {}, Argument::None, {}, AllModes(), Version, {}, "the version", TakeNothing},
+};
+
+}  // namespace
+
+Modes ModeBit(ProgramAction action) { return 1u << unsigned(action); }
+
+Modes AllModes() {
+    Modes all = 0;
+    for (ProgramAction action : {Window, Report, History, Compare, Latency, Stress, Help, Version})
+        all |= ModeBit(action);
+    return all;
+}
+
+std::span<const OptionSpec> Options() { return kOptions; }
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& option : kOptions) {
+        if (option.name == name || (!option.shortName.empty() && option.shortName == name)) return &option;
+    }
+    return nullptr;
+}

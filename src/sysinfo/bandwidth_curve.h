@@ -1,0 +1,49 @@
+#pragma once
+// Read, write and copy bandwidth by block size: plain vector loops over a block that one thread
+// (or each of several pinned threads, every one on its own block) sweeps again and again.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sysinfo {
+
+enum class VectorWidth { Sse2, Avx2, Avx512 };
+const char* VectorWidthName(VectorWidth width);
+// The widest vectors the processor has and the operating system saves the registers of.
+VectorWidth WidestVectorWidth();
+
+struct BandwidthPoint {
+    std::uint64_t bytes = 0;  // the block of one thread
+    // Bytes per second over all threads: bytes read, bytes written, bytes copied (each copied
+    // byte is read once and written once).
+    double readBytesPerSecond = 0;
+    double writeBytesPerSecond = 0;
+    double copyBytesPerSecond = 0;
+};
+
+struct BandwidthOptions {
+    unsigned threads = 1;                 // each pinned to one allowed processor, in order
+    VectorWidth width = WidestVectorWidth();
+    // Stores that bypass the caches, for blocks too large to stay in them (as memset and memcpy
+    // do there); 0: never.
+    std::uint64_t streamingFromBytes = 0;
+};
+
+// Measures each size in order and hands every point to pointReady as soon as it is known. Stops
+// before the next size once cancel is set and returns what it has. Each thread allocates its
+// largest block once and commits its pages before the first timing.
+std::vector<BandwidthPoint> MeasureBandwidthCurve(
+    const std::vector<std::uint64_t>& sizes, const BandwidthOptions& options,
+    const std::atomic<bool>& cancel, const std::function<void(const BandwidthPoint&)>& pointReady = {});
+
+// One kernel pass, for tests and the bench program: the sum of the block's 64-bit words, the
+// block filled with `value`, and `from` copied to `to`. bytes is a multiple of 256; the blocks
+// are 64-byte aligned.
+std::uint64_t BandwidthReadPass(VectorWidth width, const void* block, std::uint64_t bytes);
+void BandwidthWritePass(VectorWidth width, void* block, std::uint64_t bytes, std::uint64_t value,
+                        bool streaming);
+void BandwidthCopyPass(VectorWidth width, void* to, const void* from, std::uint64_t bytes, bool streaming);
+
+}  // namespace sysinfo
