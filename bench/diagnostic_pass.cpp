@@ -14,8 +14,7 @@
 #include "diag/digit_pi_step.h"
 #include "diag/ferma_check.h"
 #include "diag/pattern_sweeps.h"
-#include "sysinfo/cache_decisions.h"
-#include "sysinfo/read_series.h"
+#include "sysinfo/startup_measurements.h"
 
 namespace {
 
@@ -24,12 +23,9 @@ struct Figures {
 };
 
 Figures MeasureFigures() {
-    const auto ignore = [](const ReadPassArguments&, std::int32_t) {};
-    const L2Figures l2Figures = RunReadSeries(L2Series, ignore);
-    const L1Figures l1Figures = RunReadSeries(L1Series, ignore);
-    const CacheDecision l2 = DecideL2(l2Figures);
-    const CacheDecision l1 = DecideL1(l1Figures, l2.speed);
-    return {l1.size, l1.speed, l2.size, l2.speed, l2Figures.back()};
+    const ReportedCacheSizes reported = MachineReportedSizes();
+    const StartupMeasurements m = MeasureStartupFigures(reported, [] {});
+    return {m.l1.size, m.l1.speed, m.l2.size, m.l2.speed, m.memRead};
 }
 
 double Seconds(const std::function<void()>& step) {
@@ -67,15 +63,17 @@ int main(int argc, char** argv) {
     }
     std::printf("figures: L1TestUnits %d, L1Speed %d, L2TestBytes %d, L2Speed %d, MemSpeed %d\n",
                 f.l1TestUnits, f.l1Speed, f.l2TestBytes, f.l2Speed, f.memSpeed);
-    const auto l1Load = std::int32_t(std::uint32_t(f.l1Speed) * 40u);
+    // As the diagnostic calls them: the L1 tests over the whole block, in bytes, at L1Speed x 5.
+    const auto l1Bytes = std::int32_t(std::uint32_t(f.l1TestUnits) * 8u);
+    const auto l1Load = std::int32_t(std::uint32_t(f.l1Speed) * 5u);
 
     std::int64_t errors = 0;
     const struct {
         const char* name;
         std::function<void()> step;
     } steps[] = {
-        {"DiagL1DataWrite", [&] { CacheWriteStep(f.l1TestUnits, l1Load); }},
-        {"DiagL1DataRead", [&] { errors += CacheReadStep(f.l1TestUnits, l1Load, 1); }},
+        {"DiagL1DataWrite", [&] { CacheWriteStep(l1Bytes, l1Load); }},
+        {"DiagL1DataRead", [&] { errors += CacheReadStep(l1Bytes, l1Load, 1); }},
         {"DiagL2Write", [&] { CacheWriteStep(f.l2TestBytes, f.l2Speed); }},
         {"DiagL2Read", [&] { errors += CacheReadStep(f.l2TestBytes, f.l2Speed, 0); }},
         {"DiagRamWrite", [&] { RamWriteSweep(WorkBuffer, RamSweepElements, f.memSpeed / 5); }},

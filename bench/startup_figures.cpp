@@ -1,23 +1,71 @@
 // Runs the start-up measurements as the program does, at the raised priority, and prints every
-// pass's arguments and figure, the cache sizes they lead to, the memory write figure and the time
-// taken. Figures taken while other work loads the machine are not comparable.
+// pass's figure, the cache sizes and speeds they lead to, the memory figures and the time taken;
+// then, as a yardstick for "Mem read" and "Mem write", a plain loop summing 256 MiB and memset over
+// the same 256 MiB, best of five each. Figures taken while other work loads the machine are not
+// comparable.
+#include <sys/mman.h>
+
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/priority.h"
-#include "sysinfo/cache_decisions.h"
-#include "sysinfo/memory_write.h"
-#include "sysinfo/read_series.h"
+#include "sysinfo/startup_measurements.h"
 
 namespace {
 
-void PrintPass(const ReadPassArguments& pass, std::int32_t figure) {
-    std::printf("  MemoryReadPass(%8d, %3d) = %7d MiB/s\n", pass.blockElements, pass.volume, figure);
-}
+using Clock = std::chrono::steady_clock;
 
 void PrintDecision(const char* level, const CacheDecision& decision, const char* sizeUnit) {
     std::printf("%s: %s, %d %s, speed %d MiB/s, %s\n", level, decision.sizeText.c_str(), decision.size,
-                sizeUnit, decision.speed, decision.speedPanel ? "drop found" : "no drop: fallback");
+                sizeUnit, decision.speed,
+                decision.reported ? "reported size" : decision.speedPanel ? "drop found" : "no drop: fallback");
+}
+
+template <std::size_t N>
+void PrintSeries(const char* name, const std::array<ReadPassArguments, N>& series,
+                 const std::array<std::int32_t, N>& figures) {
+    std::printf("%s:\n", name);
+    for (std::size_t i = 0; i < N; ++i)
+        std::printf("  MemoryReadPass(%8d, %3d) = %7d MiB/s\n", series[i].blockElements, series[i].volume, figures[i]);
+}
+
+// Best of five runs of `loop`, in bytes per second.
+template <class Loop>
+double BestRate(std::size_t bytes, Loop loop) {
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = Clock::now();
+        loop();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (bytes / seconds > best) best = bytes / seconds;
+    }
+    return best;
+}
+
+void PlainLoops() {
+    constexpr std::size_t bytes = 256u << 20;
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        std::printf("plain loops: 256 MiB could not be mapped\n");
+        return;
+    }
+    auto* block = static_cast<std::uint64_t*>(mapped);
+    std::memset(block, 1, bytes);  // commits the pages
+    volatile std::uint64_t sink = 0;
+    const double sum = BestRate(bytes, [&] {
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < bytes / 8; ++i) total += block[i];
+        sink = total;
+    });
+    const double set = BestRate(bytes, [&] {
+        std::memset(block, int(sink & 0x7F), bytes);
+        asm volatile("" : : "r"(block) : "memory");
+    });
+    munmap(mapped, bytes);
+    std::printf("plain sum over 256 MiB: %.0f MiB/s\n", sum / (1 << 20));
+    std::printf("memset over 256 MiB: %.0f million bytes/s\n", set / 1e6);
 }
 
 }  // namespace
@@ -28,21 +76,32 @@ int main() {
     const bool raised = platform::GetThreadPriority() == platform::ThreadPriority::TimeCritical;
     std::printf("priority: %s\n", raised ? "time-critical" : "not raised (not permitted)");
 
-    const auto start = std::chrono::steady_clock::now();
-    std::printf("L2 series:\n");
-    const L2Figures l2Figures = RunReadSeries(L2Series, PrintPass);
-    std::printf("L1 series:\n");
-    const L1Figures l1Figures = RunReadSeries(L1Series, PrintPass);
-    const std::int32_t writeFigure = MeasureMemoryWrite();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const ReportedCacheSizes reported = MachineReportedSizes();
+    std::printf("reported: L1 data %llu bytes, L2 %llu bytes, last level %llu bytes\n",
+                static_cast<unsigned long long>(reported.l1Data), static_cast<unsigned long long>(reported.l2),
+                static_cast<unsigned long long>(reported.lastLevel));
+    const auto start = Clock::now();
+    int passes = 0;
+    Clock::time_point seriesEnd;
+    const StartupMeasurements m = MeasureStartupFigures(reported, [&] {
+        if (++passes == 23) seriesEnd = Clock::now();
+    });
+    const auto end = Clock::now();
 
     platform::SetPriorityClass(platform::PriorityClass::Normal);
     platform::SetThreadPriority(platform::ThreadPriority::Normal);
 
-    const CacheDecision l2 = DecideL2(l2Figures);
-    PrintDecision("L2", l2, "bytes");
-    PrintDecision("L1", DecideL1(l1Figures, l2.speed), "elements");
-    std::printf("Mem read: %d MiB/s\n", l2Figures.back());
-    std::printf("Mem write: %d million bytes/s\n", writeFigure);
-    std::printf("23 passes and the memory write: %.2f s\n", took.count());
+    PrintSeries("L2 series", L2Series, m.l2Figures);
+    PrintSeries("L1 series", L1Series, m.l1Figures);
+    PrintDecision("L2", m.l2, "bytes");
+    PrintDecision("L1", m.l1, "elements");
+    PrintDecision("L2 by timing", m.timedL2, "bytes");
+    PrintDecision("L1 by timing", m.timedL1, "elements");
+    std::printf("memory block: %llu MiB\n", static_cast<unsigned long long>(m.memoryBlockBytes >> 20));
+    std::printf("Mem read: %d MiB/s\n", m.memRead);
+    std::printf("Mem write: %d million bytes/s\n", m.memWrite);
+    std::printf("23 passes: %.2f s; memory figures after them: %.2f s\n",
+                std::chrono::duration<double>(seriesEnd - start).count(),
+                std::chrono::duration<double>(end - seriesEnd).count());
+    PlainLoops();
 }

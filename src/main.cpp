@@ -17,6 +17,7 @@
 #include "app/window/form2.h"
 #include "app/program/program_end.h"
 #include "app/modes/history_run.h"
+#include "app/modes/bandwidth_report.h"
 #include "app/modes/latency_report.h"
 #include "app/headless/report_run.h"
 #include "app/program/qt_messages.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
             if (options.stress.plotFile.empty()) return RunStressCommand(options.stress);
             qputenv("QT_QPA_PLATFORM", "offscreen");
             break;
+        case ProgramAction::Bandwidth:
+            return outputOpen ? RunBandwidthReport(options) : OutputClosed();
         case ProgramAction::Latency:
         case ProgramAction::Report:
             break;

@@ -33,6 +33,8 @@ struct CacheDecision {
     // The figure the speed panel ends up showing; none when no drop was found and the panel keeps
     // its initial text.
     std::optional<std::int32_t> speedPanel;
+    // The size is what the processor reports rather than where the timing found a drop.
+    bool reported = false;
 };
 
 // The cache ends at the largest block whose figure exceeds 1.37 times the next block's figure.

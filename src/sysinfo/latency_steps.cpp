@@ -96,6 +96,13 @@ std::vector<LatencyStep> DetectLatencySteps(const std::vector<LatencyPoint>& poi
     return steps;
 }
 
+std::string CacheName(const platform::CacheInfo& cache) {
+    const char* kind = cache.kind == platform::CacheKind::Data          ? "d"
+                       : cache.kind == platform::CacheKind::Instruction ? "i"
+                                                                         : "";
+    return "L" + std::to_string(cache.level) + kind;
+}
+
 const platform::CacheInfo* CacheAtStep(const LatencyStep& step, const platform::CacheTopology& caches) {
     const platform::CacheInfo* nearest = nullptr;
     double nearestDistance = 0;

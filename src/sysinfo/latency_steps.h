@@ -1,6 +1,7 @@
 #pragma once
 // Where the latency curve climbs from one level to the next: each climb is a cache running out.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/cache_topology.h"
@@ -22,5 +23,8 @@ std::vector<LatencyStep> DetectLatencySteps(const std::vector<LatencyPoint>& poi
 // quarter of the step's position (the nearest on a logarithmic scale when several do); nullptr
 // when none does.
 const platform::CacheInfo* CacheAtStep(const LatencyStep& step, const platform::CacheTopology& caches);
+
+// "L1d", "L1i", "L2", "L3".
+std::string CacheName(const platform::CacheInfo& cache);
 
 }  // namespace sysinfo

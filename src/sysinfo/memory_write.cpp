@@ -1,17 +1,12 @@
 #include "sysinfo/memory_write.h"
 
-#include <cstddef>
 #include <utility>
 
-#include "bench/rate_figure.h"
-#include "bench/work_buffer.h"
-#include "platform/tick.h"
+#include "sysinfo/memory_rounds.h"
 
 namespace {
 
-constexpr std::size_t SweptElements = 2097152;
 constexpr std::size_t ElementsPerStep = 128;  // 1 KiB per loop iteration
-constexpr int Sweeps = 10;
 
 // The value 1 as two 32-bit stores, low half then high half, for elements base to base + 127.
 template <std::size_t... k>
@@ -21,12 +16,10 @@ inline void StoreOnes(std::int64_t* base, std::index_sequence<k...>) {
 
 }  // namespace
 
-std::int32_t MeasureMemoryWrite() {
-    const std::uint32_t start = platform::GetTickCount();
-    for (int sweep = 0; sweep < Sweeps; ++sweep)
-        for (std::size_t i = 0; i < SweptElements; i += ElementsPerStep)
-            StoreOnes(WorkBuffer + i, std::make_index_sequence<ElementsPerStep>{});
-    const std::int32_t elapsed = platform::TickDifference(start, platform::GetTickCount());
-    // Ten sweeps write 167,772,160 bytes, counted as 168 million.
-    return RateFigure(168000, elapsed);
+std::int32_t MeasureMemoryWrite(std::int64_t* block, std::size_t elements) {
+    const auto sweep = [block, elements] {
+        for (std::size_t i = 0; i < elements; i += ElementsPerStep)
+            StoreOnes(block + i, std::make_index_sequence<ElementsPerStep>{});
+    };
+    return BestRoundFigure(elements * 8, 1000000, sweep);
 }

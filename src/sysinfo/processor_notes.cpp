@@ -40,12 +40,11 @@ std::string SeriesRange(unsigned level) { return level == 1 ? "1 KiB and 256 KiB
 
 std::string PanelName(unsigned level) { return level == 1 ? "L1 data" : "L2"; }
 
-bool Agrees(const TimedCache& timed, const std::vector<CacheInfo>& reported) {
-    // The L1 series measures blocks a few elements short of the power of two they stand for.
-    const auto near = [&](const CacheInfo& c) {
-        return timed.dropFound && timed.detectedBytes <= c.sizeBytes && timed.detectedBytes + 64 > c.sizeBytes;
-    };
-    return std::any_of(reported.begin(), reported.end(), near);
+// What this start's timing saw, whichever figure the panel shows.
+std::string TimingLine(const ShownCache& shown) {
+    if (shown.timedDropBytes == 0)
+        return "This start's timing found no fall of the read speed between " + SeriesRange(shown.level) + " blocks.";
+    return "The read speed fell after " + RoughSizeText(shown.timedDropBytes) + " in this start's timing.";
 }
 
 struct Scaled {
@@ -94,28 +93,27 @@ std::string CacheText(const CacheInfo& c) {
     return text;
 }
 
-std::string CacheSizeNote(const TimedCache& timed, const std::vector<CacheInfo>& reported) {
-    if (reported.empty())
-        return "Neither the processor nor the kernel reports the " + PanelName(timed.level) +
-               " cache, so the shown size cannot be checked.";
-    const std::string facts = ReportedLine(reported);
-    if (Agrees(timed, reported)) return facts + " The shown size agrees.";
-    if (!timed.dropFound)
-        return facts + " No speed drop was found between " + SeriesRange(timed.level) +
-               " blocks, so the shown size is the default.";
-    return facts + " The shown size is where the read speed happened to drop; the timing loop is held back by "
-                   "its stores, so its speed barely changes where the cache really ends.";
+std::string CacheSizeNote(const ShownCache& shown, const std::vector<CacheInfo>& reported) {
+    if (shown.reported) return ReportedLine(reported) + " The panel shows one cache's size. " + TimingLine(shown);
+    const std::string facts = reported.empty() ? "Neither the processor nor the kernel reports the " +
+                                                     PanelName(shown.level) + " cache, so the size comes from timing."
+                                               : ReportedLine(reported);
+    if (shown.timedDropBytes == 0)
+        return facts + " " + TimingLine(shown) + " The shown size is the default.";
+    return facts + " The shown size is where the read speed fell in this start's timing.";
 }
 
-std::string CacheSpeedNote(const TimedCache& timed, const std::vector<CacheInfo>& reported) {
+std::string CacheSpeedNote(const ShownCache& shown, const std::vector<CacheInfo>& reported) {
     const std::string facts = reported.empty() ? std::string() : ReportedLine(reported) + " ";
-    if (!timed.dropFound)
-        return facts + "No speed is shown because no speed drop was found between " + SeriesRange(timed.level) +
+    const std::string block = "This is the read speed of a " + RoughSizeText(shown.speedBlockBytes) + " block";
+    if (shown.reported)
+        return facts + block +
+               (shown.level == 1 ? ", the largest of the start-up blocks that fits in the L1 data cache."
+                                 : ", larger than the L1 data cache and within the L2 cache.");
+    if (shown.timedDropBytes == 0)
+        return facts + "No speed is shown because no speed drop was found between " + SeriesRange(shown.level) +
                " blocks.";
-    if (Agrees(timed, reported))
-        return facts + "This is the read speed of a block of the cache's size.";
-    return facts + "This is the read speed of a " + ByteSizeText(timed.detectedBytes) +
-           " block, the size the timing found, not of the reported cache.";
+    return facts + block + ", where this start's timing saw the read speed fall.";
 }
 
 std::string CoreCountNote(unsigned shownCount, const platform::ProcessorCounts& counts,

@@ -19,15 +19,16 @@ std::string RoughSizeText(std::uint64_t bytes);
 // One reported cache level: "48 KiB of L1 data cache per core (12-way, 64-byte lines), 2 in all".
 std::string CacheText(const platform::CacheInfo& cache);
 
-// What the start-up timing found for one cache level.
-struct TimedCache {
-    unsigned level = 1;              // 1: L1 data, 2: L2
-    std::uint64_t detectedBytes = 0;  // the size the panel shows (one cache)
-    bool dropFound = false;           // false: the shown size is the default
+// What one cache panel shows and how the start-up sequence came to it.
+struct ShownCache {
+    unsigned level = 1;                 // 1: L1 data, 2: L2
+    bool reported = false;              // the size is the processor's, not the timing's
+    std::uint64_t speedBlockBytes = 0;  // the block the speed figure was read over
+    std::uint64_t timedDropBytes = 0;   // where this start's timing saw the read speed fall; 0: nowhere
 };
 
-std::string CacheSizeNote(const TimedCache& timed, const std::vector<platform::CacheInfo>& reported);
-std::string CacheSpeedNote(const TimedCache& timed, const std::vector<platform::CacheInfo>& reported);
+std::string CacheSizeNote(const ShownCache& shown, const std::vector<platform::CacheInfo>& reported);
+std::string CacheSpeedNote(const ShownCache& shown, const std::vector<platform::CacheInfo>& reported);
 
 // shownCount: the count the panel names (1, 2, 4), or 0 when it shows none.
 std::string CoreCountNote(unsigned shownCount, const platform::ProcessorCounts& counts,

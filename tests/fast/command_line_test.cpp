@@ -73,6 +73,8 @@ const Accepted kAccepted[] = {
     {"Latency", {"--latency"}, ProgramAction::Latency},
     {"LatencyJson", {"--json", "--latency"}, ProgramAction::Latency, false, false, true},
     {"Stress", {"--stress", "30s"}, ProgramAction::Stress},
+    {"Bandwidth", {"--bandwidth"}, ProgramAction::Bandwidth},
+    {"BandwidthJson", {"--json", "--bandwidth"}, ProgramAction::Bandwidth, false, false, true},
     // --no-save is one rule for every mode: taken, and meaningless where nothing is stored.
     {"NoSaveWithHistory", {"--history", "--no-save"}, ProgramAction::History, false, false, false, 1, kAll, 1, false},
     {"NoSaveWithLatency", {"--no-save", "--latency"}, ProgramAction::Latency, false, false, false, 1, kAll, 1, false},
@@ -88,6 +90,16 @@ TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineAccepted, ::testing::ValuesIn(kAccepted),
                          [](const auto& c) { return std::string(c.param.name); });
+
+TEST(CommandLineBandwidthThreads, ACountOrAll) {
+    const CommandLine two = Parse({"--bandwidth", "--threads", "2"});
+    ASSERT_EQ(two.action, ProgramAction::Bandwidth) << two.error;
+    ASSERT_TRUE(two.benchThreads);
+    EXPECT_EQ(two.benchThreads->count, 2u);
+    const CommandLine all = Parse({"--threads=all", "--bandwidth", "--json"});
+    ASSERT_TRUE(all.benchThreads) << all.error;
+    EXPECT_TRUE(all.benchThreads->all);
+}
 
 TEST(CommandLineBenchThreads, AllOrACountOrTheWindowsRule) {
     const CommandLine all = Parse({"--bench", "--threads", "all", "--json"});
@@ -141,6 +153,8 @@ const Misused kMisused[] = {
     {"PlotOfAnotherKind", {"--latency", "--plot", "curve.jpg"}, "'curve.jpg'"},
     {"LatencyWithAReport", {"--latency", "--bench"}, "--latency"},
     {"ValueOnLatency", {"--latency=1"}, "'--latency'"},
+    {"LatencyWithBandwidth", {"--latency", "--bandwidth"}, "one at a time"},
+    {"BandwidthWithRuns", {"--bandwidth", "--runs", "2"}, "'--runs'"},
     {"DiagTwice", {"--diag", "3", "--json", "--diag"}, "'--diag' is given more than once"},
     {"TestsTwice", {"--diag", "--tests", "8", "--tests=7"}, "'--tests' is given more than once"},
     {"FlagTwice", {"--json", "--report", "--json"}, "'--json'"},

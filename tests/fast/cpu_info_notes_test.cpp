@@ -3,7 +3,10 @@
 // gets which note, and that no caption changes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QShortcut>
+#include <QTimer>
 
 #include "app/window/cpu_info_notes.h"
 #include "app/latency/latency_window.h"
@@ -29,8 +32,11 @@ protected:
     void Caption(const char* panel, const char* text) { Form1->Panel(panel)->SetCaption(text); }
     QString Note(const char* panel) const {
         const TPanel* control = Form1->Panel(panel);
-        EXPECT_EQ(control->toolTip(), control->accessibleDescription()) << panel;
-        return control->toolTip();
+        // The tooltip is the description in lines of at most 60 characters.
+        const QStringList lines = control->toolTip().split('\n');
+        for (const QString& line : lines) EXPECT_LE(line.size(), 60) << panel << ": " << line.toStdString();
+        EXPECT_EQ(lines.join(' '), control->accessibleDescription()) << panel;
+        return control->accessibleDescription();
     }
 
 private:
@@ -70,6 +76,40 @@ TEST_F(CpuInfoNotes, CoreSpeedSetsTheCounterBesideTheMeasuredClock) {
 TEST_F(CpuInfoNotes, CpuInfoPageOffersTheLatencyCurve) {
     TTabSheet* page = Form1->TabSheet("TabSheet1");
     EXPECT_EQ(page->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_TRUE(page->toolTip().contains("Ctrl+L")) << page->toolTip().toStdString();
+}
+
+// The menu keys reach the same menu while the page is shown; the menu names the direct shortcut.
+TEST_F(CpuInfoNotes, MenuKeyAndShiftF10OpenTheContextMenu) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        QShortcut* found = nullptr;
+        for (QShortcut* s : Form1->findChildren<QShortcut*>())
+            if (s->key() == keys) found = s;
+        ASSERT_NE(found, nullptr) << keys.toString().toStdString();
+        QStringList entries;
+        QTimer::singleShot(0, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* action : menu->actions())
+                entries << action->text() + " " + action->shortcut().toString();
+            menu->close();
+        });
+        Q_EMIT found->activated();
+        EXPECT_EQ(entries, QStringList{"Memory latency curve... Ctrl+L"}) << keys.toString().toStdString();
+    }
+    // On another page the keys open nothing.
+    Form1->frame.upperPages->SetActivePage(Form1->frame.ramInfo);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    for (QShortcut* s : Form1->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::SHIFT | Qt::Key_F10)) Q_EMIT s->activated();
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
 }
 
 }  // namespace

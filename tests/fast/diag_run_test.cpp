@@ -113,15 +113,15 @@ TEST_F(DiagRun, FiguresAreReadWhenEachTestIsCalled) {
     SetAllGates(false);
     SetGate("CheckBox2", true);
     SetGate("CheckBox1", true);
-    std::fill_n(WorkBuffer, 200, 7);
+    std::fill_n(WorkBuffer, 2000, 7);
     atPoint = [this] {
-        // Once the L1 write test has been called with 256 bytes.
+        // Once the L1 write test has been called with 256 elements.
         if (PanelText("Panel52").startsWith("writing")) L1TestUnits = 1024;
     };
     ClickTest();
-    // The read-back test filled 1024 div 8 elements with its pattern.
-    EXPECT_EQ(std::count(WorkBuffer, WorkBuffer + 200, 1), 128);
-    EXPECT_EQ(WorkBuffer[128], 7);
+    // The read-back test filled the whole block of 1024 elements with its pattern.
+    EXPECT_EQ(std::count(WorkBuffer, WorkBuffer + 2000, 1), 1024);
+    EXPECT_EQ(WorkBuffer[1024], 7);
 }
 
 TEST_F(DiagRun, AFaultFoundByAReadBackTestIsItsVerdict) {
@@ -131,9 +131,9 @@ TEST_F(DiagRun, AFaultFoundByAReadBackTestIsItsVerdict) {
         if (PanelText("Panel55") == "reading: 10%") WorkBuffer[1] = 0;
     };
     ClickTest();
-    // L1Speed 1: 2 x 40 passes per step, steps 10 to 100 find the fault.
-    EXPECT_EQ(PanelText("Panel55"), "done: " + QString::number(91 * 80) + " errors");
-    EXPECT_EQ(Status(), "Finished: 1 pass, " + QString::number(91 * 80) + " errors");
+    // L1Speed 1: 2 x 5 passes per step, steps 10 to 100 find the fault.
+    EXPECT_EQ(PanelText("Panel55"), "done: " + QString::number(91 * 10) + " errors");
+    EXPECT_EQ(Status(), "Finished: 1 pass, " + QString::number(91 * 10) + " errors");
 }
 
 // Interrupted verdicts: a test during which a stop came never says "done", with or without the
@@ -161,14 +161,14 @@ TEST_P(DiagStopped, TheCutTestSaysStopped) {
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, DiagStopped,
                          ::testing::Values(StopCase{"Clean", false, "stopped"},
-                                           StopCase{"Faulty", true, "stopped: 7280 errors"}),
+                                           StopCase{"Faulty", true, "stopped: 910 errors"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DiagRun, L1LoadIsA32BitProductThatWraps) {
     SetAllGates(false);
     SetGate("CheckBox1", true);
-    // 53,687,092 x 40 wraps to -2,147,483,616, and twice that wraps to 64 passes a step.
-    SetFigures({256, 53687092, 1024, 1, 0});
+    // 429,496,736 x 5 wraps to -2,147,483,616, and twice that wraps to 64 passes a step.
+    SetFigures({256, 429496736, 1024, 1, 0});
     atPoint = [this] {
         if (PanelText("Panel55") == "reading: 1%") WorkBuffer[0] = 0;
     };

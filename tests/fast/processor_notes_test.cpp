@@ -11,7 +11,7 @@ namespace {
 
 using platform::CacheInfo;
 using platform::CacheKind;
-using sysinfo::TimedCache;
+using sysinfo::ShownCache;
 
 constexpr std::uint64_t KiB = 1024, MiB = 1024 * 1024;
 
@@ -44,32 +44,35 @@ const std::string Reported48 = "The processor reports 48 KiB of L1 data cache pe
 INSTANTIATE_TEST_SUITE_P(
     Cases, Notes,
     ::testing::Values(
-        // The L1 series measures 4,090 elements for a 32 KiB cache: that still agrees.
-        NoteCase{"l1_agrees",
-                 sysinfo::CacheSizeNote(TimedCache{1, 4090 * 8, true}, {PerCore(1, CacheKind::Data, 32 * KiB, 8)}),
-                 {"32 KiB of L1 data cache", "The shown size agrees."},
-                 {"default", "drop"}},
-        NoteCase{"l1_default", sysinfo::CacheSizeNote(TimedCache{1, 1020 * 8, false}, L1d),
-                 {Reported48, "No speed drop was found between 1 KiB and 256 KiB blocks, so the shown size is the default."},
-                 {"agrees"}},
-        NoteCase{"l1_wrong_drop", sysinfo::CacheSizeNote(TimedCache{1, 1024 * 8, true}, L1d),
-                 {Reported48, "where the read speed happened to drop"},
-                 {"agrees", "default"}},
-        NoteCase{"l2_default", sysinfo::CacheSizeNote(TimedCache{2, 64 * KiB, false}, L2),
-                 {"1 MiB of L2 cache per core", "between 8 KiB and 16 MiB blocks"},
-                 {"agrees"}},
-        NoteCase{"l2_unknown", sysinfo::CacheSizeNote(TimedCache{2, 64 * KiB, false}, {}),
-                 {"Neither the processor nor the kernel reports the L2 cache"},
-                 {"agrees", "default"}},
-        NoteCase{"l2_speed_not_shown", sysinfo::CacheSpeedNote(TimedCache{2, 64 * KiB, false}, L2),
-                 {"1 MiB of L2", "No speed is shown because no speed drop was found between 8 KiB and 16 MiB blocks."},
+        // Reported: the panel shows one cache's size; what the timing saw stays in the note.
+        NoteCase{"l1_reported", sysinfo::CacheSizeNote(ShownCache{1, true, 4090 * 8, 1530 * 8}, L1d),
+                 {Reported48, "The panel shows one cache's size.",
+                  "The read speed fell after 12 KiB in this start's timing."},
+                 {"default"}},
+        NoteCase{"l2_reported_no_drop", sysinfo::CacheSizeNote(ShownCache{2, true, 512 * KiB, 0}, L2),
+                 {"1 MiB of L2 cache per core",
+                  "This start's timing found no fall of the read speed between 8 KiB and 16 MiB blocks."},
+                 {"default"}},
+        NoteCase{"l1_reported_speed", sysinfo::CacheSpeedNote(ShownCache{1, true, 4090 * 8, 0}, L1d),
+                 {"read speed of a 32 KiB block, the largest of the start-up blocks that fits in the L1 data cache."},
                  {}},
-        NoteCase{"l1_speed_of_another_block", sysinfo::CacheSpeedNote(TimedCache{1, 1024 * 8, true}, L1d),
-                 {"read speed of a 8 KiB block, the size the timing found, not of the reported cache"},
+        NoteCase{"l2_reported_speed", sysinfo::CacheSpeedNote(ShownCache{2, true, 512 * KiB, 0}, L2),
+                 {"read speed of a 512 KiB block, larger than the L1 data cache and within the L2 cache."},
                  {}},
-        NoteCase{"l2_speed_agrees", sysinfo::CacheSpeedNote(TimedCache{2, 1 * MiB, true}, L2),
-                 {"read speed of a block of the cache's size"},
-                 {"not of"}},
+        // Not reported: the timing's size, or its default.
+        NoteCase{"l2_unknown_default", sysinfo::CacheSizeNote(ShownCache{2, false, 64 * KiB, 0}, {}),
+                 {"Neither the processor nor the kernel reports the L2 cache", "The shown size is the default."},
+                 {}},
+        NoteCase{"l1_unknown_drop", sysinfo::CacheSizeNote(ShownCache{1, false, 4090 * 8, 4090 * 8}, {}),
+                 {"Neither the processor nor the kernel reports the L1 data cache",
+                  "The shown size is where the read speed fell in this start's timing."},
+                 {"default"}},
+        NoteCase{"l2_speed_not_shown", sysinfo::CacheSpeedNote(ShownCache{2, false, 64 * KiB, 0}, {}),
+                 {"No speed is shown because no speed drop was found between 8 KiB and 16 MiB blocks."},
+                 {}},
+        NoteCase{"l1_speed_timed", sysinfo::CacheSpeedNote(ShownCache{1, false, 1024 * 8, 1024 * 8}, {}),
+                 {"read speed of a 8 KiB block, where this start's timing saw the read speed fall."},
+                 {}},
         NoteCase{"cores_not_named", sysinfo::CoreCountNote(0, {8, 4, 1}, {0, 1, 2, 3, 4, 5, 6, 7}),
                  {"8 logical processors on 4 cores in 1 package", "may run on 8 of them",
                   "names only one, two or four logical processors, so it shows none for 8."},

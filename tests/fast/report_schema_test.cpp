@@ -10,7 +10,7 @@
 
 #include "app/headless/bench_report.h"
 #include "app/headless/page_output.h"
-#include "app/headless/page_rows.h"
+#include "app/window/page_rows.h"
 #include "support/substitute_run_fixture.h"
 
 namespace {

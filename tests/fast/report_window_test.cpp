@@ -14,7 +14,7 @@
 #include "app/output/console.h"
 #include "app/headless/diag_report.h"
 #include "app/headless/page_output.h"
-#include "app/headless/page_rows.h"
+#include "app/window/page_rows.h"
 #include "app/headless/repeated_runs.h"
 #include "app/output/text_rows.h"
 #include "app/results/result_recorder.h"

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-#include "app/headless/page_rows.h"
+#include "app/window/page_rows.h"
 #include "support/qstring_print.h"
 #include "support/window_fixture.h"
 

@@ -11,6 +11,7 @@
 #include "platform/processors.h"
 #include "support/stepping_ticks.h"
 #include "support/window_fixture.h"
+#include "sysinfo/cache_choice.h"
 #include "sysinfo/cache_decisions.h"
 #include "sysinfo/startup_figures.h"
 
@@ -22,8 +23,10 @@ protected:
         WindowFixture::SetUp();
         L2TestBytes = L2Speed = L1TestUnits = L1Speed = MemSpeed = 0;
         platform::SetProcessorCountSource([]() -> unsigned { return 2; });
+        SetMachineReportedSizes(ReportedCacheSizes{});  // nothing reported: the timing decides
     }
     void TearDown() override {
+        SetMachineReportedSizes(std::nullopt);
         platform::SetProcessorCountSource(nullptr);
         WindowFixture::TearDown();
     }
@@ -61,7 +64,8 @@ TEST_F(StartupSequence, ShowsTheFiguresOfTheLastDrops) {
     EXPECT_EQ(L1Speed, 24000);
     EXPECT_EQ(Panel("Panel11"), "2x32 Kbyte");
     EXPECT_EQ(Panel("Panel12"), "24000 Mb/s");
-    EXPECT_EQ(Panel("Panel15"), "1680 Mb/s");
+    // Each round of the memory write reads 100 ms after one sweep of 16 MiB.
+    EXPECT_EQ(Panel("Panel15"), "167 Mb/s");
     EXPECT_EQ(Panel("Panel9"), "Dual Core");
     EXPECT_TRUE(Panel("Panel7").startsWith("x86"));
     EXPECT_EQ(platform::GetThreadPriority(), platform::ThreadPriority::Normal);
@@ -72,7 +76,7 @@ TEST_F(StartupSequence, FallsBackWhenNothingDrops) {
     std::vector<std::uint32_t> steps;
     for (const auto& pass : L2Series) steps.insert(steps.end(), {1, std::uint32_t(pass.volume)});
     for (const auto& pass : L1Series) steps.insert(steps.end(), {1, std::uint32_t(pass.volume)});
-    steps.insert(steps.end(), {1, 100});  // the memory write
+    steps.insert(steps.end(), {1, 100});  // the memory write's first round, its best
     const SteppingTicks ticks(steps);
     RunFormShow();
 
@@ -85,7 +89,28 @@ TEST_F(StartupSequence, FallsBackWhenNothingDrops) {
     EXPECT_EQ(Panel("Panel11"), "2x8 Kbyte");
     EXPECT_EQ(Panel("Panel12"), "N/A");
     EXPECT_EQ(Panel("Panel14"), "8000 Mb/s");
-    EXPECT_EQ(Panel("Panel15"), "1680 Mb/s");
+    EXPECT_EQ(Panel("Panel15"), "167 Mb/s");
+}
+
+// A processor that reports a 48 KiB L1 data cache, a 2 MiB L2 and a 4 MiB L3: the panels show its
+// sizes, at the figures of the blocks inside them, and the timing's drops stay in the sources.
+TEST_F(StartupSequence, ShowsTheReportedSizesAtTheFiguresOfTheBlocksThatFitInThem) {
+    SetMachineReportedSizes(ReportedCacheSizes{48 << 10, 2 << 20, 4 << 20});
+    const SteppingTicks ticks(100);
+    RunFormShow();
+
+    EXPECT_EQ(Panel("Panel11"), "2x48 Kbyte");
+    EXPECT_EQ(L1TestUnits, 4090);  // just under 32 KiB: 300 x 80
+    EXPECT_EQ(Panel("Panel12"), "24000 Mb/s");
+    EXPECT_EQ(Panel("Panel8"), "2x2048 Kbyte");
+    EXPECT_EQ(L2TestBytes, 1048576);  // half the L2: 100 x 80
+    EXPECT_EQ(Panel("Panel13"), "8000 Mb/s");
+    EXPECT_EQ(Panel("Panel14"), "2400 Mb/s");  // 16 MiB is four times the L3
+    EXPECT_TRUE(StartupSources.l1Reported);
+    EXPECT_TRUE(StartupSources.l2Reported);
+    EXPECT_EQ(StartupSources.timedL1Bytes, 4090u * 8);
+    EXPECT_EQ(StartupSources.timedL2Bytes, 2097152u);
+    EXPECT_EQ(StartupSources.memoryBlockBytes, 16u << 20);
 }
 
 // Time-critical while measuring (seen at the message processing between passes); normal priority

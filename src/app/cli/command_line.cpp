@@ -48,7 +48,8 @@ bool AnyGiven(std::string_view needs, const std::vector<const OptionSpec*>& give
 }
 
 bool AsksForAMode(const OptionSpec& option) {
-    return option.asks == History || option.asks == Compare || option.asks == Latency || option.asks == Stress;
+    return option.asks == History || option.asks == Compare || option.asks == Latency || option.asks == Bandwidth ||
+           option.asks == Stress;
 }
 
 }  // namespace
@@ -190,10 +191,12 @@ std::string UsageText() {
     for (const OptionSpec& option : Options()) text += OptionLines(option);
     return text +
            "\n"
-           "Without a display the window gives way to the report. Exit code: 0 when done, 1 when\n"
-           "the diagnostic found errors, the stress run said FAIL, the window reported an error,\n"
-           "standard output could not be written or --history/--compare could not read the\n"
-           "result history, 2 for a misused command line, 130 when interrupted.\n";
+           "Without a display the window gives way to the report.\n"
+           "\n"
+           "Exit code: 0 when done, 1 when the diagnostic found errors, the stress run said FAIL,\n"
+           "the window reported an error, standard output could not be written or\n"
+           "--history/--compare could not read the result history, 2 for a misused command line,\n"
+           "130 when interrupted.\n";
 }
 
 std::string VersionText() {

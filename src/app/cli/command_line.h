@@ -13,7 +13,7 @@
 #include "diag/diagnostic_table.h"
 
 // History and Compare read the result history and print it; they start no window.
-enum class ProgramAction { Window, Report, History, Compare, Latency, Stress, Help, Version, Misuse };
+enum class ProgramAction { Window, Report, History, Compare, Latency, Bandwidth, Stress, Help, Version, Misuse };
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Window;

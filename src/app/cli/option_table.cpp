@@ -104,17 +104,19 @@ std::string TakeMemory(CommandLine& line, std::string_view value) {
 }
 
 const Modes kReport = ModeBit(Report);
-const Modes kPrinting = kReport | ModeBit(History) | ModeBit(Compare) | ModeBit(Latency) | ModeBit(Stress);
+const Modes kPrinting = kReport | ModeBit(History) | ModeBit(Compare) | ModeBit(Latency) | ModeBit(Bandwidth) | ModeBit(Stress);
 
 const OptionSpec kOptions[] = {
     {"--report", {}, Argument::None, {}, kReport, Report, {},
      "the CPU Info and Ram Info pages after start-up", TakeNothing},
     {"--bench", {}, Argument::None, {}, kReport, Report, {},
      "also press RUN and print the benchmark's results and scores", TakeBench},
-    {"--threads", {}, Argument::Required, "N|all", kReport | ModeBit(Stress), Window, "--bench --stress",
+    {"--threads", {}, Argument::Required, "N|all", kReport | ModeBit(Stress) | ModeBit(Bandwidth), Window,
+     "--bench --stress --bandwidth",
      "with --bench: N instances of each multi-thread workload; with\n"
      "--stress: N threads (all: one per processor the process may\n"
-     "run on; the stress run's default)",
+     "run on; the stress run's default); with --bandwidth: N pinned\n"
+     "threads, each on its own block (1)",
      TakeThreads},
     {"--diag", {}, Argument::Optional, "PASSES", kReport, Report, {},
      "also press Test it and run the diagnostic PASSES times (1)", TakeDiag},
@@ -141,6 +143,10 @@ const OptionSpec kOptions[] = {
      "measure the memory latency curve (a few seconds) and print it\n"
      "with the cache sizes the processor reports",
      TakeNothing},
+    {"--bandwidth", {}, Argument::None, {}, ModeBit(Bandwidth), Bandwidth, {},
+     "measure read, write and copy bandwidth by block size (a few\n"
+     "seconds) and print it with the peak read figure of each level",
+     TakeNothing},
     {"--plot", {}, Argument::Required, "FILE", ModeBit(Latency) | ModeBit(Stress), Window, "--latency --stress",
      "with --latency: also draw the curve into FILE (.png or .svg);\n"
      "with --stress: throughput, clock and temperature over time",
@@ -165,7 +171,7 @@ Modes ModeBit(ProgramAction action) { return 1u << unsigned(action); }
 
 Modes AllModes() {
     Modes all = 0;
-    for (ProgramAction action : {Window, Report, History, Compare, Latency, Stress, Help, Version})
+    for (ProgramAction action : {Window, Report, History, Compare, Latency, Bandwidth, Stress, Help, Version})
         all |= ModeBit(action);
     return all;
 }

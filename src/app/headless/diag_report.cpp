@@ -7,7 +7,7 @@
 #include "app/window/form1.h"
 #include "app/output/console.h"
 #include "app/headless/message_points.h"
-#include "app/headless/page_rows.h"
+#include "app/window/page_rows.h"
 #include "app/output/text_rows.h"
 #include "diag/diagnostic_table.h"
 #include "diag/diagnostic_words.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/output/json.h"
-#include "app/headless/page_rows.h"
+#include "app/window/page_rows.h"
 
 class ReportConsole;
 

@@ -7,7 +7,7 @@
 #include "app/window/form1.h"
 #include "app/headless/bench_report.h"
 #include "app/output/console.h"
-#include "app/headless/page_rows.h"
+#include "app/window/page_rows.h"
 #include "app/output/repeat_summary.h"
 #include "app/results/result_recorder.h"
 

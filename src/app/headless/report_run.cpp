@@ -85,7 +85,9 @@ int RunReport(const CommandLine& options) {
     const sysinfo::ClockMeasurement& clock = sysinfo::MachineEffectiveClock();
     if (text) {
         console.Line("");
-        PrintPage(console, kProcessorReportsTitle, ProcessorReportRows(reported, clock));
+        std::vector<PageRow> rows = ProcessorReportRows(reported, clock);
+        for (PageRow& row : StartupTimingRows(StartupSources)) rows.push_back(std::move(row));
+        PrintPage(console, kProcessorReportsTitle, rows);
     }
 
     Json document = Json::Object();
@@ -96,7 +98,9 @@ int RunReport(const CommandLine& options) {
     const std::string separator = QString(UserDecimalSeparator()).toStdString();
     document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo, separator));
     document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo, separator));
-    document.Add("reported", ProcessorReportJson(reported, clock));
+    Json reportedJson = ProcessorReportJson(reported, clock);
+    reportedJson.Add("startupTiming", StartupTimingJson(StartupSources));
+    document.Add("reported", std::move(reportedJson));
     if (console.OutputFailed()) return OutputFailure(console);
 
     if (options.bench) {

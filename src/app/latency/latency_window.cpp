@@ -1,10 +1,13 @@
 #include "app/latency/latency_window.h"
 
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 
+#include "app/output/wrapped_text.h"
 #include "app/latency/latency_plot_painter.h"
 #include "platform/processor_report.h"
 
@@ -12,7 +15,17 @@ namespace {
 
 constexpr const char* MenuText = "Memory latency curve...";
 
+// The page's context menu, at a point on the screen.
+void ShowCurveMenu(QWidget& page, QWidget& owner, QPoint at) {
+    QMenu menu(&page);
+    QAction* curve = menu.addAction(MenuText, &page, [&owner] { OpenLatencyCurveWindow(&owner); });
+    curve->setShortcut(LatencyCurveShortcut());  // shown beside the entry
+    menu.exec(at);
+}
+
 }  // namespace
+
+QKeySequence LatencyCurveShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_L); }
 
 LatencyCurveWindow::LatencyCurveWindow(QWidget* owner, std::vector<std::uint64_t> sizes)
     : QWidget(owner, Qt::Window), sizes_(std::move(sizes)) {
@@ -83,9 +96,20 @@ LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner) {
 
 void AttachLatencyCurveMenu(QWidget& page, QWidget& owner) {
     page.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&page, &QWidget::customContextMenuRequested, &page, [page = &page, &owner](const QPoint& at) {
-        QMenu menu(page);
-        menu.addAction(MenuText, page, [&owner] { OpenLatencyCurveWindow(&owner); });
-        menu.exec(page->mapToGlobal(at));
-    });
+    QObject::connect(&page, &QWidget::customContextMenuRequested, &page,
+                     [page = &page, &owner](const QPoint& at) { ShowCurveMenu(*page, owner, page->mapToGlobal(at)); });
+    // From the keyboard: the keys that open a context menu, wherever the focus is, while the page
+    // is the one shown; and a shortcut to the curve itself, named in the menu and in the page's
+    // tooltip.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* menuKey = new QShortcut(keys, &owner);
+        QObject::connect(menuKey, &QShortcut::activated, &page, [page = &page, &owner] {
+            if (page->isVisibleTo(&owner)) ShowCurveMenu(*page, owner, page->mapToGlobal(QPoint(8, 8)));
+        });
+    }
+    auto* direct = new QShortcut(LatencyCurveShortcut(), &owner);
+    QObject::connect(direct, &QShortcut::activated, &owner, [&owner] { OpenLatencyCurveWindow(&owner); });
+    page.setToolTip(QString::fromStdString(
+        WrappedText("Memory latency curve: " + LatencyCurveShortcut().toString(QKeySequence::NativeText).toStdString() +
+                    ", or this page's context menu (right click, Menu key or Shift+F10)")));
 }

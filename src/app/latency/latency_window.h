@@ -1,6 +1,7 @@
 #pragma once
 // "Memory latency curve...": a small window that measures the curve off the user-interface thread
 // and draws it as the points come in. Closing it stops the measurement.
+#include <QKeySequence>
 #include <QWidget>
 
 #include <atomic>
@@ -45,5 +46,8 @@ private:
 // Opens the window, or raises the one already open.
 LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner);
 
-// A context menu on `page` with "Memory latency curve...", opening the window over `owner`.
+// A context menu on `page` with "Memory latency curve...", opening the window over `owner`: by a
+// right click, or by the Menu key or Shift+F10 while the page is shown; the curve also opens with
+// LatencyCurveShortcut.
 void AttachLatencyCurveMenu(QWidget& page, QWidget& owner);
+QKeySequence LatencyCurveShortcut();

@@ -30,8 +30,11 @@ void PrintText(ReportConsole& console, const platform::ProcessorReport& report,
     for (const auto& p : curve) console.Line(AlignedRow(sysinfo::ByteSizeText(p.bytes), Ns(p.nsPerLoad), 10));
     console.Line("");
     console.Line("Steps of the curve");
-    for (const auto& s : steps)
-        console.Line(AlignedRow("~" + sysinfo::RoughSizeText(s.bytes), Ns(s.fromNs) + " -> " + Ns(s.toNs), 10));
+    for (const auto& s : steps) {
+        const platform::CacheInfo* cache = sysinfo::CacheAtStep(s, report.caches);
+        console.Line(AlignedRow("~" + sysinfo::RoughSizeText(s.bytes),
+                                Ns(s.fromNs) + " -> " + Ns(s.toNs) + (cache ? "  " + sysinfo::CacheName(*cache) + " ends" : ""), 10));
+    }
     if (steps.empty()) console.Line("  none");
     console.Line("");
     console.Line("Caches the processor reports");
@@ -40,7 +43,7 @@ void PrintText(ReportConsole& console, const platform::ProcessorReport& report,
 }
 
 Json CurveJson(const platform::ProcessorReport& report, const std::vector<sysinfo::LatencyPoint>& curve,
-               const std::vector<sysinfo::LatencyStep>& steps) {
+               const std::vector<sysinfo::LatencyStep>& steps, const sysinfo::LatencyMemory& memory) {
     Json document = Json::Object();
     Json points = Json::Array();
     for (const auto& p : curve) {
@@ -56,9 +59,17 @@ Json CurveJson(const platform::ProcessorReport& report, const std::vector<sysinf
         step.Add("bytes", Json::Integer(static_cast<long long>(s.bytes)));
         step.Add("fromNs", MeasuredNumber(s.fromNs, 2));
         step.Add("toNs", MeasuredNumber(s.toNs, 2));
+        const platform::CacheInfo* cache = sysinfo::CacheAtStep(s, report.caches);
+        step.Add("cache", cache ? Json::String(sysinfo::CacheName(*cache)) : Json::Null());
         found.Push(std::move(step));
     }
     document.Add("steps", std::move(found));
+    // Without huge pages the large blocks time page-table walks as well as memory.
+    Json pages = Json::Object();
+    pages.Add("blockBytes", Json::Integer(static_cast<long long>(memory.blockBytes)));
+    pages.Add("hugePageBytes", Json::Integer(static_cast<long long>(memory.hugePageBytes)));
+    pages.Add("granted", Json::Bool(memory.hugePageBytes > 0));
+    document.Add("hugePages", std::move(pages));
     document.Add("reported", ProcessorReportJson(report, sysinfo::ClockMeasurement{}));
     return document;
 }
@@ -71,17 +82,18 @@ int RunLatencyReport(const CommandLine& options) {
     const auto sizes = sysinfo::LatencyBlockSizes(report.caches.LargestBytes());
     std::atomic<bool> cancel{false};
     int done = 0;
+    sysinfo::LatencyMemory memory;
     const auto curve = sysinfo::MeasureLatencyCurve(sizes, cancel, [&](const sysinfo::LatencyPoint& p) {
         ++done;
         console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " + sysinfo::ByteSizeText(p.bytes));
-    });
+    }, &memory);
     console.EndProgress();
     if (curve.empty()) {
         console.Warning("kestrovia: the latency curve could not be measured (out of memory?)");
         return 1;
     }
     const auto steps = sysinfo::DetectLatencySteps(curve);
-    if (options.json) console.Text(CurveJson(report, curve, steps).Text());
+    if (options.json) console.Text(CurveJson(report, curve, steps, memory).Text());
     else PrintText(console, report, curve, steps);
 
     if (!options.plotFile.empty()) {

@@ -110,3 +110,32 @@ Json ProcessorReportJson(const platform::ProcessorReport& report, const sysinfo:
     reported.Add("clock", std::move(measured));
     return reported;
 }
+
+namespace {
+
+std::string DropText(std::uint64_t bytes, const char* range) {
+    return bytes != 0 ? "the read speed fell after " + sysinfo::RoughSizeText(bytes)
+                      : std::string("no fall of the read speed between ") + range + " blocks";
+}
+
+}  // namespace
+
+std::vector<PageRow> StartupTimingRows(const StartupFigureSources& sources) {
+    return {
+        {"Timing, L1 data", DropText(sources.timedL1Bytes, "1 KiB and 256 KiB") +
+                                (sources.l1Reported ? "" : " (shown, since nothing is reported)")},
+        {"Timing, L2", DropText(sources.timedL2Bytes, "8 KiB and 16 MiB") +
+                           (sources.l2Reported ? "" : " (shown, since nothing is reported)")},
+        {"Memory figures", "over a " + sysinfo::ByteSizeText(sources.memoryBlockBytes) + " block"},
+    };
+}
+
+Json StartupTimingJson(const StartupFigureSources& sources) {
+    Json timing = Json::Object();
+    timing.Add("l1Reported", Json::Bool(sources.l1Reported));
+    timing.Add("l2Reported", Json::Bool(sources.l2Reported));
+    timing.Add("l1DropBytes", Json::Integer(static_cast<long long>(sources.timedL1Bytes)));
+    timing.Add("l2DropBytes", Json::Integer(static_cast<long long>(sources.timedL2Bytes)));
+    timing.Add("memoryBlockBytes", Json::Integer(static_cast<long long>(sources.memoryBlockBytes)));
+    return timing;
+}

@@ -8,6 +8,7 @@
 #include "app/output/text_rows.h"
 #include "platform/processor_report.h"
 #include "sysinfo/effective_clock.h"
+#include "sysinfo/startup_figures.h"
 
 inline constexpr const char* kProcessorReportsTitle = "Processor reports";
 
@@ -16,6 +17,11 @@ std::vector<PageRow> ProcessorReportRows(const platform::ProcessorReport& report
 
 // The "reported" member of the JSON document.
 Json ProcessorReportJson(const platform::ProcessorReport& report, const sysinfo::ClockMeasurement& clock);
+
+// What the start-up timing found beside the reported caches, and the block of the memory figures;
+// rows that follow the processor's, and the "startupTiming" member of the JSON document.
+std::vector<PageRow> StartupTimingRows(const StartupFigureSources& sources);
+Json StartupTimingJson(const StartupFigureSources& sources);
 
 // The JSON number of a measured figure.
 Json MeasuredNumber(double value, int decimals = 1);

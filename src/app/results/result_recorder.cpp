@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/window/activity.h"
+#include "app/output/wrapped_text.h"
 #include "app/program/version.h"
 #include "app/window/form1.h"
 #include "app/results/this_machine.h"
@@ -73,8 +74,8 @@ void ResultRecorder::ShowEarlierRunsBut(std::int64_t runId) {
     std::erase_if(loaded.runs, [runId](const history::RunRecord& run) { return run.id == runId; });
     const auto earlier = history::TotalMedianOn(loaded.runs, machine_);
     const QString text = QString::fromStdString(
-        loaded.warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
-                               : "Earlier runs unknown: the result history cannot be read");
+        WrappedText(loaded.warning.empty() ? EarlierRunsText(earlier.runs, earlier.totalMedian)
+                                           : "Earlier runs unknown: the result history cannot be read"));
     if (!loaded.warning.empty()) Warn(loaded.warning);
     form_.benchmark.totalScoreName->setToolTip(text);
     form_.benchmark.scores[3]->setToolTip(text);

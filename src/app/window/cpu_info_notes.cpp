@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/output/wrapped_text.h"
 #include "app/window/form1.h"
 #include "platform/processor_report.h"
 #include "sysinfo/core_clock.h"
@@ -14,15 +15,11 @@
 
 namespace {
 
-constexpr const char* NotShown = "N/A";
-
+// The tooltip in lines of a readable width; the description for screen readers in one piece.
 void SetNote(TPanel* panel, const std::string& note) {
-    const QString text = QString::fromStdString(note);
-    panel->setToolTip(text);
-    panel->setAccessibleDescription(text);
+    panel->setToolTip(QString::fromStdString(WrappedText(note)));
+    panel->setAccessibleDescription(QString::fromStdString(note));
 }
-
-bool Written(const TPanel* panel) { return panel->Caption() != NotShown; }
 
 unsigned ShownCount(const QString& caption) {
     if (caption == "One Core") return 1;
@@ -45,14 +42,16 @@ void ShowCpuInfoNotes(TForm1& form) {
     const platform::ProcessorReport& reported = platform::MachineProcessorReport();
     const auto l1d = reported.caches.Of(1, platform::CacheKind::Data);
     const auto l2 = reported.caches.Of(2, platform::CacheKind::Unified);
-    // The speed panels are written only when a drop was found; otherwise the size is the default.
     const CpuInfoControls& page = form.cpuInfo;
-    const sysinfo::TimedCache l1Timed{1, static_cast<std::uint64_t>(L1TestUnits) * 8, Written(page.l1Speed)};
-    const sysinfo::TimedCache l2Timed{2, static_cast<std::uint64_t>(L2TestBytes), Written(page.l2Speed)};
-    SetNote(page.l1Size, sysinfo::CacheSizeNote(l1Timed, l1d));
-    SetNote(page.l1Speed, sysinfo::CacheSpeedNote(l1Timed, l1d));
-    SetNote(page.l2Size, sysinfo::CacheSizeNote(l2Timed, l2));
-    SetNote(page.l2Speed, sysinfo::CacheSpeedNote(l2Timed, l2));
+    const StartupFigureSources& sources = StartupSources;
+    const sysinfo::ShownCache l1Shown{1, sources.l1Reported, static_cast<std::uint64_t>(L1TestUnits) * 8,
+                                      sources.timedL1Bytes};
+    const sysinfo::ShownCache l2Shown{2, sources.l2Reported, static_cast<std::uint64_t>(L2TestBytes),
+                                      sources.timedL2Bytes};
+    SetNote(page.l1Size, sysinfo::CacheSizeNote(l1Shown, l1d));
+    SetNote(page.l1Speed, sysinfo::CacheSpeedNote(l1Shown, l1d));
+    SetNote(page.l2Size, sysinfo::CacheSizeNote(l2Shown, l2));
+    SetNote(page.l2Speed, sysinfo::CacheSpeedNote(l2Shown, l2));
     SetNote(page.cores, sysinfo::CoreCountNote(ShownCount(page.cores->Caption()), reported.counts, reported.affinity));
     SetNote(page.features, sysinfo::FeaturesNote(ShownFeatures(page.features->Caption()), reported.extensions));
 }

@@ -1,10 +1,13 @@
 #include "app/window/form1.h"
 
+#include <QTimer>
+
 #include "app/window/cpu_info_notes.h"
 #include "app/latency/latency_window.h"
 #include "app/latency/stress_window.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
+#include "app/window/window_placement.h"
 #include "toolkit/application.h"
 
 TForm1* Form1 = nullptr;
@@ -18,7 +21,8 @@ constexpr int kClientHeight = 591 - 34;
 
 TForm1::TForm1() : TForm("Form1") {
     SetCaption("    Kestrovia Multi Core   v. 1.0.0 (Build 8)");
-    // Placed at a fixed point, not centred, and not rescaled for the screen.
+    // Placed at a fixed point, not centred, and not rescaled for the screen; moved in only where
+    // the screen is too small for it there (see OnShow).
     move(100, 100);
     resize(kClientWidth, kClientHeight);
     // The form itself comes in the button-face colour with window-text captions.
@@ -45,6 +49,10 @@ TForm1::TForm1() : TForm("Form1") {
     // The toolkit runs each of these through the application's guard.
     // What the processor reports goes beside the panels' own figures once they are in.
     OnShow = [this] {
+        // Inside the screen at any scale factor; once more when shown, when the window system has
+        // told the frame's size.
+        KeepInsideScreen(*this);
+        QTimer::singleShot(0, this, [this] { KeepInsideScreen(*this); });
         FormShow();
         ShowCpuInfoNotes(*this);
     };

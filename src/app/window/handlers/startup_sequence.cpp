@@ -5,9 +5,8 @@
 #include "app/window/form2.h"
 #include "app/window/handlers/processor_identification.h"
 #include "platform/priority.h"
-#include "sysinfo/cache_decisions.h"
-#include "sysinfo/memory_write.h"
-#include "sysinfo/read_series.h"
+#include "sysinfo/cache_choice.h"
+#include "sysinfo/startup_measurements.h"
 #include "sysinfo/startup_figures.h"
 #include "toolkit/application.h"
 
@@ -43,39 +42,39 @@ public:
     RaisedPriority& operator=(const RaisedPriority&) = delete;
 };
 
-// Between passes, never inside one: the window gets its messages and the splash one more dot.
-template <std::size_t N>
-std::array<std::int32_t, N> RunWithProgress(const std::array<ReadPassArguments, N>& series) {
-    TLabel* progress = Form2->progress;
-    return RunReadSeries(series, [progress](const ReadPassArguments&, std::int32_t) {
-        Application->ProcessMessages();
-        progress->SetCaption(progress->Caption() + ".");
-    });
-}
-
 }  // namespace
 
 void TForm1::FormShow() {
     const SplashShown splash;
+    const ReportedCacheSizes reported = MachineReportedSizes();
     const RaisedPriority priority;
 
-    const L2Figures l2Figures = RunWithProgress(L2Series);
-    const CacheDecision l2 = DecideL2(l2Figures);
-    L2TestBytes = l2.size;
-    L2Speed = l2.speed;
-    cpuInfo.l2Size->SetCaption(QString::fromStdString(l2.sizeText));
-    if (l2.speedPanel) cpuInfo.l2Speed->SetCaption(SpeedText(*l2.speedPanel));
+    // Between passes, never inside one: the window gets its messages and the splash one more dot.
+    TLabel* progress = Form2->progress;
+    const StartupMeasurements m = MeasureStartupFigures(reported, [progress] {
+        Application->ProcessMessages();
+        progress->SetCaption(progress->Caption() + ".");
+    });
 
-    MemSpeed = l2Figures.back();  // the 16 MiB block: memory, beyond the caches
+    L2TestBytes = m.l2.size;
+    L2Speed = m.l2.speed;
+    cpuInfo.l2Size->SetCaption(QString::fromStdString(m.l2.sizeText));
+    if (m.l2.speedPanel) cpuInfo.l2Speed->SetCaption(SpeedText(*m.l2.speedPanel));
+
+    MemSpeed = m.memRead;
     cpuInfo.memRead->SetCaption(SpeedText(MemSpeed));
 
-    const CacheDecision l1 = DecideL1(RunWithProgress(L1Series), L2Speed);
-    L1TestUnits = l1.size;
-    L1Speed = l1.speed;
-    cpuInfo.l1Size->SetCaption(QString::fromStdString(l1.sizeText));
-    if (l1.speedPanel) cpuInfo.l1Speed->SetCaption(SpeedText(*l1.speedPanel));
+    L1TestUnits = m.l1.size;
+    L1Speed = m.l1.speed;
+    cpuInfo.l1Size->SetCaption(QString::fromStdString(m.l1.sizeText));
+    if (m.l1.speedPanel) cpuInfo.l1Speed->SetCaption(SpeedText(*m.l1.speedPanel));
 
-    cpuInfo.memWrite->SetCaption(SpeedText(MeasureMemoryWrite()));
+    cpuInfo.memWrite->SetCaption(SpeedText(m.memWrite));
+
+    const auto dropAt = [](const CacheDecision& timed, std::uint64_t unit) {
+        return timed.speedPanel ? std::uint64_t(timed.size) * unit : 0;
+    };
+    StartupSources = {m.l1.reported, m.l2.reported, dropAt(m.timedL1, 8), dropAt(m.timedL2, 1), m.memoryBlockBytes};
 
     ShowCoreCount(*this);
     ProbeInstructionSets(*this);

@@ -1,6 +1,7 @@
 #pragma once
 // Which controls of the main window make up each row the report prints: a row label and the
-// control showing its value. The texts themselves are always read from the controls.
+// control showing its value. The report reads labels and page titles from them; the benchmark's
+// figures it takes from the run itself (BenchmarkRun).
 #include <array>
 #include <span>
 #include <string>

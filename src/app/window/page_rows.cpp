@@ -1,4 +1,4 @@
-#include "app/headless/page_rows.h"
+#include "app/window/page_rows.h"
 
 #include <stdexcept>
 

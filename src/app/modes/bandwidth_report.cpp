@@ -1,0 +1,109 @@
+#include "app/modes/bandwidth_report.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "app/cli/command_line.h"
+#include "app/output/console.h"
+#include "app/output/fixed_decimal.h"
+#include "app/output/json.h"
+#include "app/output/processor_section.h"
+#include "app/output/text_rows.h"
+#include "app/program/version.h"
+#include "platform/affinity.h"
+#include "platform/processor_report.h"
+#include "sysinfo/bandwidth_curve.h"
+#include "sysinfo/bandwidth_levels.h"
+#include "sysinfo/latency_curve.h"
+#include "sysinfo/processor_notes.h"
+
+namespace {
+
+// Decimal gigabytes a second, as memory bandwidth is quoted.
+std::string GBps(double bytesPerSecond) { return FixedDecimal(bytesPerSecond / 1e9, 1) + " GB/s"; }
+
+unsigned ThreadsOf(const CommandLine& options) {
+    const unsigned allowed = static_cast<unsigned>(platform::AllowedProcessors().size());
+    if (!options.benchThreads) return 1;
+    return options.benchThreads->all ? allowed : options.benchThreads->count;
+}
+
+void PrintText(ReportConsole& console, const std::vector<sysinfo::BandwidthPoint>& curve,
+               const std::vector<sysinfo::LevelBandwidth>& peaks, unsigned threads, sysinfo::VectorWidth width) {
+    console.Line("Memory bandwidth by block size (" + std::to_string(threads) +
+                 (threads == 1 ? " thread" : " threads, each its own block") + ", " +
+                 sysinfo::VectorWidthName(width) + ")");
+    console.Line(AlignedRow("block", "read        write       copy", 10));
+    for (const auto& p : curve) {
+        std::string figures = GBps(p.readBytesPerSecond);
+        figures.resize(std::max<std::size_t>(figures.size() + 1, 12), ' ');
+        figures += GBps(p.writeBytesPerSecond);
+        figures.resize(std::max<std::size_t>(figures.size() + 1, 24), ' ');
+        figures += GBps(p.copyBytesPerSecond);
+        console.Line(AlignedRow(sysinfo::ByteSizeText(p.bytes), figures, 10));
+    }
+    console.Line("");
+    console.Line("Peak read bandwidth by level");
+    for (const auto& peak : peaks)
+        console.Line(AlignedRow(peak.level, GBps(peak.readBytesPerSecond) + " (" + sysinfo::ByteSizeText(peak.atBlock) + " block)", 10));
+    if (peaks.empty()) console.Line("  none");
+}
+
+Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vector<sysinfo::LevelBandwidth>& peaks,
+               unsigned threads, sysinfo::VectorWidth width) {
+    Json document = Json::Object();
+    document.Add("schema", Json::Integer(kReportSchema));
+    document.Add("version", Json::String(std::string(kProgramVersion)));
+    document.Add("build", Json::Integer(kProgramBuild));
+    document.Add("threads", Json::Integer(threads));
+    document.Add("vectors", Json::String(sysinfo::VectorWidthName(width)));
+    Json points = Json::Array();
+    for (const auto& p : curve) {
+        Json point = Json::Object();
+        point.Add("bytes", Json::Integer(static_cast<long long>(p.bytes)));
+        point.Add("readBytesPerSecond", Json::Integer(static_cast<long long>(p.readBytesPerSecond)));
+        point.Add("writeBytesPerSecond", Json::Integer(static_cast<long long>(p.writeBytesPerSecond)));
+        point.Add("copyBytesPerSecond", Json::Integer(static_cast<long long>(p.copyBytesPerSecond)));
+        points.Push(std::move(point));
+    }
+    document.Add("curve", std::move(points));
+    Json levels = Json::Array();
+    for (const auto& peak : peaks) {
+        Json level = Json::Object();
+        level.Add("level", Json::String(peak.level));
+        level.Add("bytes", peak.bytes ? Json::Integer(static_cast<long long>(peak.bytes)) : Json::Null());
+        level.Add("readBytesPerSecond", Json::Integer(static_cast<long long>(peak.readBytesPerSecond)));
+        level.Add("atBlock", Json::Integer(static_cast<long long>(peak.atBlock)));
+        levels.Push(std::move(level));
+    }
+    document.Add("peakRead", std::move(levels));
+    return document;
+}
+
+}  // namespace
+
+int RunBandwidthReport(const CommandLine& options) {
+    ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
+    const platform::ProcessorReport& report = platform::MachineProcessorReport();
+    const auto sizes = sysinfo::LatencyBlockSizes(report.caches.LargestBytes());
+    sysinfo::BandwidthOptions bandwidth;
+    bandwidth.threads = ThreadsOf(options);
+    // Past the largest cache, stores that bypass it are what memset and memcpy use there too.
+    bandwidth.streamingFromBytes = std::min(report.caches.LargestBytes(), sysinfo::LatencyLastBlockCap);
+    std::atomic<bool> cancel{false};
+    int done = 0;
+    const auto curve = sysinfo::MeasureBandwidthCurve(sizes, bandwidth, cancel, [&](const sysinfo::BandwidthPoint& p) {
+        ++done;
+        console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " + sysinfo::ByteSizeText(p.bytes));
+    });
+    console.EndProgress();
+    if (curve.empty()) {
+        console.Warning("kestrovia: the bandwidth curve could not be measured (out of memory?)");
+        return 1;
+    }
+    const auto peaks = sysinfo::PeakReadByLevel(curve, report.caches);
+    if (options.json) console.Text(CurveJson(curve, peaks, bandwidth.threads, bandwidth.width).Text());
+    else PrintText(console, curve, peaks, bandwidth.threads, bandwidth.width);
+    return 0;
+}
