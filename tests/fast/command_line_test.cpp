@@ -79,6 +79,10 @@ const Accepted kAccepted[] = {
     {"NoSaveWithHistory", {"--history", "--no-save"}, ProgramAction::History, false, false, false, 1, kAll, 1, false},
     {"NoSaveWithLatency", {"--no-save", "--latency"}, ProgramAction::Latency, false, false, false, 1, kAll, 1, false},
     {"NoSaveWithStress", {"--stress=1s", "--no-save"}, ProgramAction::Stress, false, false, false, 1, kAll, 1, false},
+    // Options of every mode go with a mode added later too.
+    {"NoSaveWithBandwidth", {"--bandwidth", "--no-save"}, ProgramAction::Bandwidth, false, false, false, 1, kAll, 1,
+     false},
+    {"HelpWithBandwidth", {"--bandwidth", "--help"}, ProgramAction::Help},
 };
 
 TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {

@@ -47,9 +47,9 @@ bool AnyGiven(std::string_view needs, const std::vector<const OptionSpec*>& give
     return false;
 }
 
+// An option that asks for a mode of its own (--history, --stress, ...), which takes no other.
 bool AsksForAMode(const OptionSpec& option) {
-    return option.asks == History || option.asks == Compare || option.asks == Latency || option.asks == Bandwidth ||
-           option.asks == Stress;
+    return option.asks != Window && option.asks != Report && option.asks != Help && option.asks != Version;
 }
 
 }  // namespace

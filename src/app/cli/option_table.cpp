@@ -169,12 +169,8 @@ const OptionSpec kOptions[] = {
 
 Modes ModeBit(ProgramAction action) { return 1u << unsigned(action); }
 
-Modes AllModes() {
-    Modes all = 0;
-    for (ProgramAction action : {Window, Report, History, Compare, Latency, Bandwidth, Stress, Help, Version})
-        all |= ModeBit(action);
-    return all;
-}
+// Every mode: all values of ProgramAction before Misuse, so that a new mode is counted as well.
+Modes AllModes() { return ModeBit(Misuse) - 1; }
 
 std::span<const OptionSpec> Options() { return kOptions; }
 
