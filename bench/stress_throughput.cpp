@@ -1,118 +1,216 @@
-// Bytes verified per second per thread: the stress run's loop (pattern passes with the compute
-// checks between them) beside a plain write-then-read loop over the same buffer, in the same run,
-// first with one thread and then with one thread per allowed processor. The stress loop should
-// reach at least half of the plain loop's figure.
-//   stress_throughput [MEBIBYTES_PER_THREAD [SECONDS]]   (256 and 3)
-// Figures taken while other work loads the machine are not comparable.
+// Verified bytes per CPU-second, side by side in one run: the program's --stress, stressapptest's
+// copy threads (each copied byte is read and written once, as a written and read-back byte is),
+// and a plain vector write-then-read loop over a buffer of the same size (the limit for this
+// pattern). CPU time is user and system time, so figures stay comparable when other work shares
+// the machine, though memory bandwidth does not. All three pay for first touching their buffer
+// (system time; a few CPU-seconds per GiB in some virtual machines), as a run of a burn-in does.
+//   stress_throughput [THREADS [SECONDS [MEBIBYTES]]]   (all allowed processors, 30, 1024)
+// stressapptest is a Debian package: apt-get install stressapptest (its column is skipped without
+// it). The program is looked for beside this one (KESTROVIA overrides).
+#include <immintrin.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "diag/stress_errors.h"
-#include "diag/stress_worker.h"
+#include "diag/stress_sweeps.h"
 #include "platform/affinity.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The plain loop: store, then load and compare, element by element, nothing else. The pattern
-// changes each pass so that no pass can be skipped, and the store loop may not become memset.
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void PlainLoop(
-    std::uint64_t* elements, std::size_t count, const std::atomic<bool>& stop,
-    std::atomic<std::uint64_t>& verified, std::atomic<std::uint64_t>& mismatches) {
-    constexpr std::size_t kChunk = (1u << 20) / sizeof(std::uint64_t);
-    for (std::uint64_t pattern = 1; !stop.load(std::memory_order_relaxed); ++pattern) {
-        for (std::size_t i = 0; i < count; ++i) elements[i] = pattern;
-        asm volatile("" ::: "memory");
-        for (std::size_t at = 0; at < count && !stop.load(std::memory_order_relaxed); at += kChunk) {
-            std::uint64_t bad = 0;
-            const std::size_t end = std::min(count, at + kChunk);
-            for (std::size_t i = at; i < end; ++i) bad += elements[i] != pattern;
-            mismatches.fetch_add(bad, std::memory_order_relaxed);
-            verified.fetch_add((end - at) * sizeof(std::uint64_t), std::memory_order_relaxed);
-        }
-        asm volatile("" ::: "memory");
-    }
-}
-
-struct Buffer {
-    std::uint64_t* start;
-    std::size_t elementsPerThread;
+struct Figure {
+    double bytes = 0;
+    double cpuSeconds = 0;
+    double systemSeconds = 0;  // of cpuSeconds
+    double PerCpuSecond() const { return cpuSeconds > 0 ? bytes / cpuSeconds : 0; }
 };
 
-// Runs `body(thread)` on `threads` pinned threads for `seconds`; returns bytes verified per second
-// per thread.
-template <class Body>
-double PerThreadRate(unsigned threads, double seconds, std::atomic<bool>& stop,
-                     const std::atomic<std::uint64_t>& verified, Body body) {
+double Seconds(timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+
+struct Captured {
+    std::string output;
+    double cpuSeconds, systemSeconds;
+};
+
+// Runs the command, returns its standard output and the CPU time it used.
+std::optional<Captured> RunCapturing(const std::vector<std::string>& command) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char block[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], block, sizeof block)) > 0;) output.append(block, std::size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) return std::nullopt;
+    return Captured{output, Seconds(usage.ru_utime) + Seconds(usage.ru_stime), Seconds(usage.ru_stime)};
+}
+
+std::optional<double> NumberAfter(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos) return std::nullopt;
+    return std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+std::optional<Figure> StressFigure(const std::string& program, unsigned threads, int seconds,
+                                   unsigned mebibytes) {
+    const auto run = RunCapturing({program, "--stress", std::to_string(seconds) + "s", "--threads",
+                                   std::to_string(threads), "--memory", std::to_string(mebibytes) + "M",
+                                   "--json"});
+    if (!run) return std::nullopt;
+    const auto bytes = NumberAfter(run->output, "\"bytesVerified\":");
+    if (!bytes) return std::nullopt;
+    return Figure{*bytes, run->cpuSeconds, run->systemSeconds};
+}
+
+// stressapptest prints "Stats: Memory Copy: 56718.00M at 1890.57MB/s", its M being MiB.
+std::optional<Figure> StressapptestFigure(unsigned threads, int seconds, unsigned mebibytes) {
+    const auto run = RunCapturing({"stressapptest", "-M", std::to_string(mebibytes), "-m",
+                                   std::to_string(threads), "-s", std::to_string(seconds)});
+    if (!run) return std::nullopt;
+    const auto copied = NumberAfter(run->output, "Stats: Memory Copy:");
+    if (!copied) return std::nullopt;
+    return Figure{*copied * double(1 << 20), run->cpuSeconds, run->systemSeconds};
+}
+
+// The plain loop at each width: stream a constant over the elements, then load them back and
+// OR together what differs. Nothing else: no pattern steps, no error detail, no compute slices.
+#define PLAIN_LOOP(Name, Target, Vector, Set1, Stream, Load, Xor, Or, NonZero)                   \
+    __attribute__((target(Target))) std::uint64_t Name(std::uint64_t* e, std::size_t count,     \
+                                                       std::uint64_t value) {                   \
+        constexpr std::size_t lanes = sizeof(Vector) / 8;                                       \
+        const Vector v = Set1(static_cast<long long>(value));                                   \
+        for (std::size_t i = 0; i < count; i += 4 * lanes) {                                    \
+            for (std::size_t k = 0; k < 4; ++k) Stream(reinterpret_cast<Vector*>(e + i + k * lanes), v); \
+        }                                                                                       \
+        _mm_sfence();                                                                           \
+        std::uint64_t bad = 0;                                                                  \
+        for (std::size_t i = 0; i < count; i += 4 * lanes) {                                    \
+            Vector d = Xor(Load(reinterpret_cast<const Vector*>(e + i)), v);                    \
+            for (std::size_t k = 1; k < 4; ++k)                                                 \
+                d = Or(d, Xor(Load(reinterpret_cast<const Vector*>(e + i + k * lanes)), v));    \
+            bad += NonZero(d);                                                                  \
+        }                                                                                       \
+        return bad;                                                                             \
+    }
+
+__attribute__((target("avx512f"))) bool NonZero512(__m512i d) { return _mm512_test_epi64_mask(d, d) != 0; }
+__attribute__((target("avx2"))) bool NonZero256(__m256i d) { return !_mm256_testz_si256(d, d); }
+bool NonZero128(__m128i d) { return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) != 0xFFFF; }
+__attribute__((target("avx512f"))) __m512i Load512(const __m512i* p) { return _mm512_load_si512(p); }
+
+PLAIN_LOOP(Plain512, "avx512f", __m512i, _mm512_set1_epi64, _mm512_stream_si512, Load512,
+           _mm512_xor_si512, _mm512_or_si512, NonZero512)
+PLAIN_LOOP(Plain256, "avx2", __m256i, _mm256_set1_epi64x, _mm256_stream_si256, _mm256_load_si256,
+           _mm256_xor_si256, _mm256_or_si256, NonZero256)
+PLAIN_LOOP(Plain128, "sse2", __m128i, _mm_set1_epi64x, _mm_stream_si128, _mm_load_si128,
+           _mm_xor_si128, _mm_or_si128, NonZero128)
+
+rusage Usage() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage;
+}
+
+Figure PlainFigure(unsigned threads, int seconds, unsigned mebibytes) {
+    const std::size_t bytes = std::size_t(mebibytes) << 20;
+    auto* buffer = static_cast<std::uint64_t*>(
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (buffer == MAP_FAILED) return {};
+    madvise(buffer, bytes, MADV_HUGEPAGE);
+    const StressPath widest = WidestStressPath();
+    const auto loop = widest == StressPath::Avx512 ? Plain512 : widest == StressPath::Avx2 ? Plain256 : Plain128;
+    const std::size_t share = bytes / threads / 256 * 256 / 8;
     const std::vector<unsigned> processors = platform::AllowedProcessors();
-    stop = false;
-    const std::uint64_t before = verified.load();
-    const auto start = Clock::now();
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> verified{0}, bad{0};
+    const rusage before = Usage();
     std::vector<std::thread> running;
     for (unsigned t = 0; t < threads; ++t) {
         running.emplace_back([&, t] {
             platform::PinCurrentThread(processors[t % processors.size()]);
-            body(t);
+            for (std::uint64_t value = 1; !stop.load(std::memory_order_relaxed); ++value) {
+                bad += loop(buffer + t * share, share, value);
+                verified += share * 8;
+            }
         });
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
     stop = true;
     for (std::thread& thread : running) thread.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    return double(verified.load() - before) / elapsed / threads;
+    munmap(buffer, bytes);
+    const rusage after = Usage();
+    const double system = Seconds(after.ru_stime) - Seconds(before.ru_stime);
+    const Figure figure{double(verified.load()), Seconds(after.ru_utime) - Seconds(before.ru_utime) + system, system};
+    if (bad.load() != 0) std::fprintf(stderr, "plain loop: %llu mismatching blocks\n", (unsigned long long)bad.load());
+    return figure;
 }
 
-void Compare(const Buffer& buffer, unsigned threads, double seconds) {
-    std::atomic<bool> stop{false};
-    StressErrorLog errors;
-    const std::optional<StressFault> noFault;
-    StressShared shared{stop, errors, noFault, buffer.start, StressPlan{}.segmentBytes};
-    const double stress = PerThreadRate(threads, seconds, stop, shared.bytesVerified, [&](unsigned t) {
-        RunStressThread({t, buffer.start + t * buffer.elementsPerThread, buffer.elementsPerThread},
-                        shared);
-    });
-    std::atomic<std::uint64_t> plainVerified{0};
-    std::atomic<std::uint64_t> plainMismatches{0};
-    const double plain = PerThreadRate(threads, seconds, stop, plainVerified, [&](unsigned t) {
-        PlainLoop(buffer.start + t * buffer.elementsPerThread, buffer.elementsPerThread, stop,
-                  plainVerified, plainMismatches);
-    });
-    constexpr double kMiB = 1 << 20;
-    std::printf("%2u thread(s): stress loop %8.0f MiB/s per thread, plain loop %8.0f MiB/s per "
-                "thread, ratio %.2f (errors: %llu, %llu)\n",
-                threads, stress / kMiB, plain / kMiB, stress / plain,
-                static_cast<unsigned long long>(errors.Count()),
-                static_cast<unsigned long long>(plainMismatches.load()));
+std::string ProgramBesideThis() {
+    if (const char* set = std::getenv("KESTROVIA")) return set;
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, n > 0 ? std::size_t(n) : 0);
+    return path.substr(0, path.rfind('/') + 1) + "kestrovia";
+}
+
+void Print(const char* name, const std::optional<Figure>& figure, const std::optional<Figure>& stress) {
+    if (!figure) {
+        std::printf("  %-22s not run\n", name);
+        return;
+    }
+    std::printf("  %-20s %9.0f MiB verified, %6.2f CPU-s (%5.2f system), %6.0f MiB per CPU-second", name,
+                figure->bytes / double(1 << 20), figure->cpuSeconds, figure->systemSeconds,
+                figure->PerCpuSecond() / double(1 << 20));
+    if (stress && figure->PerCpuSecond() > 0) {
+        std::printf("   --stress is %.2fx", stress->PerCpuSecond() / figure->PerCpuSecond());
+    }
+    std::printf("\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::size_t mebibytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
-    const double seconds = argc > 2 ? std::strtod(argv[2], nullptr) : 3.0;
     const unsigned allowed = unsigned(platform::AllowedProcessors().size());
-    const std::size_t elementsPerThread = mebibytes * (1u << 20) / sizeof(std::uint64_t);
-    const std::size_t bytes = elementsPerThread * sizeof(std::uint64_t) * allowed;
-    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED || elementsPerThread == 0) {
-        std::fprintf(stderr, "stress_throughput: cannot map %zu bytes\n", bytes);
-        return 1;
+    const unsigned threads = argc > 1 ? unsigned(std::strtoul(argv[1], nullptr, 10)) : allowed;
+    const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
+    const unsigned mebibytes = argc > 3 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : 1024;
+    if (threads == 0 || seconds <= 0 || mebibytes == 0) {
+        std::fprintf(stderr, "usage: stress_throughput [THREADS [SECONDS [MEBIBYTES]]]\n");
+        return 2;
     }
-    std::memset(start, 0, bytes);  // page faults are not what either loop measures
-    const Buffer buffer{static_cast<std::uint64_t*>(start), elementsPerThread};
-    std::printf("%zu MiB per thread, %.1f s per loop\n", mebibytes, seconds);
-    Compare(buffer, 1, seconds);
-    if (allowed > 1) Compare(buffer, allowed, seconds);
-    munmap(start, bytes);
-    return 0;
+    std::printf("%u thread(s), %d s each, %u MiB, sweeps %s\n", threads, seconds, mebibytes,
+                StressPathName(WidestStressPath()));
+    const std::optional<Figure> stress = StressFigure(ProgramBesideThis(), threads, seconds, mebibytes);
+    const std::optional<Figure> other = StressapptestFigure(threads, seconds, mebibytes);
+    const std::optional<Figure> plain = PlainFigure(threads, seconds, mebibytes);
+    Print("kestrovia --stress", stress, std::nullopt);
+    Print("stressapptest copy", other, stress);
+    Print("plain vector loop", plain, stress);
+    return stress ? 0 : 1;
 }

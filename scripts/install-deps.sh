@@ -7,6 +7,9 @@ packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libjpeg62-turbo-dev libsq
           fonts-wine fonts-comic-neue fonts-dejavu-extra fonts-liberation2
           xvfb xauth openbox x11-utils imagemagick
           qt6ct  # the dark desktop theme of scripts/screenshot.sh --theme dark
+          # the window read through the accessibility bus (a private session bus, AT-SPI's bus
+          # and registry, the Python bindings a screen reader uses)
+          dbus-daemon dbus-session-bus-common at-spi2-core python3-pyatspi
           # the package: dependencies (dpkg-shlibdeps, file), checks of its files
           dpkg-dev file gzip man-db desktop-file-utils appstream lintian
           locales)  # de_DE.UTF-8 below: the tests of output under a decimal-comma locale

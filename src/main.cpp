@@ -107,7 +107,10 @@ int main(int argc, char** argv) {
         case ProgramAction::Compare:
             return RunHistoryReport(options);
         case ProgramAction::Stress:
-            return RunStressCommand(options.stress);
+            // A picture needs the fonts of an application, drawn where no display is needed.
+            if (options.stress.plotFile.empty()) return RunStressCommand(options.stress);
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            break;
         case ProgramAction::Bandwidth:
             return outputOpen ? RunBandwidthReport(options) : OutputClosed();
         case ProgramAction::Latency:
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     RemoveRuntimeDir();  // Qt looks for it while it starts, not afterwards
     if (options.action == ProgramAction::Latency) return RunLatencyReport(options);
+    if (options.action == ProgramAction::Stress) return RunStressCommand(options.stress);
     if (display == DisplayPlan::WindowOrReport && FellBackToOffscreen()) {
         SayNoDisplay(display);
         options.action = ProgramAction::Report;

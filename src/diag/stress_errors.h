@@ -28,6 +28,8 @@ public:
     void Add(std::uint64_t count);
 
     std::uint64_t Count() const { return count_.load(std::memory_order_relaxed); }
+    // No further detail will be kept.
+    bool Full() const { return full_.load(std::memory_order_relaxed); }
     std::vector<StressError> Kept() const;
 
 private:

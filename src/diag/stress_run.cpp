@@ -45,14 +45,70 @@ private:
     std::string error_;
 };
 
-StressProgress ProgressOf(const StressShared& shared, Clock::time_point start) {
-    StressProgress progress;
-    progress.elapsed = Clock::now() - start;
-    progress.passes = shared.passes.load(std::memory_order_relaxed);
-    progress.bytesVerified = shared.bytesVerified.load(std::memory_order_relaxed);
-    progress.errors = shared.errors.Count();
-    return progress;
-}
+// Takes the run's seconds: on the controlling thread, which reads sysfs while the others work.
+class Watch {
+public:
+    Watch(const StressPlan& plan, StressShared& shared, Clock::time_point start)
+        : plan_(plan), shared_(shared), start_(start), throttleAtStart_(ReadThermal().ThrottleCount()) {}
+
+    StressProgress Progress() const {
+        StressProgress progress;
+        progress.elapsed = Clock::now() - start_;
+        progress.passes = shared_.passes.load(std::memory_order_relaxed);
+        progress.bytesVerified = shared_.bytesVerified.load(std::memory_order_relaxed);
+        progress.errors = shared_.errors.Count();
+        if (!timeline_.empty()) {
+            progress.lowestClockMhz = timeline_.back().LowestClockMhz();
+            progress.hottestCelsius = timeline_.back().celsius;
+        }
+        return progress;
+    }
+
+    Clock::time_point NextSecond() const { return start_ + std::chrono::seconds(timeline_.size() + 1); }
+
+    void TakeSecond() {
+        const double endsAt = std::chrono::duration<double>(Clock::now() - start_).count();
+        StressSecond second;
+        second.endsAt = endsAt;
+        second.seconds = endsAt - (timeline_.empty() ? 0 : timeline_.back().endsAt);
+        const std::uint64_t verified = shared_.bytesVerified.load(std::memory_order_relaxed);
+        second.bytesVerified = verified - verifiedBefore_;
+        verifiedBefore_ = verified;
+        for (unsigned t = 0; t < plan_.threads; ++t) {
+            second.clockMhz.push_back(shared_.clocks[t].mhz.exchange(0, std::memory_order_relaxed));
+        }
+        shared_.clockAsked.fetch_add(1, std::memory_order_relaxed);
+        const platform::ThermalReading thermal = ReadThermal();
+        second.celsius = thermal.HottestCelsius();
+        const auto throttles = thermal.ThrottleCount();
+        if (throttles && throttleAtStart_) {
+            second.throttleEvents = *throttles >= *throttleAtStart_ ? *throttles - *throttleAtStart_ : 0;
+        }
+        second.errors = shared_.errors.Count();
+        if (plan_.onSecond) plan_.onSecond(second);
+        timeline_.push_back(std::move(second));
+    }
+
+    // The part of a second the run ended in: kept when it is long enough to say something, or
+    // when the run was shorter than a second.
+    void TakeLastPart() {
+        const double endsAt = std::chrono::duration<double>(Clock::now() - start_).count();
+        const double last = timeline_.empty() ? 0 : timeline_.back().endsAt;
+        if (timeline_.empty() || endsAt - last >= 0.1) TakeSecond();
+    }
+
+    std::vector<StressSecond> Timeline() && { return std::move(timeline_); }
+
+private:
+    platform::ThermalReading ReadThermal() const { return platform::ReadThermal(plan_.sysRoot); }
+
+    const StressPlan& plan_;
+    StressShared& shared_;
+    Clock::time_point start_;
+    std::optional<std::uint64_t> throttleAtStart_;
+    std::uint64_t verifiedBefore_ = 0;
+    std::vector<StressSecond> timeline_;
+};
 
 // The thread body: pinned while there is a processor for it, then the loop.
 void ThreadMain(const StressRegion& region, const std::vector<unsigned>& processors, int& pinnedTo,
@@ -63,17 +119,21 @@ void ThreadMain(const StressRegion& region, const std::vector<unsigned>& process
     RunStressThread(region, shared);
 }
 
-// Waits for the duration or the stop, reporting progress on the way.
+// Waits for the duration, the stop or the threads' end, watching and reporting on the way.
 bool WaitForEnd(const StressPlan& plan, const std::atomic<bool>& stopRequested,
-                const std::function<void(const StressProgress&)>& onProgress,
-                const StressShared& shared, Clock::time_point start) {
+                const std::function<void(const StressProgress&)>& onProgress, const StressShared& shared,
+                Watch& watch, Clock::time_point start) {
     const auto deadline = start + plan.duration;
     for (;;) {
         if (stopRequested.load()) return true;
-        const auto now = Clock::now();
-        if (now >= deadline) return false;
-        std::this_thread::sleep_for(std::min<Clock::duration>(plan.progressInterval, deadline - now));
-        if (onProgress) onProgress(ProgressOf(shared, start));
+        auto now = Clock::now();
+        if (now >= watch.NextSecond()) {
+            watch.TakeSecond();
+            now = Clock::now();
+        }
+        if (now >= deadline || shared.threadsDone.load() == plan.threads) return false;
+        std::this_thread::sleep_until(std::min({now + plan.progressInterval, deadline, watch.NextSecond()}));
+        if (onProgress) onProgress(watch.Progress());
     }
 }
 
@@ -102,7 +162,9 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
 
     std::atomic<bool> stop{false};
     StressErrorLog errors;
-    StressShared shared{stop, errors, plan.fault, buffer.Start(), plan.segmentBytes};
+    summary.path = plan.path.value_or(WidestStressPath());
+    StressShared shared{stop, errors, plan.fault, buffer.Start(), plan.segmentBytes, summary.path,
+                        plan.passLimit, {}, {}, {}, {1}, std::make_unique<StressThreadClock[]>(plan.threads)};
     const std::size_t regionElements = summary.regionBytes / sizeof(std::uint64_t);
     std::vector<StressRegion> regions;
     for (unsigned t = 0; t < plan.threads; ++t) {
@@ -111,20 +173,23 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
     summary.pinnedTo.assign(plan.threads, -1);
 
     const auto start = Clock::now();
+    Watch watch(plan, shared, start);
     std::vector<std::thread> threads;
     try {
         for (unsigned t = 0; t < plan.threads; ++t) {
             threads.emplace_back(ThreadMain, std::cref(regions[t]), std::cref(plan.processors),
                                  std::ref(summary.pinnedTo[t]), std::ref(shared));
         }
-        summary.cutShort = WaitForEnd(plan, stopRequested, onProgress, shared, start);
+        summary.cutShort = WaitForEnd(plan, stopRequested, onProgress, shared, watch, start);
     } catch (const std::exception& error) {
         summary.failure = std::string("cannot start the threads: ") + error.what();
     }
     stop.store(true);
     for (std::thread& thread : threads) thread.join();
 
-    summary.figures = ProgressOf(shared, start);
+    watch.TakeLastPart();
+    summary.figures = watch.Progress();
     summary.firstErrors = errors.Kept();
+    summary.timeline = std::move(watch).Timeline();
     return summary;
 }

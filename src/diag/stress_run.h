@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "diag/stress_errors.h"
+#include "diag/stress_sweeps.h"
+#include "diag/stress_watch.h"
+#include "platform/thermal_sensors.h"
 
 // Test seam: flips one bit of one element of one thread's region after that thread has written
 // the pattern of the given pass, so that its read-back must find it; or, as WrongSum, makes the
@@ -36,6 +39,14 @@ struct StressPlan {
     // larger than the caches of today's processors. Tests take smaller ones; a multiple of 1 MiB.
     std::uint64_t segmentBytes = 64ull << 20;
     std::chrono::milliseconds progressInterval{100};
+    // Test seams: the sweeps' width (the widest the machine allows when unset), and a number of
+    // passes per thread after which the run ends before its duration (0: none).
+    std::optional<StressPath> path;
+    std::uint64_t passLimit = 0;
+    // Where the watch reads temperatures and throttle counts; tests give a fixture tree.
+    std::string sysRoot = std::string(platform::SystemSysfs);
+    // Called on the controlling thread with each second as the watch takes it.
+    std::function<void(const StressSecond&)> onSecond;
 };
 
 struct StressProgress {
@@ -43,6 +54,9 @@ struct StressProgress {
     std::uint64_t passes = 0;  // pattern passes finished, over all threads
     std::uint64_t bytesVerified = 0;
     std::uint64_t errors = 0;
+    // From the watch's latest second; nothing before the first or where there is no figure.
+    std::optional<double> lowestClockMhz;
+    std::optional<double> hottestCelsius;
 };
 
 struct StressSummary {
@@ -52,9 +66,12 @@ struct StressSummary {
     std::uint64_t regionBytes = 0;
     std::uint64_t bufferBytes = 0;
     std::uint64_t bufferAddress = 0;
+    StressPath path = StressPath::Scalar;
     std::chrono::milliseconds duration{0};
     bool cutShort = false;  // a stop arrived before the duration had passed
     std::vector<StressError> firstErrors;
+    // One entry a second; the last, shorter one when the run ended between two.
+    std::vector<StressSecond> timeline;
     std::string failure;  // the run could not start (memory, threads); nothing was tested
 
     bool Passed() const {

@@ -1,63 +1,75 @@
 #include "diag/stress_sweeps.h"
 
-#include <utility>
+#include <algorithm>
+#include <string>
 
-#include "bench/keep_alive.h"
+#include "diag/stress_sweep_paths.h"
+#include "platform/processor_report.h"
 
-namespace {
-
-inline void Store(volatile std::uint64_t& element, std::uint64_t value) { element = value; }
-
-template <std::size_t... K>
-void StoreGroup(volatile std::uint64_t* g, std::uint64_t value, std::uint64_t step,
-                std::index_sequence<K...>) {
-    constexpr std::size_t N = sizeof...(K);
-    (Store(g[N - 1 - K], value + step * (N - 1 - K)), ...);
+void StressWriteScalar(std::uint64_t* elements, std::size_t begin, std::size_t end,
+                       StressPattern pattern) {
+    volatile std::uint64_t* e = elements;
+    for (std::size_t i = begin; i < end; ++i) e[i] = pattern.At(i);
 }
 
-// The barrier keeps each comparison beside its load instead of all loads first.
-inline void Count(std::uint64_t& mismatches, std::uint64_t loaded, std::uint64_t expected) {
-    mismatches += loaded != expected;
-    KeepAlive(mismatches);
-}
-
-template <std::size_t... K>
-void CheckGroup(const volatile std::uint64_t* g, std::uint64_t value, std::uint64_t step,
-                std::uint64_t& mismatches, std::index_sequence<K...>) {
-    constexpr std::size_t N = sizeof...(K);
-    (Count(mismatches, g[N - 1 - K], value + step * (N - 1 - K)), ...);
-}
-
-using Group = std::make_index_sequence<kStressGroupElements>;
-
-}  // namespace
-
-void StressWrite(volatile std::uint64_t* elements, std::size_t count, StressPattern pattern) {
-    std::uint64_t value = pattern.first;
-    const std::uint64_t groupStep = pattern.step * kStressGroupElements;
-    for (std::size_t i = 0; i < count; i += kStressGroupElements) {
-        StoreGroup(elements + i, value, pattern.step, Group{});
-        value += groupStep;
-    }
-}
-
-std::uint64_t StressCountMismatches(const volatile std::uint64_t* elements, std::size_t count,
-                                    StressPattern pattern) {
+std::uint64_t StressVerifyScalar(const std::uint64_t* elements, std::size_t begin, std::size_t end,
+                                 StressPattern pattern, const StressMismatchSink& found) {
+    const volatile std::uint64_t* e = elements;
     std::uint64_t mismatches = 0;
-    std::uint64_t value = pattern.first;
-    const std::uint64_t groupStep = pattern.step * kStressGroupElements;
-    for (std::size_t i = 0; i < count; i += kStressGroupElements) {
-        CheckGroup(elements + i, value, pattern.step, mismatches, Group{});
-        value += groupStep;
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::uint64_t value = e[i];
+        if (value != pattern.At(i)) [[unlikely]] {
+            ++mismatches;
+            found(i, value);
+        }
     }
     return mismatches;
 }
 
-void StressLocateMismatches(const volatile std::uint64_t* elements, std::size_t count,
-                            StressPattern pattern,
-                            const std::function<void(std::size_t, std::uint64_t)>& found) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t value = elements[i];
-        if (value != pattern.At(i)) found(i, value);
+const char* StressPathName(StressPath path) {
+    switch (path) {
+        case StressPath::Scalar: return "scalar";
+        case StressPath::Sse2: return "SSE2";
+        case StressPath::Avx2: return "AVX2";
+        case StressPath::Avx512: return "AVX-512";
     }
+    return "";
+}
+
+std::vector<StressPath> UsableStressPaths() {
+    // SSE2 is part of every x86-64 processor; the wider ones count only when the operating system
+    // saves their registers, which the report's list already takes into account.
+    const std::vector<std::string>& usable = platform::MachineProcessorReport().extensions.usable;
+    const auto has = [&](const char* name) {
+        return std::find(usable.begin(), usable.end(), name) != usable.end();
+    };
+    std::vector<StressPath> paths{StressPath::Scalar, StressPath::Sse2};
+    if (has("AVX2")) paths.push_back(StressPath::Avx2);
+    if (has("AVX-512F")) paths.push_back(StressPath::Avx512);
+    return paths;
+}
+
+StressPath WidestStressPath() {
+    static const StressPath widest = UsableStressPaths().back();
+    return widest;
+}
+
+void StressWrite(StressPath path, std::uint64_t* elements, std::size_t count, StressPattern pattern) {
+    switch (path) {
+        case StressPath::Scalar: return StressWriteScalar(elements, 0, count, pattern);
+        case StressPath::Sse2: return StressWriteSse2(elements, count, pattern);
+        case StressPath::Avx2: return StressWriteAvx2(elements, count, pattern);
+        case StressPath::Avx512: return StressWriteAvx512(elements, count, pattern);
+    }
+}
+
+std::uint64_t StressVerify(StressPath path, const std::uint64_t* elements, std::size_t count,
+                           StressPattern pattern, const StressMismatchSink& found) {
+    switch (path) {
+        case StressPath::Scalar: return StressVerifyScalar(elements, 0, count, pattern, found);
+        case StressPath::Sse2: return StressVerifySse2(elements, count, pattern, found);
+        case StressPath::Avx2: return StressVerifyAvx2(elements, count, pattern, found);
+        case StressPath::Avx512: return StressVerifyAvx512(elements, count, pattern, found);
+    }
+    return 0;
 }

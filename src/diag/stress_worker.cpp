@@ -1,5 +1,7 @@
 #include "diag/stress_worker.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -7,10 +9,20 @@
 #include "bench/power_int64.h"
 #include "diag/digit_pi_step.h"
 #include "diag/ferma_check.h"
+#include "sysinfo/effective_clock.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own running time: on a busy machine wall time would also count the time others
+// ran, and the compute share would grow with the load.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    static duration now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+};
 
 // Stop and progress are looked at between chunks: 1 MiB keeps both prompt and the loop bare.
 constexpr std::size_t kChunkElements = (1u << 20) / sizeof(std::uint64_t);
@@ -20,49 +32,56 @@ constexpr std::int32_t kFermaSliceLimit = 2000;
 constexpr std::uint32_t kPiSliceIterations = 1u << 18;
 constexpr std::int32_t kFermaSteps = 100;
 
-// Each pass earns the compute checks a quarter of its own time: a fifth of the thread's time.
-constexpr int kMemoryShareOfCompute = 4;
+// Each pass earns the compute checks a ninth of its own time: a tenth of the thread's time, so
+// that they run all along without taking much from the memory traffic the run is for.
+constexpr int kMemoryShareOfCompute = 9;
 
 // Elements [begin, end) of the region, chunk by chunk.
 struct Span {
     std::size_t begin, end;
 };
 
-bool WriteSpan(const StressRegion& region, Span span, StressPattern pattern, const StressShared& shared) {
-    for (std::size_t at = span.begin; at < span.end; at += kChunkElements) {
-        if (shared.stop.load(std::memory_order_relaxed)) return false;
-        const std::size_t n = std::min(kChunkElements, span.end - at);
-        StressWrite(region.elements + at, n, {pattern.At(at), pattern.step});
-    }
-    return true;
+// Measured by the thread itself, on its own core, while the others go on loading theirs.
+void AnswerClockRequest(unsigned thread, StressShared& shared) {
+    const std::uint64_t asked = shared.clockAsked.load(std::memory_order_relaxed);
+    StressThreadClock& mine = shared.clocks[thread];
+    if (mine.answered.load(std::memory_order_relaxed) == asked) return;
+    mine.answered.store(asked, std::memory_order_relaxed);
+    mine.mhz.store(sysinfo::BriefEffectiveClockMhz(), std::memory_order_relaxed);
 }
 
-void RecordMismatches(const StressRegion& region, std::size_t at, std::size_t n,
-                      StressPattern chunkPattern, std::uint64_t counted, StressShared& shared) {
-    std::uint64_t located = 0;
-    StressLocateMismatches(region.elements + at, n, chunkPattern,
-                           [&](std::size_t i, std::uint64_t found) {
-                               const volatile std::uint64_t* element = region.elements + at + i;
-                               StressError error;
-                               error.thread = region.thread;
-                               error.address = reinterpret_cast<std::uintptr_t>(element);
-                               error.offset = std::uint64_t(element - shared.buffer) * 8;
-                               error.expected = chunkPattern.At(i);
-                               error.found = found;
-                               shared.errors.Record(error);
-                               ++located;
-                           });
-    // An element that failed once and then read back right still counts.
-    if (counted > located) shared.errors.Add(counted - located);
+bool WriteSpan(const StressRegion& region, Span span, StressPattern pattern, StressShared& shared) {
+    for (std::size_t at = span.begin; at < span.end; at += kChunkElements) {
+        if (shared.stop.load(std::memory_order_relaxed)) return false;
+        AnswerClockRequest(region.thread, shared);
+        const std::size_t n = std::min(kChunkElements, span.end - at);
+        StressWrite(shared.path, region.elements + at, n, {pattern.At(at), pattern.step});
+    }
+    return true;
 }
 
 bool ReadSpan(const StressRegion& region, Span span, StressPattern pattern, StressShared& shared) {
     for (std::size_t at = span.begin; at < span.end; at += kChunkElements) {
         if (shared.stop.load(std::memory_order_relaxed)) return false;
+        AnswerClockRequest(region.thread, shared);
         const std::size_t n = std::min(kChunkElements, span.end - at);
         const StressPattern chunkPattern{pattern.At(at), pattern.step};
-        const std::uint64_t mismatches = StressCountMismatches(region.elements + at, n, chunkPattern);
-        if (mismatches > 0) RecordMismatches(region, at, n, chunkPattern, mismatches, shared);
+        const std::uint64_t* chunk = region.elements + at;
+        std::uint64_t detailed = 0;
+        const std::uint64_t mismatches =
+            StressVerify(shared.path, chunk, n, chunkPattern, [&](std::size_t i, std::uint64_t found) {
+                // A faulty machine may report millions: past the kept few only the count matters.
+                if (shared.errors.Full()) return;
+                StressError error;
+                error.thread = region.thread;
+                error.address = reinterpret_cast<std::uintptr_t>(chunk + i);
+                error.offset = std::uint64_t(chunk + i - shared.buffer) * 8;
+                error.expected = chunkPattern.At(i);
+                error.found = found;
+                shared.errors.Record(error);
+                ++detailed;
+            });
+        if (mismatches > detailed) shared.errors.Add(mismatches - detailed);
         shared.bytesVerified.fetch_add(n * sizeof(std::uint64_t), std::memory_order_relaxed);
     }
     return true;
@@ -73,7 +92,8 @@ void InjectFault(const StressRegion& region, std::uint64_t pass, Span written, c
     if (!fault || fault->kind != StressFaultKind::BitFlip || fault->thread != region.thread || fault->pass != pass)
         return;
     if (fault->element < written.begin || fault->element >= written.end) return;
-    region.elements[fault->element] = region.elements[fault->element] ^ (1ull << (fault->bit % 64));
+    volatile std::uint64_t& element = region.elements[fault->element];
+    element = element ^ (1ull << (fault->bit % 64));
 }
 
 // One pass of a pattern over the region. Each segment is read back after the next one has been
@@ -124,7 +144,7 @@ void ComputeSlice(std::uint64_t slice, unsigned thread, StressShared& shared) {
 
 }  // namespace
 
-StressPattern StressPatternFor(std::uint64_t pass, const volatile std::uint64_t* elements) {
+StressPattern StressPatternFor(std::uint64_t pass, const std::uint64_t* elements) {
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(elements));
     const std::array<StressPattern, 6> patterns{{
         {0, 0},
@@ -138,18 +158,21 @@ StressPattern StressPatternFor(std::uint64_t pass, const volatile std::uint64_t*
 }
 
 void RunStressThread(const StressRegion& region, StressShared& shared) {
-    Clock::duration computeOwed{0};
+    ThreadClock::duration computeOwed{0};
     std::uint64_t slice = 0;
     for (std::uint64_t pass = 0; !shared.stop.load(std::memory_order_relaxed); ++pass) {
-        const auto start = Clock::now();
-        if (!PatternPass(region, pass, shared)) return;
+        if (shared.passLimit != 0 && pass == shared.passLimit) break;
+        const auto start = ThreadClock::now();
+        if (!PatternPass(region, pass, shared)) break;
         shared.passes.fetch_add(1, std::memory_order_relaxed);
 
-        computeOwed += (Clock::now() - start) / kMemoryShareOfCompute;
+        computeOwed += (ThreadClock::now() - start) / kMemoryShareOfCompute;
         while (computeOwed.count() > 0 && !shared.stop.load(std::memory_order_relaxed)) {
-            const auto sliceStart = Clock::now();
+            const auto sliceStart = ThreadClock::now();
             ComputeSlice(slice++, region.thread, shared);
-            computeOwed -= Clock::now() - sliceStart;
+            AnswerClockRequest(region.thread, shared);
+            computeOwed -= ThreadClock::now() - sliceStart;
         }
     }
+    shared.threadsDone.fetch_add(1);
 }

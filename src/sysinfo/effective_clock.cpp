@@ -73,6 +73,12 @@ ClockMeasurement MeasureEffectiveClock(double targetSeconds) {
     return m;
 }
 
+double BriefEffectiveClockMhz() {
+    constexpr std::uint64_t rounds = 1'500;
+    const double fastest = std::min(TimeChain(rounds).seconds, TimeChain(rounds).seconds);
+    return fastest > 0 ? static_cast<double>(rounds * AdditionsPerRound) / (fastest * 1e6) : 0;
+}
+
 const ClockMeasurement& MachineEffectiveClock() {
     static const ClockMeasurement measured = MeasureEffectiveClock();
     return measured;

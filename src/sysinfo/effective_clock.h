@@ -14,6 +14,10 @@ struct ClockMeasurement {
 // processes share the core).
 ClockMeasurement MeasureEffectiveClock(double targetSeconds = 0.1);
 
+// A brief look for a thread that is busy with other work: two chains of 300,000 additions (about
+// 0.2 ms in all at 3 GHz), the faster one. Taken on the calling thread, so on its own core.
+double BriefEffectiveClockMhz();
+
 // The first call measures; later calls return that measurement, so the window's activations and
 // the report do not each spend another tenth of a second on it.
 const ClockMeasurement& MachineEffectiveClock();

@@ -6,20 +6,10 @@
 #include <QPainter>
 
 #include "toolkit/accessible.h"
+#include "toolkit/accessible_parts.h"
 #include "toolkit/application.h"
 
 namespace {
-
-// A caption change is a new name, or a new value where a row label gives the name.
-void CaptionChanged(QWidget& control, const QString& caption) {
-    if (control.accessibleName().isEmpty()) {
-        QAccessibleEvent event(&control, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleValueChangeEvent event(&control, caption);
-        QAccessible::updateAccessibility(&event);
-    }
-}
 
 // A 1-px rectangle outline over the pixels of `rect`, edges included.
 void Outline(QPainter& painter, const QRect& rect, const QColor& color) {
@@ -56,7 +46,12 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent) { InstallControlAccessibility(
 void TPanel::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    CaptionChanged(*this, caption);
+    if (IsFigure(*this)) {
+        AnnounceCaption(*this);
+    } else if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);  // the caption is its name
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 
@@ -97,9 +92,9 @@ void TLabel::SetCaption(const QString& caption) {
     if (caption == text()) return;
     setText(caption);
     FitToCaption();
-    if (!accessibleName().isEmpty()) CaptionChanged(*this, caption);  // QLabel tells a new name
+    if (IsFigure(*this)) AnnounceCaption(*this);  // else QLabel tells of a new name
     for (const auto& control : names_) {
-        if (control) control->setAccessibleName(RowLabelName(*control));
+        if (control) RenameAfterRowLabels(*control);
     }
 }
 

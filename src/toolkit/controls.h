@@ -56,7 +56,8 @@ private:
 
 // Assistive tools read `control` by the captions of its row labels, joined by blanks, without
 // blanks at either end and without a closing colon ("Brute force ", "ALU Score:"); the name
-// follows the captions as they change. A panel's or a label's own caption becomes its value.
+// follows the captions as they change. A panel or a label so named becomes a figure (see
+// MakeFigure): its labels name it through the labelled-by relation and its caption is its text.
 void NameAfterRowLabels(QWidget& control, const std::vector<TLabel*>& labels);
 
 class TButton : public QPushButton {

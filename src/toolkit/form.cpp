@@ -4,14 +4,21 @@
 #include <QShowEvent>
 
 #include "toolkit/application.h"
+#include "toolkit/focus_frame.h"
 #include "toolkit/look.h"
 
 TForm::TForm(const QString& name) : QWidget(nullptr) {
     setObjectName(name);
+    InstallFocusFrame();
     // The classic colours, every role of them: none comes from the desktop's theme.
     setPalette(ClassicPalette());
     setAutoFillBackground(true);
     ApplyStyleWord();
+}
+
+void TForm::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+    setAccessibleName(caption.simplified());
 }
 
 void TForm::SetStyleWord(std::uint32_t style) {

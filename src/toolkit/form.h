@@ -13,7 +13,8 @@ public:
     explicit TForm(const QString& name);
 
     QString Caption() const { return windowTitle(); }
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    // Assistive tools read the caption without its padding blanks.
+    void SetCaption(const QString& caption);
 
     // The window's style word, in its classic bits; the minimize and maximize box bits map to the
     // window's title-bar buttons.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/accessible.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/page_control.h"
@@ -106,6 +107,9 @@ void BuildControls(TForm& form, std::span<const ControlSpec> rows) {
         control->setObjectName(QString::fromUtf8(row.name));
         ApplyFont(*control, row.font);  // before sizing: an auto-sized label measures in it
         NameAfter(form, *control, row);
+        if (row.readAs) control->setAccessibleName(QString::fromUtf8(row.readAs));
+        if (row.figure) MakeFigure(*control);
+        if (row.unread) LeaveUnread(*control);
         if (row.kind == ControlKind::TabSheet) continue;  // the page control places its pages
         auto* label = dynamic_cast<TLabel*>(control);
         if (label && label->AutoSize()) {

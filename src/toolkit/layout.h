@@ -24,11 +24,33 @@ struct ControlSpec {
     // The row label(s) whose captions name this control to assistive tools: one control name,
     // or several separated by blanks. They must come earlier in the tables.
     const char* rowLabel = nullptr;
+    // What assistive tools read: the name they read (nullptr: the caption, or the row labels);
+    // a figure (a caption that is a reading: read-only text, reached by Tab); left unread.
+    const char* readAs = nullptr;
+    bool figure = false;
+    bool unread = false;
 
-    // The row with its row label(s) set: Result(...).LabelledBy("Label60").
+    // The row with its row label(s) set: Result(...).LabelledBy("Label60"). A panel or label so
+    // labelled is a figure.
     constexpr ControlSpec LabelledBy(const char* labels) const {
         ControlSpec row = *this;
         row.rowLabel = labels;
+        return row;
+    }
+    constexpr ControlSpec ReadAs(const char* readName) const {
+        ControlSpec row = *this;
+        row.readAs = readName;
+        return row;
+    }
+    // A figure without a row label; give it a name with ReadAs.
+    constexpr ControlSpec Figure() const {
+        ControlSpec row = *this;
+        row.figure = true;
+        return row;
+    }
+    constexpr ControlSpec Unread() const {
+        ControlSpec row = *this;
+        row.unread = true;
         return row;
     }
 };

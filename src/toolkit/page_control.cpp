@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
+#include "toolkit/focus_frame.h"
 
 namespace {
 // The tab row on top and the page inset below it, as the classic flat-button page control
@@ -76,12 +77,8 @@ void TTabBar::paintEvent(QPaintEvent* /*event*/) {
             option.state |= QStyle::State_MouseOver | QStyle::State_Raised;
         }
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
-        if (i == currentIndex() && hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = option.rect.adjusted(3, 3, -3, -3);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
+        // Whenever the row has the focus, not only after a key was pressed as the style would.
+        if (i == currentIndex() && hasFocus()) DrawFocusFrame(painter, option.rect);
     }
 }
 

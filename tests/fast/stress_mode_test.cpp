@@ -19,7 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(StressCommandLine, ReadsItsWords) {
-    const std::vector<std::string_view> args{"--threads", "2", "--stress", "10m", "--memory=512M", "--json"};
+    const std::vector<std::string_view> args{"--threads", "2", "--stress", "10m", "--memory=512M", "--json",
+                                             "--plot", "run.svg"};
     const CommandLine line = ParseCommandLine(args);
     ASSERT_EQ(line.action, ProgramAction::Stress) << line.error;
     EXPECT_EQ(line.stress.duration, 600s);
@@ -27,6 +28,7 @@ TEST(StressCommandLine, ReadsItsWords) {
     EXPECT_EQ(line.stress.threads.count, 2u);
     EXPECT_EQ(line.stress.memory, "512M");
     EXPECT_TRUE(line.stress.json);
+    EXPECT_EQ(line.stress.plotFile, "run.svg");
     EXPECT_FALSE(line.benchThreads);  // the count went to the stress run
 
     const std::vector<std::string_view> bare{"--stress=30s"};
@@ -48,6 +50,7 @@ TEST(StressCommandLine, MisusesNameTheWord) {
         {{"--stress", "1m", "--bench"}, "'--bench'"},
         {{"--stress", "1m", "--json=yes"}, "'--json' takes no value"},
         {{"--threads", "2", "--stress=1m", "extra"}, "'extra'"},
+        {{"--stress", "1m", "--plot", "run.txt"}, "must end in .png or .svg, not 'run.txt'"},
     };
     for (const auto& [args, part] : cases) {
         const CommandLine line = ParseCommandLine(args);
@@ -112,6 +115,11 @@ TEST_P(StressModeRun, JsonForScripts) {
     EXPECT_EQ(stress["errors"].toInteger(-1), 0);
     EXPECT_GE(stress["bytesVerified"].toDouble(), 16.0 * (1 << 20));
     EXPECT_TRUE(stress["firstErrors"].toArray().isEmpty());
+    // A second's run: one entry a second, the part the run ended in kept only when it is long.
+    const QJsonArray timeline = stress["timeline"].toArray();
+    ASSERT_GE(timeline.size(), 1);
+    ASSERT_LE(timeline.size(), 2);
+    EXPECT_EQ(timeline.at(0).toObject()["clockMhz"].toArray().size(), qsizetype(threads));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, StressModeRun, ::testing::Values(1u, 2u));

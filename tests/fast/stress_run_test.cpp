@@ -16,23 +16,70 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(StressSweeps, AnElementHoldingItsNeighboursAddressIsLocated) {
-    std::vector<std::uint64_t> memory(64);
-    const StressPattern own = StressPatternFor(4, memory.data());
-    ASSERT_EQ(own.At(1) - own.At(0), 8u);  // the address pattern
-    StressWrite(memory.data(), memory.size(), own);
-    EXPECT_EQ(StressCountMismatches(memory.data(), memory.size(), own), 0u);
-    EXPECT_EQ(memory[37], reinterpret_cast<std::uintptr_t>(&memory[37]));
+// Every width the machine can run, by name, for the tests that force each one.
+std::vector<StressPath> PathsToTest() { return UsableStressPaths(); }
 
-    memory[37] = memory[36];  // as if both answered at one address
-    memory[2] ^= 1ull << 63;
-    EXPECT_EQ(StressCountMismatches(memory.data(), memory.size(), own), 2u);
-    std::vector<std::pair<std::size_t, std::uint64_t>> located;
-    StressLocateMismatches(memory.data(), memory.size(), own,
-                           [&](std::size_t i, std::uint64_t value) { located.emplace_back(i, value); });
-    const std::vector<std::pair<std::size_t, std::uint64_t>> expected{
-        {2, own.At(2) ^ (1ull << 63)}, {37, own.At(36)}};
-    EXPECT_EQ(located, expected);
+std::string PathLabel(const ::testing::TestParamInfo<StressPath>& info) {
+    switch (info.param) {
+        case StressPath::Scalar: return "Scalar";
+        case StressPath::Sse2: return "Sse2";
+        case StressPath::Avx2: return "Avx2";
+        case StressPath::Avx512: return "Avx512";
+    }
+    return "Unknown";
+}
+
+class StressSweepPath : public ::testing::TestWithParam<StressPath> {};
+
+// An odd start and length put elements before, inside and after the vector loop; faults in all
+// three, and an element holding its neighbour's value, must each be found with the value read.
+TEST_P(StressSweepPath, FindsEveryFaultWithTheValueRead) {
+    const StressPath path = GetParam();
+    std::vector<std::uint64_t> memory(1000 + 8);
+    std::uint64_t* const elements = memory.data() + 1;  // off any vector boundary
+    const std::size_t count = 997;
+    for (const std::uint64_t pass : {0u, 1u, 3u, 4u, 5u}) {
+        const StressPattern pattern = StressPatternFor(pass, elements);
+        memory.back() = 0x1234;  // beyond count: must stay as it is
+        StressWrite(path, elements, count, pattern);
+        EXPECT_EQ(memory.back(), 0x1234u);
+        for (std::size_t i : {std::size_t{0}, std::size_t{500}, count - 1}) {
+            ASSERT_EQ(elements[i], pattern.At(i)) << "pass " << pass << ", element " << i;
+        }
+        const auto none = [](std::size_t, std::uint64_t) { FAIL() << "no mismatch expected"; };
+        EXPECT_EQ(StressVerify(path, elements, count, pattern, none), 0u);
+
+        elements[0] ^= 1;                        // before the first full vector
+        elements[37] ^= 1ull << 63;              // inside the loop
+        elements[38] = elements[37] ^ (1ull << 63);  // its neighbour's value: counted apart
+        elements[count - 2] ^= 1ull << 17;       // after the last full vector
+        std::vector<std::pair<std::size_t, std::uint64_t>> located;
+        const std::uint64_t mismatches = StressVerify(
+            path, elements, count, pattern,
+            [&](std::size_t i, std::uint64_t value) { located.emplace_back(i, value); });
+        const std::vector<std::pair<std::size_t, std::uint64_t>> expected{
+            {0, pattern.At(0) ^ 1},
+            {37, pattern.At(37) ^ (1ull << 63)},
+            {38, pattern.At(37)},
+            {count - 2, pattern.At(count - 2) ^ (1ull << 17)}};
+        if (pattern.step != 0) {
+            EXPECT_EQ(mismatches, 4u) << "pass " << pass;
+            EXPECT_EQ(located, expected) << "pass " << pass;
+        } else {  // a constant: the neighbour's value is its own
+            EXPECT_EQ(mismatches, 3u) << "pass " << pass;
+            EXPECT_EQ(located, (decltype(expected){expected[0], expected[1], expected[3]}));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, StressSweepPath, ::testing::ValuesIn(PathsToTest()), PathLabel);
+
+TEST(StressSweeps, TheWidestPathIsTheLastUsableOne) {
+    const std::vector<StressPath> paths = UsableStressPaths();
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(paths[0], StressPath::Scalar);
+    EXPECT_EQ(paths[1], StressPath::Sse2);
+    EXPECT_EQ(WidestStressPath(), paths.back());
 }
 
 TEST(StressErrors, KeepsTheFirstTwentyAndCountsOnWithoutWrapping) {
@@ -103,11 +150,21 @@ TEST_P(StressShortRun, VerifiesEveryRegionAndPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, StressShortRun, ::testing::Values(1u, 2u));
 
-TEST(StressRun, AnInjectedBitFlipFailsWithItsAddress) {
-    StressPlan plan = SmallPlan(2, 400ms);
+class StressRunPath : public ::testing::TestWithParam<StressPath> {};
+
+// Forced to each width, six passes (every pattern once) end the run long before its duration,
+// and the flipped bit is found with its address.
+TEST_P(StressRunPath, AnInjectedBitFlipFailsWithItsAddress) {
+    StressPlan plan = SmallPlan(2, 600s);
+    plan.path = GetParam();
+    plan.passLimit = 6;
     plan.fault = StressFault{1, 2, 12345, 3};
     const StressSummary summary = RunPlan(plan);
 
+    EXPECT_FALSE(summary.cutShort);
+    EXPECT_EQ(summary.path, GetParam());
+    EXPECT_EQ(summary.figures.passes, 12u);
+    EXPECT_EQ(summary.figures.bytesVerified, 6 * summary.bufferBytes);
     EXPECT_FALSE(summary.Passed());
     EXPECT_EQ(summary.figures.errors, 1u);
     ASSERT_EQ(summary.firstErrors.size(), 1u);
@@ -120,10 +177,13 @@ TEST(StressRun, AnInjectedBitFlipFailsWithItsAddress) {
     EXPECT_EQ(error.found, error.expected ^ 8u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Widths, StressRunPath, ::testing::ValuesIn(PathsToTest()), PathLabel);
+
 // Segments are read back one behind the writes: a flip in a later segment of a region is found
 // once, at its own address, and the rest reads back clean.
 TEST(StressRun, AFlipInALaterSegmentIsFoundOnce) {
-    StressPlan plan = SmallPlan(2, 400ms);
+    StressPlan plan = SmallPlan(2, 600s);
+    plan.passLimit = 5;
     plan.segmentBytes = 1 << 20;  // four segments per region
     const std::size_t element = (3u << 20) / 8 + 5;  // in the last segment
     plan.fault = StressFault{0, 4, element, 0};

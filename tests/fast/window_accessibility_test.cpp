@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QStringList>
 #include <vector>
 
@@ -15,7 +16,8 @@ struct AccessibleCase {
     const char* control;
     QAccessible::Role role;
     const char* name;
-    const char* value;  // nullptr: not checked
+    const char* label;  // the names of its labelled-by relation, joined by blanks
+    const char* text;   // nullptr: no text interface
 };
 
 class WindowAccessibilityTest : public WindowFixture,
@@ -27,56 +29,114 @@ QAccessibleInterface* Accessible(const char* control) {
     return QAccessible::queryAccessibleInterface(widget);
 }
 
-TEST_P(WindowAccessibilityTest, ControlHasItsRoleNameAndValue) {
+QString LabelsOf(QAccessibleInterface* accessible) {
+    QStringList names;
+    for (const auto& relation : accessible->relations(QAccessible::Label)) {
+        names << relation.first->text(QAccessible::Name);
+    }
+    return names.join(QLatin1Char(' '));
+}
+
+// What a screen reader reads for a node: its labels or its name, then its text.
+QString Reading(QAccessibleInterface* accessible) {
+    const QString label = LabelsOf(accessible);
+    QString reading = label.isEmpty() ? accessible->text(QAccessible::Name) : label;
+    if (QAccessibleTextInterface* text = accessible->textInterface()) {
+        reading += QLatin1Char(' ') + text->text(0, text->characterCount());
+    }
+    return reading.trimmed();
+}
+
+TEST_P(WindowAccessibilityTest, ControlHasItsRoleNameAndText) {
     const AccessibleCase& c = GetParam();
     QAccessibleInterface* accessible = Accessible(c.control);
     ASSERT_NE(accessible, nullptr) << c.control;
     EXPECT_EQ(accessible->role(), c.role);
     EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
-    if (c.value) {
-        EXPECT_EQ(accessible->text(QAccessible::Value), QString::fromUtf8(c.value));
-    }
+    EXPECT_EQ(LabelsOf(accessible), QString::fromUtf8(c.label));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_EQ(text != nullptr, c.text != nullptr);
+    if (!text) return;
+    // A figure: read-only text reached by Tab.
+    EXPECT_EQ(text->text(0, -1), QString::fromUtf8(c.text));
+    EXPECT_EQ(text->characterCount(), QString::fromUtf8(c.text).size());
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_FALSE(accessible->state().editable);
+    EXPECT_TRUE(accessible->state().focusable);
+    EXPECT_EQ(Form1->findChild<QWidget*>(c.control)->focusPolicy(), Qt::TabFocus);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, WindowAccessibilityTest,
     ::testing::Values(
-        // Diagnostic switches: named by their test, shown as "On".
-        AccessibleCase{"CheckBox2", QAccessible::CheckBox, "Cache L1 Data write", nullptr},
-        AccessibleCase{"CheckBox1", QAccessible::CheckBox, "Cache L1 Data read", nullptr},
-        AccessibleCase{"CheckBox9", QAccessible::CheckBox, "[FPU] Digit  \"Pi\"", nullptr},
-        AccessibleCase{"CheckBox5", QAccessible::CheckBox, "Repeat checked tests", nullptr},
-        // Result panels: the row label names them, the caption is the value.
-        AccessibleCase{"Panel52", QAccessible::StaticText, "Cache L1 Data write", ""},
-        AccessibleCase{"Panel4", QAccessible::StaticText, "CPU Name", "N/A"},
-        AccessibleCase{"Panel23", QAccessible::StaticText, "Core realtime clock", "N/D"},
-        AccessibleCase{"Panel28", QAccessible::StaticText, "Brute force", "0"},  // blank dropped
-        AccessibleCase{"Panel40", QAccessible::StaticText, "Digit e", "0"},      // two labels
-        AccessibleCase{"Panel49", QAccessible::StaticText, "Prime", "0"},
-        // Scores beside their captions, colon dropped.
-        AccessibleCase{"Label56", QAccessible::StaticText, "ALU Score", "0"},
-        AccessibleCase{"Label59", QAccessible::StaticText, "Total Score", "0"},
-        // Captions that name nothing else are read as they are.
-        AccessibleCase{"Label60", QAccessible::StaticText, "Cache L1 Data write", nullptr},
-        AccessibleCase{"Label24", QAccessible::StaticText, "N/D", nullptr},
+        // Result panels: read-only text, named by their row label; no name of their own, so that
+        // a row's two nodes are told apart.
+        AccessibleCase{"Panel4", QAccessible::EditableText, "", "CPU Name", "N/A"},
+        AccessibleCase{"Panel23", QAccessible::EditableText, "", "Core realtime clock", "N/D"},
+        AccessibleCase{"Panel52", QAccessible::EditableText, "", "Cache L1 Data write", ""},
+        AccessibleCase{"Panel28", QAccessible::EditableText, "", "Brute force", "0"},
+        AccessibleCase{"Panel40", QAccessible::EditableText, "", "Digit e", "0"},
+        AccessibleCase{"Label56", QAccessible::EditableText, "", "ALU Score:", "0"},
+        AccessibleCase{"Label59", QAccessible::EditableText, "", "Total Score:", "0"},
+        // Figures without a row label carry a name.
+        AccessibleCase{"Label25", QAccessible::EditableText, "Status", "",
+                       "Close all programms for more clear results and click \"RUN\" "},
+        AccessibleCase{"Label64", QAccessible::EditableText, "Diagnostic status", "", "..."},
+        AccessibleCase{"Label24", QAccessible::EditableText, "Memory load", "", "N/D"},
+        // Labels: their caption without padding blanks, or the name the layout gives.
+        AccessibleCase{"Label60", QAccessible::StaticText, "Cache L1 Data write", "", nullptr},
+        AccessibleCase{"Label29", QAccessible::StaticText, "Brute force", "", nullptr},
+        AccessibleCase{"Label41", QAccessible::StaticText, "Digit e", "", nullptr},
+        AccessibleCase{"Label13", QAccessible::StaticText, "L1 Speed *32bit", "", nullptr},
+        // Diagnostic switches: their test and their own caption.
+        AccessibleCase{"CheckBox2", QAccessible::CheckBox, "Cache L1 Data write On", "", nullptr},
+        AccessibleCase{"CheckBox9", QAccessible::CheckBox, "[FPU] Digit  \"Pi\" On", "", nullptr},
+        AccessibleCase{"CheckBox5", QAccessible::CheckBox, "Repeat checked tests", "", nullptr},
         // Containers and the rest.
-        AccessibleCase{"Panel3", QAccessible::Pane, "", nullptr},
-        AccessibleCase{"GroupBox1", QAccessible::Grouping, "ALU Speed", nullptr},
-        AccessibleCase{"Button3", QAccessible::Button, "Test it", nullptr},
-        AccessibleCase{"Image3", QAccessible::Graphic, "", nullptr},
-        AccessibleCase{"TabSheet3", QAccessible::Client, "About", nullptr}),
+        AccessibleCase{"Panel3", QAccessible::Pane, "", "", nullptr},
+        AccessibleCase{"GroupBox1", QAccessible::Grouping, "ALU Speed", "", nullptr},
+        AccessibleCase{"Button3", QAccessible::Button, "Test it", "", nullptr},
+        AccessibleCase{"Image1", QAccessible::Graphic, "Memory load chart", "", nullptr},
+        AccessibleCase{"TabSheet3", QAccessible::Client, "About", "", nullptr}),
     [](const auto& instance) { return std::string(instance.param.control); });
 
-TEST_F(WindowFixture, ResultValuesFollowTheirCaptionsAndRowNames) {
+TEST_F(WindowFixture, FiguresFollowTheirCaptionsAndRowLabels) {
     Form1->Panel("Panel52")->SetCaption("done: Ok");
     Form1->Label("Label58")->SetCaption("1234");
     Form1->Label("Label54")->SetCaption("MT Score 2T:");  // the run rewrites this caption
-    EXPECT_EQ(Accessible("Panel52")->text(QAccessible::Value), "done: Ok");
-    EXPECT_EQ(Accessible("Panel52")->text(QAccessible::Name), "Cache L1 Data write");
-    EXPECT_EQ(Accessible("Label58")->text(QAccessible::Value), "1234");
-    EXPECT_EQ(Accessible("Label58")->text(QAccessible::Name), "MT Score 2T");
+    EXPECT_EQ(Reading(Accessible("Panel52")), "Cache L1 Data write done: Ok");
+    EXPECT_EQ(Reading(Accessible("Label58")), "MT Score 2T: 1234");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form1)->text(QAccessible::Name),
+              "Kestrovia Multi Core v. 1.0.0 (Build 8)");
     // What is seen does not change.
     EXPECT_EQ(Form1->CheckBox("CheckBox2")->Caption(), "On");
+    EXPECT_EQ(Form1->windowTitle(), "    Kestrovia Multi Core   v. 1.0.0 (Build 8)");
+}
+
+// No node has two children of the same name: a screen reader's user tells them apart.
+void ExpectDistinctSiblingNames(QAccessibleInterface* node) {
+    QStringList names;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        const QString name = child->text(QAccessible::Name);
+        if (!name.isEmpty()) {
+            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+            names << name;
+        }
+        EXPECT_EQ(name, name.trimmed());
+        ExpectDistinctSiblingNames(child);
+    }
+}
+
+TEST_F(WindowFixture, SiblingsHaveDistinctNames) { ExpectDistinctSiblingNames(QAccessible::queryAccessibleInterface(Form1)); }
+
+TEST_F(WindowFixture, DecorationsAreLeftOutOfTheTree) {
+    for (const char* control : {"Image3", "Label42"}) {
+        QAccessibleInterface* accessible = Accessible(control);
+        EXPECT_EQ(accessible->parent()->indexOfChild(accessible), -1) << control;
+    }
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form2->findChild<QWidget*>("Image1"));
+    EXPECT_EQ(picture->parent()->indexOfChild(picture), -1);
 }
 
 TEST_F(WindowFixture, LoadChartIsAChartOnceDrawn) {
@@ -84,20 +144,17 @@ TEST_F(WindowFixture, LoadChartIsAChartOnceDrawn) {
     EXPECT_EQ(Accessible("Image1")->role(), QAccessible::Chart);
 }
 
-// The names of an interface's children that have one, in reading order.
-QStringList ChildNames(QAccessibleInterface* parent) {
-    QStringList names;
-    for (int i = 0; i < parent->childCount(); ++i) {
-        const QString name = parent->child(i)->text(QAccessible::Name).trimmed();
-        if (!name.isEmpty()) names << name;
-    }
-    return names;
+// What a screen reader reads of an interface's children, in reading order.
+QStringList ChildReadings(QAccessibleInterface* parent) {
+    QStringList readings;
+    for (int i = 0; i < parent->childCount(); ++i) readings << Reading(parent->child(i));
+    return readings;
 }
 
 struct ReadingCase {
     const char* name;
     const char* container;
-    int from;  // the first child with a name to compare
+    int from;  // the first child to compare
     std::vector<const char*> names;
 };
 
@@ -108,22 +165,26 @@ TEST_P(ReadingOrderTest, FollowsTheRows) {
     const ReadingCase& c = GetParam();
     QStringList expected;
     for (const char* name : c.names) expected << QString::fromUtf8(name);
-    EXPECT_EQ(ChildNames(Accessible(c.container)).mid(c.from, expected.size()), expected);
+    EXPECT_EQ(ChildReadings(Accessible(c.container)).mid(c.from, expected.size()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, ReadingOrderTest,
     ::testing::Values(
         // Each score right after its caption, not all captions first.
+        // Each score right after its caption, not all captions first; the picture is not read.
         ReadingCase{"SystemResults", "Panel50", 0,
-                    {"System results", "ALU Score:", "ALU Score", "FPU Score:", "FPU Score",
-                     "MT Score:", "MT Score", "Total Score:", "Total Score", "RUN"}},
+                    {"System results", "ALU Score:", "ALU Score: 0", "FPU Score:", "FPU Score: 0",
+                     "MT Score:", "MT Score: 0", "Total Score:", "Total Score: 0", "RUN"}},
         // Across a row of two figures before the next row.
         ReadingCase{"CpuInfoCacheRows", "Panel3", 8,
-                    {"Cache L1 D", "Cache L1 D", "L1 Speed", "L1 Speed", "*32bit", "Cache L2"}},
+                    {"Cache L1 D", "Cache L1 D N/A", "L1 Speed", "L1 Speed N/A", "L1 Speed *32bit",
+                     "Cache L2"}},
+        // "Digit" and its large "e" are one label.
+        ReadingCase{"DigitE", "GroupBox2", 14, {"Digit e", "Digit e 0"}},
         // Test name, its result, its switch.
         ReadingCase{"DiagnosticRow", "Panel51", 1,
-                    {"Cache L1 Data write", "Cache L1 Data write", "Cache L1 Data write",
+                    {"Cache L1 Data write", "Cache L1 Data write", "Cache L1 Data write On",
                      "Cache L1 Data read"}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -225,6 +226,29 @@ TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {
     QFile picture(svg);
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
     EXPECT_TRUE(picture.readAll().contains("<polyline"));
+    const QJsonObject pages = document.value("hugePages").toObject();
+    EXPECT_EQ(pages.value("blockBytes").toInteger(), curve.last().toObject().value("bytes").toInteger());
+    EXPECT_LE(pages.value("hugePageBytes").toInteger(), pages.value("blockBytes").toInteger() + (2 << 20));
+}
+
+// More threads than processors would share processors and each hold two blocks of memory: the
+// run takes one per processor and says so.
+TEST_F(ReportProcess, BandwidthCurveWithOneThreadPerProcessorAtMost) {
+    const Finished run = RunProgram({"--bandwidth", "--threads", "64", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("at most one thread per processor")) << run.err.toStdString();
+    const QJsonObject document = JsonOf(run);
+    EXPECT_EQ(document.value("schema").toInt(), 1);
+    EXPECT_LE(document.value("threads").toInt(), QThread::idealThreadCount());
+    EXPECT_GE(document.value("threads").toInt(), 1);
+    const QJsonArray curve = document.value("curve").toArray();
+    ASSERT_GE(curve.size(), 20);
+    for (const auto& point : curve)
+        for (const char* figure : {"readBytesPerSecond", "writeBytesPerSecond", "copyBytesPerSecond"})
+            EXPECT_GT(point.toObject().value(figure).toDouble(), 0) << figure;
+    const QJsonArray peaks = document.value("peakRead").toArray();
+    ASSERT_FALSE(peaks.isEmpty());
+    EXPECT_EQ(peaks.last().toObject().value("level").toString(), "memory");
 }
 
 }  // namespace

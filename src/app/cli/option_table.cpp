@@ -98,6 +98,7 @@ std::string TakePlot(CommandLine& line, std::string_view value) {
         !value.ends_with(".SVG"))
         return "FILE of --plot must end in .png or .svg, not " + Quoted(value);
     line.plotFile = std::string(value);
+    line.stress.plotFile = line.plotFile;
     return {};
 }
 
@@ -159,8 +160,10 @@ const OptionSpec kOptions[] = {
      "measure read, write and copy bandwidth by block size (a few\n"
      "seconds) and print it with the peak read figure of each level",
      TakeNothing},
-    {"--plot", {}, Argument::Required, "FILE", ModeBit(Latency), Window, "--latency",
-     "with --latency: also draw the curve into FILE (.png or .svg)", TakePlot},
+    {"--plot", {}, Argument::Required, "FILE", ModeBit(Latency) | ModeBit(Stress), Window, "--latency --stress",
+     "with --latency: also draw the curve into FILE (.png or .svg);\n"
+     "with --stress: throughput, clock and temperature over time",
+     TakePlot},
     {"--stress", {}, Argument::Required, "DURATION", ModeBit(Stress), Stress, {},
      "without the window: load every processor and the memory for\n"
      "DURATION (30s, 10m, 2h), writing patterns and reading them back\n"

@@ -1,6 +1,6 @@
 #pragma once
 // What a stress run is asked for on the command line: --stress DURATION [--threads N|all]
-// [--memory SIZE] [--json]. The memory is checked against the machine when the run starts.
+// [--memory SIZE] [--json] [--plot FILE]. The memory is checked against the machine when the run starts.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -12,4 +12,5 @@ struct StressRequest {
     ThreadCount threads{true, 0};
     std::optional<std::string> memory;  // SIZE as written; the default without
     bool json = false;
+    std::string plotFile;  // where the timeline is drawn (.png or .svg); empty for none
 };

@@ -29,6 +29,14 @@ void PaintLatencyPlot(QPainter& painter, const PlotScene& scene) {
         painter.setBrush(QColor(PlotInkColor(PlotInk::Curve)));
         for (const PlotPoint& p : scene.curve) painter.drawEllipse(QPointF(p.x, p.y), 2, 2);
     }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(PlotInkColor(PlotInk::Curve)), 1.5));
+    for (const std::vector<PlotPoint>& trace : scene.traces) {
+        if (trace.empty()) continue;
+        QPainterPath path(QPointF(trace.front().x, trace.front().y));
+        for (const PlotPoint& p : trace) path.lineTo(p.x, p.y);
+        painter.drawPath(path);
+    }
     painter.setPen(QPen(QColor(PlotInkColor(PlotInk::Step)), 2));
     painter.setBrush(Qt::NoBrush);
     for (const PlotPoint& p : scene.steps) painter.drawEllipse(QPointF(p.x, p.y), 5, 5);

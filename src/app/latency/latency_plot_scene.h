@@ -38,6 +38,7 @@ struct PlotScene {
     std::vector<PlotPoint> curve;  // the measured points, joined in order
     std::vector<PlotPoint> steps;  // where the curve climbs
     std::vector<PlotText> texts;
+    std::vector<std::vector<PlotPoint>> traces;  // further curves, drawn as plain lines
 };
 
 struct CacheMark {

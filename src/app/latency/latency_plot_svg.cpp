@@ -40,6 +40,12 @@ std::string LatencyPlotSvg(const PlotScene& scene) {
             svg += "<circle cx=\"" + Num(p.x) + "\" cy=\"" + Num(p.y) + "\" r=\"2\" fill=\"" +
                    PlotInkColor(PlotInk::Curve) + "\"/>\n";
     }
+    for (const std::vector<PlotPoint>& trace : scene.traces) {
+        svg += "<polyline fill=\"none\" stroke-width=\"1.5\" stroke=\"" + std::string(PlotInkColor(PlotInk::Curve)) +
+               "\" points=\"";
+        for (const PlotPoint& p : trace) svg += Num(p.x) + "," + Num(p.y) + " ";
+        svg += "\"/>\n";
+    }
     for (const PlotPoint& p : scene.steps)
         svg += "<circle cx=\"" + Num(p.x) + "\" cy=\"" + Num(p.y) + "\" r=\"5\" fill=\"none\" stroke-width=\"2\" stroke=\"" +
                PlotInkColor(PlotInk::Step) + "\"/>\n";

@@ -12,6 +12,7 @@
 #include "app/output/text_rows.h"
 #include "app/program/version.h"
 #include "platform/affinity.h"
+#include "platform/memory_status.h"
 #include "platform/processor_report.h"
 #include "sysinfo/bandwidth_curve.h"
 #include "sysinfo/bandwidth_levels.h"
@@ -23,10 +24,26 @@ namespace {
 // Decimal gigabytes a second, as memory bandwidth is quoted.
 std::string GBps(double bytesPerSecond) { return FixedDecimal(bytesPerSecond / 1e9, 1) + " GB/s"; }
 
-unsigned ThreadsOf(const CommandLine& options) {
+// Pinned threads beyond one per processor would only share processors and blur the figure.
+unsigned ThreadsOf(const CommandLine& options, ReportConsole& console) {
     const unsigned allowed = static_cast<unsigned>(platform::AllowedProcessors().size());
     if (!options.benchThreads) return 1;
-    return options.benchThreads->all ? allowed : options.benchThreads->count;
+    if (options.benchThreads->all) return allowed;
+    if (options.benchThreads->count > allowed) {
+        console.Warning("kestrovia: --bandwidth runs at most one thread per processor the process may use: " +
+                        std::to_string(allowed));
+        return allowed;
+    }
+    return options.benchThreads->count;
+}
+
+// Each thread holds two blocks of the largest size: the sizes stop where all of them together
+// would take more than half of the available memory.
+std::vector<std::uint64_t> SizesThatFit(std::vector<std::uint64_t> sizes, unsigned threads) {
+    const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
+    if (!memory.availPhysRead) return sizes;
+    while (sizes.size() > 1 && 2ull * threads * sizes.back() > memory.availPhys / 2) sizes.pop_back();
+    return sizes;
 }
 
 void PrintText(ReportConsole& console, const std::vector<sysinfo::BandwidthPoint>& curve,
@@ -86,9 +103,9 @@ Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vec
 int RunBandwidthReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
-    const auto sizes = sysinfo::LatencyBlockSizes(report.caches.LargestBytes());
     sysinfo::BandwidthOptions bandwidth;
-    bandwidth.threads = ThreadsOf(options);
+    bandwidth.threads = ThreadsOf(options, console);
+    const auto sizes = SizesThatFit(sysinfo::LatencyBlockSizes(report.caches.LargestBytes()), bandwidth.threads);
     // Past the largest cache, stores that bypass it are what memset and memcpy use there too.
     bandwidth.streamingFromBytes = std::min(report.caches.LargestBytes(), sysinfo::LatencyLastBlockCap);
     std::atomic<bool> cancel{false};

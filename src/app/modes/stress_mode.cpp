@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "app/cli/command_line.h"
+#include "app/latency/latency_plot_painter.h"
+#include "app/latency/stress_plot_scene.h"
 #include "app/output/console.h"
 #include "app/output/stress_summary.h"
 #include "platform/affinity.h"
@@ -102,6 +104,14 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
 
     const std::string signal = summary.cutShort ? SignalName(stop.number.load()) : "";
     console.Text(request.json ? StressSummaryJson(summary, signal) : StressSummaryText(summary, signal));
+    if (!request.plotFile.empty()) {
+        QString error;
+        if (!WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), QString::fromStdString(request.plotFile),
+                              error)) {
+            console.Warning("kestrovia: " + error.toStdString());
+            return 1;
+        }
+    }
     return summary.Passed() ? 0 : 1;
 }
 

@@ -72,12 +72,59 @@ std::string ThreadsText(const StressSummary& summary) {
 
 const char* Verdict(const StressSummary& summary) { return summary.Passed() ? "PASS" : "FAIL"; }
 
+std::string Mhz(double mhz) { return Format("%.0f MHz", mhz); }
+std::string Celsius(double celsius) { return Format("%.1f \u00b0C", celsius); }
+
+std::string ClockText(const StressWatch& watch) {
+    const auto held = watch.HeldPercent();
+    if (!held) return "no figure";
+    std::string text = Format("held %.0f%% of its start-of-run value (lowest ", *held) +
+                       Mhz(*watch.lowestMhz) + " at " + Clock(watch.lowestAt) + ")";
+    if (watch.Throttled()) text += ", throttled";
+    return text;
+}
+
+std::string TemperatureText(const StressWatch& watch) {
+    if (!watch.hottestCelsius) return "no sensor offered by the kernel";
+    return Celsius(*watch.coolestCelsius) + " to " + Celsius(*watch.hottestCelsius);
+}
+
+std::string ThrottleText(const StressWatch& watch) {
+    if (!watch.throttleEvents) return "not counted by the kernel";
+    return std::to_string(*watch.throttleEvents);
+}
+
+Json Optional(const std::optional<double>& value, const char* format) {
+    return value ? Json::Number(Format(format, *value)) : Json::Null();
+}
+
+Json TimelineJson(const std::vector<StressSecond>& timeline) {
+    Json seconds = Json::Array();
+    for (const StressSecond& second : timeline) {
+        Json& entry = seconds.Push(Json::Object());
+        entry.Add("at", Json::Number(Format("%.3f", second.endsAt)));
+        entry.Add("seconds", Json::Number(Format("%.3f", second.seconds)));
+        entry.Add("bytesVerified", Json::Number(std::to_string(second.bytesVerified)));
+        Json& clocks = entry.Add("clockMhz", Json::Array());
+        for (const double mhz : second.clockMhz) clocks.Push(mhz > 0 ? Json::Number(Format("%.0f", mhz)) : Json::Null());
+        entry.Add("lowestClockMhz", Optional(second.LowestClockMhz(), "%.0f"));
+        entry.Add("celsius", Optional(second.celsius, "%.1f"));
+        entry.Add("throttleEvents", second.throttleEvents ? Json::Number(std::to_string(*second.throttleEvents))
+                                                          : Json::Null());
+        entry.Add("errors", Json::Number(std::to_string(second.errors)));
+    }
+    return seconds;
+}
+
 }  // namespace
 
 std::string StressProgressLine(const StressProgress& progress, std::chrono::milliseconds duration) {
-    return Clock(progress.elapsed.count()) + " of " + Clock(std::chrono::duration<double>(duration).count()) +
-           "  passes " + std::to_string(progress.passes) + "  verified " +
-           Size(progress.bytesVerified) + "  errors " + std::to_string(progress.errors);
+    std::string line = Clock(progress.elapsed.count()) + " of " + Clock(std::chrono::duration<double>(duration).count()) +
+                       "  passes " + std::to_string(progress.passes) + "  verified " +
+                       Size(progress.bytesVerified) + "  errors " + std::to_string(progress.errors);
+    if (progress.lowestClockMhz) line += "  lowest clock " + Mhz(*progress.lowestClockMhz);
+    if (progress.hottestCelsius) line += "  hottest " + Celsius(*progress.hottestCelsius);
+    return line;
 }
 
 std::string StressSummaryText(const StressSummary& summary, const std::string& stopSignal) {
@@ -90,9 +137,14 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
     text += row("duration", Seconds(summary.figures.elapsed) + " of " +
                                 std::to_string(summary.duration.count() / 1000) + " s");
     text += row("memory", Size(summary.bufferBytes) + ", " + Size(summary.regionBytes) + " per thread");
+    text += row("sweeps", std::string(StressPathName(summary.path)));
     text += row("passes", std::to_string(summary.figures.passes));
     text += row("bytes verified", std::to_string(summary.figures.bytesVerified) + " (" +
                                       Size(summary.figures.bytesVerified) + ")");
+    const StressWatch watch = SummariseWatch(summary.timeline);
+    text += row("clock", ClockText(watch));
+    text += row("temperature", TemperatureText(watch));
+    text += row("throttle events", ThrottleText(watch));
     text += row("errors", std::to_string(summary.figures.errors));
     for (std::size_t i = 0; i < summary.firstErrors.size(); ++i) {
         text += Format("  %4zu. ", i + 1) + ErrorText(summary.firstErrors[i]) + "\n";
@@ -102,6 +154,10 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
                 " after " + Seconds(summary.figures.elapsed) + ": only what is above was verified.\n";
     }
     if (summary.failure.empty() && summary.figures.bytesVerified == 0) text += "Nothing was verified.\n";
+    if (watch.Throttled()) {
+        text += Format("Throttled: the clock stayed below %.0f%% of its start-of-run value for %.0f s.\n",
+                       kThrottledClockShare * 100, watch.longestSlowSeconds);
+    }
     return text + Verdict(summary) + "\n";
 }
 
@@ -114,6 +170,7 @@ std::string StressSummaryJson(const StressSummary& summary, const std::string& s
     run.Add("duration", Json::Number(FixedDecimal(summary.duration.count() / 1000.0, 3)));
     run.Add("elapsed", Json::Number(FixedDecimal(summary.figures.elapsed.count(), 3)));
     run.Add("memoryBytes", Json::Number(std::to_string(summary.bufferBytes)));
+    run.Add("sweeps", Json::String(StressPathName(summary.path)));
     run.Add("passes", Json::Number(std::to_string(summary.figures.passes)));
     run.Add("bytesVerified", Json::Number(std::to_string(summary.figures.bytesVerified)));
     run.Add("errors", Json::Number(std::to_string(summary.figures.errors)));
@@ -130,6 +187,19 @@ std::string StressSummaryJson(const StressSummary& summary, const std::string& s
         entry.Add("found", error.check == StressCheck::Memory ? Json::String(Hex(error.found))
                                                                : Json::Number(std::to_string(error.found)));
     }
+    const StressWatch watch = SummariseWatch(summary.timeline);
+    Json& clock = run.Add("clock", Json::Object());
+    clock.Add("startMhz", Optional(watch.startMhz, "%.0f"));
+    clock.Add("lowestMhz", Optional(watch.lowestMhz, "%.0f"));
+    clock.Add("lowestAt", watch.lowestMhz ? Json::Number(Format("%.3f", watch.lowestAt)) : Json::Null());
+    clock.Add("heldPercent", Optional(watch.HeldPercent(), "%.1f"));
+    Json& temperature = run.Add("temperature", Json::Object());
+    temperature.Add("lowestCelsius", Optional(watch.coolestCelsius, "%.1f"));
+    temperature.Add("highestCelsius", Optional(watch.hottestCelsius, "%.1f"));
+    run.Add("throttleEvents", watch.throttleEvents ? Json::Number(std::to_string(*watch.throttleEvents))
+                                                   : Json::Null());
+    run.Add("throttled", Json::Bool(watch.Throttled()));
+    run.Add("timeline", TimelineJson(summary.timeline));
     run.Add("completed", Json::Bool(!summary.cutShort && summary.failure.empty()));
     if (summary.cutShort) run.Add("stoppedBy", Json::String(stopSignal.empty() ? "stop" : stopSignal));
     if (!summary.failure.empty()) run.Add("failure", Json::String(summary.failure));

@@ -4,6 +4,7 @@
 
 #include "app/window/cpu_info_notes.h"
 #include "app/latency/latency_window.h"
+#include "app/latency/stress_window.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
 #include "app/window/window_placement.h"
@@ -68,6 +69,7 @@ TForm1::TForm1() : TForm("Form1") {
     diagnostic.stopIt->OnClick = [this] { Button5Click(); };
 
     AttachLatencyCurveMenu(*frame.cpuInfo, *this);
+    AttachStressRunMenu(*frame.diagnostic, *this);
 
     Application->Guard([this] { FormCreate(); });
 }

@@ -44,9 +44,10 @@ std::span<const ControlSpec> BenchmarkLayout() {
         Result("Panel38", "GroupBox2", 112, 90, 81, 17, "0", f).LabelledBy("Label37"),
         Text("Label40", "GroupBox2", 8, 112, "Prime", f),
         Result("Panel39", "GroupBox2", 112, 105, 81, 17, "0", f).LabelledBy("Label40"),
-        Text("Label41", "GroupBox2", 8, 128, "Digit", f),
-        Text("Label42", "GroupBox2", 32, 124, "e   ", Tahoma(15, colors::Navy, true, true)),
-        Result("Panel40", "GroupBox2", 112, 120, 81, 17, "0", f).LabelledBy("Label41 Label42"),
+        // One label to a screen reader: "Digit e".
+        Text("Label41", "GroupBox2", 8, 128, "Digit", f).ReadAs("Digit e"),
+        Text("Label42", "GroupBox2", 32, 124, "e   ", Tahoma(15, colors::Navy, true, true)).Unread(),
+        Result("Panel40", "GroupBox2", 112, 120, 81, 17, "0", f).LabelledBy("Label41"),
 
         Group("GroupBox3", "TabSheet4", 224, 0, 217, 153, "Multi Thread Speed", f),
         Text("Label43", "GroupBox3", 8, 16, "Factorial ", f),
@@ -68,7 +69,7 @@ std::span<const ControlSpec> BenchmarkLayout() {
 
         // System results: labels over the decorative picture.
         Frame("Panel50", "TabSheet4", 224, 157, 217, 142),
-        Picture("Image3", "Panel50", 2, 2, 212, 137),
+        Picture("Image3", "Panel50", 2, 2, 212, 137).Unread(),  // decorative
         Text("Label51", "Panel50", 56, 4, "System results", Tahoma(13, colors::WindowText, true)),
         // Each score right after its caption, so that they are read in that order.
         Text("Label52", "Panel50", 8, 24, "ALU Score:", bold11),

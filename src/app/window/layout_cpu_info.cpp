@@ -17,27 +17,27 @@ std::span<const ControlSpec> CpuInfoLayout() {
         Text("Label4", "Panel3", 8, 64, "Features", f),
         Result("Panel7", "Panel3", 72, 63, 361, 17, "N/A", f).LabelledBy("Label4"),
         // Two rows side by side, read across: cache or core figure, speed figure, its note (the
-        // speed figures come from 32-bit reads).
+        // speed figures come from 32-bit reads), each note read with its row's name.
         Text("Label7", "Panel3", 8, 88, "Cache L1 D", f),
         Result("Panel11", "Panel3", 72, 88, 145, 17, "N/A", f).LabelledBy("Label7"),
         Text("Label9", "Panel3", 224, 88, "L1 Speed", f),
         Result("Panel12", "Panel3", 280, 88, 121, 17, "N/A", f).LabelledBy("Label9"),
-        FixedText("Label13", "Panel3", 400, 88, 33, 13, "*32bit", f),
+        FixedText("Label13", "Panel3", 400, 88, 33, 13, "*32bit", f).ReadAs("L1 Speed *32bit"),
         Text("Label5", "Panel3", 8, 104, "Cache L2", f),
         Result("Panel8", "Panel3", 72, 103, 145, 17, "N/A", f).LabelledBy("Label5"),
         Text("Label10", "Panel3", 224, 104, "L2 Speed", f),
         Result("Panel13", "Panel3", 280, 103, 121, 17, "N/A", f).LabelledBy("Label10"),
-        Text("Label14", "Panel3", 400, 104, "*32bit", f),
+        Text("Label14", "Panel3", 400, 104, "*32bit", f).ReadAs("L2 Speed *32bit"),
         Text("Label8", "Panel3", 8, 120, "Core Num", f),
         Result("Panel9", "Panel3", 72, 118, 145, 17, "N/A", f).LabelledBy("Label8"),
         Text("Label11", "Panel3", 224, 120, "Mem read", f),
         Result("Panel14", "Panel3", 280, 118, 121, 17, "N/A", f).LabelledBy("Label11"),
-        Text("Label15", "Panel3", 400, 120, "*32bit", f),
+        Text("Label15", "Panel3", 400, 120, "*32bit", f).ReadAs("Mem read *32bit"),
         Text("Label6", "Panel3", 8, 136, "Core Speed", f),
         Result("Panel10", "Panel3", 72, 133, 145, 17, "N/A", f).LabelledBy("Label6"),
         Text("Label12", "Panel3", 224, 136, "Mem write", f),
         Result("Panel15", "Panel3", 280, 133, 121, 17, "N/A", f).LabelledBy("Label12"),
-        Text("Label16", "Panel3", 400, 136, "*32bit", f),
+        Text("Label16", "Panel3", 400, 136, "*32bit", f).ReadAs("Mem write *32bit"),
     };
     return rows;
 }

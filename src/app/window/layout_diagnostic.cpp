@@ -38,7 +38,7 @@ std::span<const ControlSpec> DiagnosticLayout() {
 
         Check("CheckBox5", "Panel51", 144, 203, 129, "Repeat checked tests", false, Navy11()),
         Frame("Panel60", "Panel51", 8, 224, 265, 25, Bevel::Lowered, Bevel::Raised),
-        Text("Label64", "Panel60", 8, 8, "..."),
+        Text("Label64", "Panel60", 8, 8, "...").ReadAs("Diagnostic status").Figure(),
         Button("Button3", "Panel51", 288, 224, "Test it"),
         Button("Button5", "Panel51", 368, 224, "Stop it"),
     };

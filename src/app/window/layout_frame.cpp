@@ -19,7 +19,8 @@ std::span<const ControlSpec> FrameLayout() {
               FontSpec{"MS Sans Serif", 11, true, false, colors::Red}),
         Text("Label25", "Panel41", 8, 1,
              "Close all programms for more clear results and click \"RUN\" ",
-             FontSpec{"Microsoft Sans Serif", 13, true, false, colors::Black}),
+             FontSpec{"Microsoft Sans Serif", 13, true, false, colors::Black})
+            .ReadAs("Status").Figure(),
         // Created after Panel1 so that it lies above the page area whichever page is shown.
         Button("Button2", nullptr, 376, 496, "CLOSE"),
     };

@@ -24,8 +24,9 @@ std::span<const ControlSpec> RamInfoLayout() {
         Result("Panel23", "Panel16", 120, 128, 121, 17, "N/D", f).LabelledBy("Label23"),
         // The load chart and its figure.
         Frame("Panel24", "Panel16", 256, 8, 171, 137, Bevel::Raised, Bevel::Lowered, f),
-        Picture("Image1", "Panel24", 24, 16, 121, 100),
-        Text("Label24", "Panel24", 24, 118, "N/D", Tahoma(11, colors::Navy, true)),
+        Picture("Image1", "Panel24", 24, 16, 121, 100).ReadAs("Memory load chart"),
+        Text("Label24", "Panel24", 24, 118, "N/D", Tahoma(11, colors::Navy, true))
+            .ReadAs("Memory load").Figure(),
     };
     return rows;
 }

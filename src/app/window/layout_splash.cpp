@@ -8,7 +8,7 @@ std::span<const ControlSpec> SplashLayout() {
     static const ControlSpec rows[] = {
         // Its caption is covered by the picture.
         Result("Panel1", nullptr, 0, 0, 273, 201, "preparing..."),
-        Picture("Image1", "Panel1", 2, 2, 270, 196),
+        Picture("Image1", "Panel1", 2, 2, 270, 196).Unread(),  // decorative
         Text("Label2", "Panel1", 24, 80, "Kestrovia Multi Core", Tahoma(21, colors::Navy, true)),
         Text("Label1", "Panel1", 104, 175, "preparing ...", Tahoma(11, colors::Navy, true)),
         // Auto-sized: the start-up measurements append one dot per step, growing to the right.

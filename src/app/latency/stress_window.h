@@ -1,0 +1,62 @@
+#pragma once
+// "Stress run with watch...": a small window that runs the stress run on worker threads with a
+// duration, thread count and memory the user picks, charts throughput, clock and temperature as
+// the seconds come in, counts errors and ends with the verdict. Closing it stops the run.
+#include <QWidget>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "diag/stress_run.h"
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+class StressRunWindow : public QWidget {
+public:
+    explicit StressRunWindow(QWidget* owner);
+    ~StressRunWindow() override;  // stops the run and waits for its threads; the buffer goes with them
+    StressRunWindow(const StressRunWindow&) = delete;
+    StressRunWindow& operator=(const StressRunWindow&) = delete;
+
+    bool Running() const { return worker_.joinable() && !finished_; }
+    const std::vector<StressSecond>& Timeline() const { return timeline_; }
+    // Test seam: where the watch reads sysfs.
+    void SetSysRoot(std::string root) { sysRoot_ = std::move(root); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Start();
+    void Stop();
+    void AddSecond(const StressSecond& second);
+    void ShowProgress(const StressProgress& progress);
+    void Finish(const StressSummary& summary);
+    void ShowState();
+
+    QSpinBox* duration_;
+    QSpinBox* threads_;
+    QSpinBox* memory_;
+    QPushButton* start_;
+    QPushButton* stop_;
+    QWidget* chart_;
+    QLabel* errors_;
+    QLabel* verdict_;
+
+    std::string sysRoot_ = std::string(platform::SystemSysfs);
+    std::vector<StressSecond> timeline_;  // user-interface thread only
+    bool finished_ = false;
+    std::atomic<bool> stopRequested_{false};
+    std::thread worker_;
+};
+
+// Opens the window, or raises the one already open.
+StressRunWindow* OpenStressRunWindow(QWidget* owner);
+
+// The page's context menu (mouse, Menu key, Shift+F10) with "Stress run with watch...", whose
+// window belongs to owner. For the Diagnostic page.
+void AttachStressRunMenu(QWidget& page, QWidget& owner);

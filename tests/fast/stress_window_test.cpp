@@ -1,0 +1,111 @@
+// "Stress run with watch...": started, watched and stopped by mouse and keyboard with stand-in
+// sizes, closing it mid-run, what an assistive tool reads, and the Diagnostic page's menu keys.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+
+#include <memory>
+
+#include "app/latency/stress_window.h"
+#include "support/process_until.h"
+#include "support/qstring_print.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+std::unique_ptr<StressRunWindow> SmallRun(int seconds) {
+    auto window = std::make_unique<StressRunWindow>(nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->SetSysRoot(std::string(KESTROVIA_FIXTURES) + "/sys/amd_desktop");
+    window->findChild<QSpinBox*>("StressDuration")->setValue(seconds);
+    window->findChild<QSpinBox*>("StressThreads")->setValue(1);
+    window->findChild<QSpinBox*>("StressMemory")->setValue(4);
+    return window;
+}
+
+template <class T>
+T* Child(const StressRunWindow& window, const char* name) {
+    return window.findChild<T*>(name);
+}
+
+void PressSpace(QWidget* widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+TEST(StressRunWindow, RunsToItsVerdictWithTheWatchOnTheChart) {
+    const auto window = SmallRun(1);
+    Child<QPushButton>(*window, "StressStart")->click();
+    EXPECT_TRUE(window->Running());
+    EXPECT_FALSE(Child<QPushButton>(*window, "StressStart")->isEnabled());
+    EXPECT_FALSE(Child<QSpinBox>(*window, "StressMemory")->isEnabled());
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
+
+    EXPECT_TRUE(Child<QLabel>(*window, "StressVerdict")->text().startsWith("PASS - ")) << Child<QLabel>(*window, "StressVerdict")->text().toStdString();
+    EXPECT_EQ(Child<QLabel>(*window, "StressErrors")->text(), "Errors: 0");
+    ASSERT_FALSE(window->Timeline().empty());
+    EXPECT_EQ(window->Timeline().front().celsius, 71.25);  // the fixture's k10temp Tctl
+    EXPECT_TRUE(Child<QPushButton>(*window, "StressStart")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(*window, "StressStop")->isEnabled());
+}
+
+TEST(StressRunWindow, StopByKeyboardEndsALongRunWithWhatItVerified) {
+    const auto window = SmallRun(3600);
+    PressSpace(Child<QPushButton>(*window, "StressStart"));
+    ASSERT_TRUE(window->Running());
+    // A second arrives on the chart, with its accessible description.
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Timeline().empty(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(Child<QWidget>(*window, "StressChart")->accessibleDescription().contains("GB/s verified"));
+    PressSpace(Child<QPushButton>(*window, "StressStop"));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
+    const QString verdict = Child<QLabel>(*window, "StressVerdict")->text();
+    EXPECT_TRUE(verdict.startsWith("PASS")) << verdict.toStdString();
+    EXPECT_TRUE(verdict.contains("stopped early")) << verdict.toStdString();
+}
+
+TEST(StressRunWindow, ClosingMidRunStopsAndFreesIt) {
+    auto window = SmallRun(3600);
+    Child<QPushButton>(*window, "StressStart")->click();
+    ASSERT_TRUE(window->Running());
+    window->close();
+    window.reset();  // returns only once every thread of the run has ended and its buffer is gone
+}
+
+TEST(StressRunWindow, EveryControlHasItsAccessibleName) {
+    const auto window = SmallRun(90);
+    const std::vector<std::pair<const char*, const char*>> names{
+        {"StressDuration", "Duration in seconds"}, {"StressThreads", "Threads"},
+        {"StressMemory", "Memory in MiB"},         {"StressStart", "Start"},
+        {"StressStop", "Stop"},                    {"StressErrors", "Errors"},
+        {"StressVerdict", "Verdict"},              {"StressChart", "Throughput, clock and temperature over time"}};
+    for (const auto& [control, name] : names) {
+        QWidget* widget = window->findChild<QWidget*>(control);
+        ASSERT_NE(widget, nullptr) << control;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << control;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString(name)) << control;
+    }
+    QAccessibleInterface* duration = QAccessible::queryAccessibleInterface(Child<QSpinBox>(*window, "StressDuration"));
+    EXPECT_EQ(duration->text(QAccessible::Value), "90 s");
+}
+
+// The menu opens on a context-menu request (the mouse and the Menu key) and on Shift+F10.
+TEST_F(WindowFixture, TheDiagnosticPageOffersTheStressRunByMouseAndKeys) {
+    TTabSheet* page = Form1->frame.diagnostic;
+    EXPECT_EQ(page->contextMenuPolicy(), Qt::CustomContextMenu);
+    bool shiftF10 = false;
+    for (const QShortcut* shortcut : page->findChildren<QShortcut*>()) {
+        shiftF10 = shiftF10 || shortcut->key() == QKeySequence(Qt::SHIFT | Qt::Key_F10);
+    }
+    EXPECT_TRUE(shiftF10);
+}
+
+}  // namespace
