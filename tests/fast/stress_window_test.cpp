@@ -2,6 +2,12 @@
 // sizes, closing it mid-run, what an assistive tool reads, and the Diagnostic page's menu keys.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <QTimer>
+
+#include <QMenu>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -97,15 +103,35 @@ TEST(StressRunWindow, EveryControlHasItsAccessibleName) {
     EXPECT_EQ(duration->text(QAccessible::Value), "90 s");
 }
 
-// The menu opens on a context-menu request (the mouse and the Menu key) and on Shift+F10.
+// The menu opens on a context-menu request (the mouse) and on the window's Menu key and Shift+F10
+// while the focus is on the page (CPU Info, shown beside it, has a menu of its own).
 TEST_F(WindowFixture, TheDiagnosticPageOffersTheStressRunByMouseAndKeys) {
     TTabSheet* page = Form1->frame.diagnostic;
     EXPECT_EQ(page->contextMenuPolicy(), Qt::CustomContextMenu);
-    bool shiftF10 = false;
-    for (const QShortcut* shortcut : page->findChildren<QShortcut*>()) {
-        shiftF10 = shiftF10 || shortcut->key() == QKeySequence(Qt::SHIFT | Qt::Key_F10);
+    QWidget* control = nullptr;
+    for (QWidget* child : page->findChildren<QWidget*>())
+        if (control == nullptr && child->focusPolicy() != Qt::NoFocus) control = child;
+    ASSERT_NE(control, nullptr);
+    Form1->frame.lowerPages->SetActivePage(page);
+    Form1->show();
+    control->setFocus();
+    ASSERT_EQ(Form1->focusWidget(), control);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        std::vector<QShortcut*> found;
+        for (QShortcut* s : Form1->findChildren<QShortcut*>())
+            if (s->key() == keys) found.push_back(s);
+        // A second shortcut on the same keys would make Qt fire neither.
+        ASSERT_EQ(found.size(), 1u) << keys.toString().toStdString();
+        QStringList entries;
+        QTimer::singleShot(0, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* action : menu->actions()) entries << action->text();
+            menu->close();
+        });
+        Q_EMIT found.front()->activated();
+        EXPECT_EQ(entries, QStringList{"Stress run with watch..."}) << keys.toString().toStdString();
     }
-    EXPECT_TRUE(shiftF10);
 }
 
 }  // namespace

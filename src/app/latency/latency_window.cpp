@@ -98,15 +98,8 @@ void AttachLatencyCurveMenu(QWidget& page, QWidget& owner) {
     page.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&page, &QWidget::customContextMenuRequested, &page,
                      [page = &page, &owner](const QPoint& at) { ShowCurveMenu(*page, owner, page->mapToGlobal(at)); });
-    // From the keyboard: the keys that open a context menu, wherever the focus is, while the page
-    // is the one shown; and a shortcut to the curve itself, named in the menu and in the page's
-    // tooltip.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
-        auto* menuKey = new QShortcut(keys, &owner);
-        QObject::connect(menuKey, &QShortcut::activated, &page, [page = &page, &owner] {
-            if (page->isVisibleTo(&owner)) ShowCurveMenu(*page, owner, page->mapToGlobal(QPoint(8, 8)));
-        });
-    }
+    // From the keyboard: the window's context-menu keys ask the page shown for its menu, and a
+    // shortcut opens the curve itself, named in the menu and in the page's tooltip.
     auto* direct = new QShortcut(LatencyCurveShortcut(), &owner);
     QObject::connect(direct, &QShortcut::activated, &owner, [&owner] { OpenLatencyCurveWindow(&owner); });
     page.setToolTip(QString::fromStdString(

@@ -47,7 +47,7 @@ private:
 LatencyCurveWindow* OpenLatencyCurveWindow(QWidget* owner);
 
 // A context menu on `page` with "Memory latency curve...", opening the window over `owner`: by a
-// right click, or by the Menu key or Shift+F10 while the page is shown; the curve also opens with
-// LatencyCurveShortcut.
+// right click, or by the window's context-menu keys (AttachContextMenuKeys) while the page is
+// shown; the curve also opens with LatencyCurveShortcut.
 void AttachLatencyCurveMenu(QWidget& page, QWidget& owner);
 QKeySequence LatencyCurveShortcut();

@@ -205,10 +205,4 @@ void AttachStressRunMenu(QWidget& pageRef, QWidget& owner) {
         menu.exec(page->mapToGlobal(at));
     };
     QObject::connect(page, &QWidget::customContextMenuRequested, page, popUp);
-    // The Menu key reaches the page as a context-menu request; Shift+F10 is the other key for it.
-    auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), page);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, page, [page, popUp] {
-        popUp(QPoint(page->width() / 4, page->height() / 4));
-    });
 }

@@ -57,6 +57,6 @@ private:
 // Opens the window, or raises the one already open.
 StressRunWindow* OpenStressRunWindow(QWidget* owner);
 
-// The page's context menu (mouse, Menu key, Shift+F10) with "Stress run with watch...", whose
-// window belongs to owner. For the Diagnostic page.
+// The page's context menu (mouse, or the window's context-menu keys: AttachContextMenuKeys) with
+// "Stress run with watch...", whose window belongs to owner. For the Diagnostic page.
 void AttachStressRunMenu(QWidget& page, QWidget& owner);

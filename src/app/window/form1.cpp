@@ -9,6 +9,7 @@
 #include "app/window/picture.h"
 #include "app/window/window_placement.h"
 #include "toolkit/application.h"
+#include "toolkit/context_menu_keys.h"
 
 TForm1* Form1 = nullptr;
 
@@ -70,6 +71,7 @@ TForm1::TForm1() : TForm("Form1") {
 
     AttachLatencyCurveMenu(*frame.cpuInfo, *this);
     AttachStressRunMenu(*frame.diagnostic, *this);
+    AttachContextMenuKeys(*this, {frame.cpuInfo, frame.diagnostic});
 
     Application->Guard([this] { FormCreate(); });
 }
