@@ -30,8 +30,8 @@ struct ControlSpec {
     bool figure = false;
     bool unread = false;
 
-    // The row with its row label(s) set: Result(...).LabelledBy("Label60"). A panel or label so
-    // labelled is a figure.
+    // The row with its row label(s) set, by the names the window's tables give them. A panel or
+    // label so labelled is a figure.
     constexpr ControlSpec LabelledBy(const char* labels) const {
         ControlSpec row = *this;
         row.rowLabel = labels;
