@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/priority.h"
 #include "platform/tick.h"
@@ -47,15 +48,23 @@ QChar UserDecimalSeparator() {
     return point.isEmpty() ? QChar('.') : point.front();
 }
 
-QString CoreClockTextFor(std::uint64_t counterDifference, QChar decimalSeparator) {
+CoreClockReading CoreClockReadingFor(std::uint64_t counterDifference) {
     const auto ticks = static_cast<std::uint32_t>(counterDifference);  // only the low 32 bits
     const long double mhz = static_cast<long double>(ticks) / TicksPerMhzOverSleep;
-    QString text = QString::fromStdString(GeneralText(mhz));
-    text.replace(QChar('.'), decimalSeparator);
-    return text.left(TextLimit);
+    // Every separator is one character, so cutting before it is put in cuts the same digits.
+    std::string figure = GeneralText(mhz).substr(0, std::size_t(TextLimit));
+    return {std::move(figure), static_cast<double>(mhz)};
 }
 
-void MeasureCoreClock() {
+QString CoreClockTextOf(const CoreClockReading& reading, QChar decimalSeparator) {
+    return QString::fromStdString(reading.figure).replace(QChar('.'), decimalSeparator);
+}
+
+QString CoreClockTextFor(std::uint64_t counterDifference, QChar decimalSeparator) {
+    return CoreClockTextOf(CoreClockReadingFor(counterDifference), decimalSeparator);
+}
+
+CoreClockReading MeasureCoreClock() {
     platform::Sleep(10);
     const platform::PriorityClass priorityClass = platform::GetPriorityClass();
     const platform::ThreadPriority threadPriority = platform::GetThreadPriority();
@@ -68,5 +77,7 @@ void MeasureCoreClock() {
 
     platform::SetThreadPriority(threadPriority);
     platform::SetPriorityClass(priorityClass);
-    CoreClockText = CoreClockTextFor(end - start, UserDecimalSeparator());
+    CoreClockReading reading = CoreClockReadingFor(end - start);
+    CoreClockText = CoreClockTextOf(reading, UserDecimalSeparator());
+    return reading;
 }

@@ -4,12 +4,22 @@
 
 #include <cstdint>
 
+#include "sysinfo/shown_readings.h"
+
 extern QString CoreClockText;  // at most seven characters; empty until the first measurement
 
-void MeasureCoreClock();
+// Also sets CoreClockText, the reading's figure with the user's decimal separator.
+CoreClockReading MeasureCoreClock();
 
 // The decimal separator of the user's locale, the one the clock's text is written with.
 QChar UserDecimalSeparator();
+
+// The reading for a counter difference: its low 32 bits / 500000 in extended precision, the figure
+// in 15 significant digits cut to seven characters.
+CoreClockReading CoreClockReadingFor(std::uint64_t counterDifference);
+
+// A figure with the given decimal separator in place of '.'.
+QString CoreClockTextOf(const CoreClockReading& reading, QChar decimalSeparator);
 
 // The text for a counter difference: its low 32 bits / 500000 in extended precision, 15
 // significant digits with the given decimal separator, cut to seven characters.

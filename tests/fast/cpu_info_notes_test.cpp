@@ -12,7 +12,6 @@
 #include "app/latency/latency_window.h"
 #include "platform/processor_report.h"
 #include "support/window_fixture.h"
-#include "sysinfo/core_clock.h"
 #include "sysinfo/startup_figures.h"
 
 namespace {
@@ -21,12 +20,10 @@ class CpuInfoNotes : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        saved_ = {L1TestUnits, L2TestBytes};
+        saved_ = StartupFiguresKept;
     }
     void TearDown() override {
-        L1TestUnits = saved_.first;
-        L2TestBytes = saved_.second;
-        CoreClockText.clear();
+        StartupFiguresKept = saved_;
         WindowFixture::TearDown();
     }
     void Caption(const char* panel, const char* text) { Form1->Panel(panel)->SetCaption(text); }
@@ -40,13 +37,18 @@ protected:
     }
 
 private:
-    std::pair<std::int32_t, std::int32_t> saved_;
+    StartupFigures saved_;
 };
 
 TEST_F(CpuInfoNotes, EachPanelSaysWhatIsReportedAndNoCaptionChanges) {
     // What the development machine's start-up showed: no drop in either series.
-    L1TestUnits = 1020;
-    L2TestBytes = 65536;
+    StartupFigures figures;
+    figures.taken = true;
+    figures.l1.size = 1020;
+    figures.l2.size = 65536;
+    figures.processorCounts = {2, 2, 2};
+    figures.features = {"MMX", "SSE", "SSE2", "SSE3"};
+    StartupFiguresKept = figures;
     Caption("Panel11", "2x8 Kbyte");
     Caption("Panel8", "2x64 Kbyte");
     Caption("Panel9", "Dual Core");
@@ -67,7 +69,7 @@ TEST_F(CpuInfoNotes, EachPanelSaysWhatIsReportedAndNoCaptionChanges) {
 }
 
 TEST_F(CpuInfoNotes, CoreSpeedSetsTheCounterBesideTheMeasuredClock) {
-    CoreClockText = "2095,96";  // a comma where the regional settings want one
+    Form1->activationFigures.clock = {"2095.96", 2095.96};
     ShowCoreSpeedNote(*Form1);
     EXPECT_TRUE(Note("Panel10").contains("The time-stamp counter runs at 2096 MHz")) << Note("Panel10").toStdString();
     EXPECT_TRUE(Note("Panel10").contains("dependent additions ran at")) << Note("Panel10").toStdString();

@@ -18,7 +18,7 @@ const char* const ResultPanels[] = {"Panel52", "Panel53", "Panel54", "Panel55",
                                     "Panel56", "Panel57", "Panel58", "Panel59"};
 
 // Small enough that a pass of the six pattern tests takes a fraction of a second.
-constexpr StartupFigures Tiny{256, 1, 1024, 1, 0};
+constexpr DiagFigures Tiny{256, 1, 1024, 1, 0};
 
 class DiagRun : public DiagFixture {
 protected:

@@ -1,71 +1,80 @@
+// The core-count and feature captions made from the start-up figures, and the probes themselves.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
-#include "app/window/handlers/processor_identification.h"
+#include "app/output/page_texts.h"
 #include "platform/processors.h"
 #include "support/cpu_flags.h"
-#include "support/window_fixture.h"
 #include "support/x87_state.h"
+#include "sysinfo/startup_figures.h"
 
 namespace {
+
+struct CoreCountCase {
+    std::array<unsigned, 3> counts;  // as the three questions found it
+    const char* cores;
+    const char* l1Size;
+    const char* l2Size;
+};
+
+std::ostream& operator<<(std::ostream& out, const CoreCountCase& c) {
+    return out << c.counts[0] << "," << c.counts[1] << "," << c.counts[2] << " processors";
+}
+
+class CoreCountText : public ::testing::TestWithParam<CoreCountCase> {};
+
+TEST_P(CoreCountText, NamesTheCoresAndPrefixesTheCacheSizes) {
+    const CoreCountCase& c = GetParam();
+    StartupFigures figures;
+    figures.taken = true;
+    figures.l1.sizeText = "64 Kbyte";
+    figures.l2.sizeText = "2048 Kbyte";
+    figures.processorCounts = c.counts;
+
+    const CpuInfoTexts texts = CpuInfoTextsOf(figures, {}, ".");
+    EXPECT_EQ(texts.cores, c.cores);
+    EXPECT_EQ(texts.l1Size, c.l1Size);
+    EXPECT_EQ(texts.l2Size, c.l2Size);
+}
+
+// The count is the low eight bits of the number of logical processors (256 reads 0, 257 reads 1).
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CoreCountText,
+    ::testing::Values(CoreCountCase{{1, 1, 1}, "One Core", "64 Kbyte", "2048 Kbyte"},
+                      CoreCountCase{{2, 2, 2}, "Dual Core", "2x64 Kbyte", "2x2048 Kbyte"},
+                      CoreCountCase{{3, 3, 3}, "N/A", "64 Kbyte", "2048 Kbyte"},
+                      CoreCountCase{{4, 4, 4}, "Quadro Core", "4x64 Kbyte", "4x2048 Kbyte"},
+                      CoreCountCase{{8, 8, 8}, "N/A", "64 Kbyte", "2048 Kbyte"},
+                      CoreCountCase{{0, 0, 0}, "N/A", "64 Kbyte", "2048 Kbyte"},
+                      // A processor brought online between the questions: both prefixes, as the
+                      // captions were prefixed twice.
+                      CoreCountCase{{1, 2, 4}, "Quadro Core", "4x2x64 Kbyte", "4x2x2048 Kbyte"}));
 
 unsigned fakeCount = 0;
 unsigned FakeProcessorCount() { return fakeCount; }
 
-struct CoreCountCase {
-    unsigned processors;
-    const char* panel9;
-    const char* panel11;
-    const char* panel8;
-};
-
-std::ostream& operator<<(std::ostream& out, const CoreCountCase& c) {
-    return out << c.processors << " processors";
-}
-
-class ShowCoreCountTest : public WindowFixture, public ::testing::WithParamInterface<CoreCountCase> {
-protected:
-    void TearDown() override {
-        platform::SetProcessorCountSource(nullptr);
-        WindowFixture::TearDown();
-    }
-};
-
-TEST_P(ShowCoreCountTest, NamesTheCoresAndPrefixesTheCacheSizes) {
-    const CoreCountCase& c = GetParam();
-    fakeCount = c.processors;
+TEST(ProcessorCount, IsTheLowByteOfTheSystemsCount) {
     platform::SetProcessorCountSource(&FakeProcessorCount);
-    Form1->Panel("Panel11")->SetCaption("64 Kbyte");
-    Form1->Panel("Panel8")->SetCaption("2048 Kbyte");
-
-    ShowCoreCount(*Form1);
-
-    EXPECT_EQ(Form1->Panel("Panel9")->Caption(), c.panel9);
-    EXPECT_EQ(Form1->Panel("Panel11")->Caption(), c.panel11);
-    EXPECT_EQ(Form1->Panel("Panel8")->Caption(), c.panel8);
+    for (const auto& [system, counted] : {std::pair{1u, 1u}, {2u, 2u}, {8u, 8u}, {256u, 0u}, {257u, 1u}}) {
+        fakeCount = system;
+        EXPECT_EQ(GetProcessorCount(), counted) << system;
+    }
+    platform::SetProcessorCountSource(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, ShowCoreCountTest,
-    ::testing::Values(CoreCountCase{1, "One Core", "64 Kbyte", "2048 Kbyte"},
-                      CoreCountCase{2, "Dual Core", "2x64 Kbyte", "2x2048 Kbyte"},
-                      CoreCountCase{3, "N/A", "64 Kbyte", "2048 Kbyte"},
-                      CoreCountCase{4, "Quadro Core", "4x64 Kbyte", "4x2048 Kbyte"},
-                      CoreCountCase{8, "N/A", "64 Kbyte", "2048 Kbyte"},
-                      CoreCountCase{256, "N/A", "64 Kbyte", "2048 Kbyte"},  // low byte 0
-                      CoreCountCase{257, "One Core", "64 Kbyte", "2048 Kbyte"}));
-
-TEST_F(WindowFixture, ProbeInstructionSetsListsWhatRunsHereAndLeavesX87Intact) {
-    ProbeInstructionSets(*Form1);
-
-    QString expected = "x86";
+TEST(StartupFeatures, ListWhatRunsHereAndLeaveX87Intact) {
+    std::string expected = "x86";
     if (HasCpuFlag("mmx")) expected += ", MMX";
     if (HasCpuFlag("3dnow")) expected += ", 3DNow";
     if (HasCpuFlag("sse")) expected += ", SSE";
     if (HasCpuFlag("sse2")) expected += ", SSE2";
     if (HasCpuFlag("pni")) expected += ", SSE3";
-    EXPECT_EQ(Form1->Panel("Panel7")->Caption(), expected);
+    StartupFigures figures;
+    figures.taken = true;
+    figures.features = ProbeFeatures();
+    EXPECT_EQ(CpuInfoTextsOf(figures, {}, ".").features, expected);
     EXPECT_EQ(X87ControlWordNow(), 0x037F);
     EXPECT_TRUE(ExtendedPrecisionIsExact());
 }

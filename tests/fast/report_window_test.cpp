@@ -2,6 +2,7 @@
 // workloads, and "Test it" over several passes with a fault in one of them.
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QTimer>
 
 #include <chrono>
@@ -20,7 +21,10 @@
 #include "app/results/result_recorder.h"
 #include "history/result_store.h"
 #include "app/window/result_controls.h"
+#include "app/window/handlers/cpu_info_captions.h"
 #include "bench/benchmark_run.h"
+#include "platform/processor_description.h"
+#include "sysinfo/startup_figures.h"
 #include "bench/scores.h"
 #include "diag/diagnostic_words.h"
 #include "support/substitute_run_fixture.h"
@@ -100,6 +104,74 @@ TEST_F(ReportRows, VersionIsTheOneInTheWindowCaption) {
                             " (Build " + QString::number(kProgramBuild) + ")";
     EXPECT_TRUE(Form1->Caption().endsWith(version)) << Form1->Caption().toStdString();
 }
+
+// The CPU Info and Ram Info rows come from the figures the window set its captions from; after
+// start-up, an activation and a Ram Info refresh they read as the captions do, under a point and
+// under a comma locale (the clock follows the user's separator).
+class StartupReport : public WindowFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        saved_ = StartupFiguresKept;
+        QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
+        platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/cpuinfo_amd.txt");
+    }
+    void TearDown() override {
+        platform::SetProcessorDescriptionPath({});
+        QLocale::setDefault(QLocale::c());
+        KeepStartupFigures(saved_);
+        WindowFixture::TearDown();
+    }
+
+private:
+    StartupFigures saved_;
+};
+
+TEST_P(StartupReport, ReportsWhatTheWindowShows) {
+    StartupFigures figures;
+    figures.taken = true;
+    figures.l1 = {"48 Kbyte", 6000, 23000, 23076, true};
+    figures.l2 = {"1024 Kbyte", 524288, 19000, std::nullopt, true};  // its speed panel keeps "N/A"
+    figures.memRead = 13837;
+    figures.memWrite = 12782;
+    figures.processorCounts = {2, 2, 2};
+    figures.features = {"MMX", "SSE", "SSE2"};
+    KeepStartupFigures(figures);
+    ShowStartupFigures(*Form1, figures);
+    // Both measure the clock for real, about half a second each.
+    Form1->FormActivate();
+    Form1->Timer1Timer();
+
+    const std::vector<PageRow> cpuInfo = CpuInfoReportRows(*Form1);
+    const std::vector<PageRow> ramInfo = RamInfoReportRows(*Form1);
+    const std::vector<PageRow> cpuCaptions = ReadRows(*Form1, CpuInfoRows);
+    const std::vector<PageRow> ramCaptions = ReadRows(*Form1, RamInfoRows);
+    ASSERT_EQ(cpuInfo.size(), cpuCaptions.size());
+    for (std::size_t i = 0; i < cpuInfo.size(); ++i) {
+        EXPECT_EQ(cpuInfo[i].label, cpuCaptions[i].label);
+        EXPECT_EQ(cpuInfo[i].value, cpuCaptions[i].value) << cpuCaptions[i].label;
+    }
+    ASSERT_EQ(ramInfo.size(), ramCaptions.size());
+    for (std::size_t i = 0; i < ramInfo.size(); ++i) {
+        EXPECT_EQ(ramInfo[i].label, ramCaptions[i].label);
+        EXPECT_EQ(ramInfo[i].value, ramCaptions[i].value) << ramCaptions[i].label;
+    }
+    // The rows the figures made, not the panels' first texts.
+    EXPECT_EQ(cpuInfo[4].value, "2x48 Kbyte");
+    EXPECT_EQ(cpuInfo[6].value, "Dual Core");
+    EXPECT_EQ(cpuInfo[9].value, "N/A");
+    EXPECT_EQ(cpuInfo[0].value.substr(0, 10), "AMD EPYC [");
+    EXPECT_EQ(cpuInfo[7].value.find(GetParam() == std::string("de_DE") ? '.' : ','), std::string::npos)
+        << cpuInfo[7].value;
+    // Unchanged by the next activation that cannot read the description, as the panels are.
+    platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/no_such_cpuinfo.txt");
+    Form1->FormActivate();
+    EXPECT_EQ(CpuInfoReportRows(*Form1)[0].value, Form1->Panel("Panel4")->Caption().toStdString());
+    EXPECT_EQ(CpuInfoReportRows(*Form1)[7].value, Form1->Panel("Panel10")->Caption().toStdString());
+    EXPECT_TRUE(Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, StartupReport, ::testing::Values("C", "de_DE"));
 
 namespace s = bench_substitutes;
 

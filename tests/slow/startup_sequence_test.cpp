@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/window/page_rows.h"
 #include "platform/priority.h"
 #include "platform/processors.h"
 #include "support/stepping_ticks.h"
@@ -106,11 +107,16 @@ TEST_F(StartupSequence, ShowsTheReportedSizesAtTheFiguresOfTheBlocksThatFitInThe
     EXPECT_EQ(L2TestBytes, 1048576);  // half the L2: 100 x 80
     EXPECT_EQ(Panel("Panel13"), "8000 Mb/s");
     EXPECT_EQ(Panel("Panel14"), "2400 Mb/s");  // 16 MiB is four times the L3
-    EXPECT_TRUE(StartupSources.l1Reported);
-    EXPECT_TRUE(StartupSources.l2Reported);
-    EXPECT_EQ(StartupSources.timedL1Bytes, 4090u * 8);
-    EXPECT_EQ(StartupSources.timedL2Bytes, 2097152u);
-    EXPECT_EQ(StartupSources.memoryBlockBytes, 16u << 20);
+    EXPECT_TRUE(StartupFiguresKept.sources.l1Reported);
+    EXPECT_TRUE(StartupFiguresKept.sources.l2Reported);
+    EXPECT_EQ(StartupFiguresKept.sources.timedL1Bytes, 4090u * 8);
+    EXPECT_EQ(StartupFiguresKept.sources.timedL2Bytes, 2097152u);
+    EXPECT_EQ(StartupFiguresKept.sources.memoryBlockBytes, 16u << 20);
+    // The report's rows come from the kept figures and read as the panels do.
+    const std::vector<PageRow> rows = CpuInfoReportRows(*Form1);
+    const std::vector<PageRow> captions = ReadRows(*Form1, CpuInfoRows);
+    ASSERT_EQ(rows.size(), captions.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].value, captions[i].value) << captions[i].label;
 }
 
 // Time-critical while measuring (seen at the message processing between passes); normal priority

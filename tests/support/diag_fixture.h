@@ -15,7 +15,8 @@
 #include "support/window_fixture.h"
 #include "sysinfo/startup_figures.h"
 
-struct StartupFigures {
+// The diagnostic sizes and loads a test sets, in place of the start-up figures.
+struct DiagFigures {
     std::int32_t l1TestUnits, l1Speed, l2TestBytes, l2Speed, memSpeed;
 };
 
@@ -45,7 +46,7 @@ protected:
         WindowFixture::TearDown();
     }
 
-    static void SetFigures(const StartupFigures& f) {
+    static void SetFigures(const DiagFigures& f) {
         L1TestUnits = f.l1TestUnits;
         L1Speed = f.l1Speed;
         L2TestBytes = f.l2TestBytes;
@@ -78,5 +79,5 @@ protected:
 
 private:
     QTimer probe_;
-    StartupFigures saved_{};
+    DiagFigures saved_{};
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/cli/command_line.h"
@@ -21,6 +22,7 @@
 #include "history/result_store.h"
 #include "platform/affinity.h"
 #include "sysinfo/core_clock.h"
+#include "sysinfo/startup_figures.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -50,14 +52,15 @@ int OutputFailure(const ReportConsole& console) {
 
 // The memory status could not be read in full (an unreadable, empty or truncated /proc/meminfo):
 // the figures it lacks show "N/A", and one line says why.
-void WarnOfUnreadFigures(ReportConsole& console, const std::vector<PageRow>& rows) {
-    for (const PageRow& row : rows) {
-        if (row.value != "N/A") continue;
-        console.Warning(std::string(program_invocation_short_name) +
-                        ": the memory status could not be read in full (/proc/meminfo, "
-                        "/proc/self/status); its missing figures show N/A");
+void WarnOfUnreadFigures(ReportConsole& console, const std::optional<RamInfoFigures>& figures) {
+    if (!figures) return;
+    const MemoryFigures& m = figures->memory;
+    if (m.virtualTotalRead && m.virtualInUseRead && m.pageFileTotalRead && m.pageFileInUseRead &&
+        m.physicalTotalRead && m.physicalInUseRead)
         return;
-    }
+    console.Warning(std::string(program_invocation_short_name) +
+                    ": the memory status could not be read in full (/proc/meminfo, "
+                    "/proc/self/status); its missing figures show N/A");
 }
 
 }  // namespace
@@ -74,9 +77,9 @@ int RunReport(const CommandLine& options) {
     TForm1& form = *Form1;
 
     StartWindow(form, console);
-    const std::vector<PageRow> cpuInfo = ReadRows(form, CpuInfoRows);
-    const std::vector<PageRow> ramInfo = ReadRows(form, RamInfoRows);
-    WarnOfUnreadFigures(console, ramInfo);
+    const std::vector<PageRow> cpuInfo = CpuInfoReportRows(form);
+    const std::vector<PageRow> ramInfo = RamInfoReportRows(form);
+    WarnOfUnreadFigures(console, form.ramInfoFigures);
     if (text) {
         PrintPage(console, PageTitle(form.frame.cpuInfo), cpuInfo);
         console.Line("");
@@ -87,7 +90,7 @@ int RunReport(const CommandLine& options) {
     if (text) {
         console.Line("");
         std::vector<PageRow> rows = ProcessorReportRows(reported, clock);
-        for (PageRow& row : StartupTimingRows(StartupSources)) rows.push_back(std::move(row));
+        for (PageRow& row : StartupTimingRows(StartupFiguresKept.sources)) rows.push_back(std::move(row));
         PrintPage(console, kProcessorReportsTitle, rows);
     }
 
@@ -97,7 +100,7 @@ int RunReport(const CommandLine& options) {
     document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo, separator));
     document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo, separator));
     Json reportedJson = ProcessorReportJson(reported, clock);
-    reportedJson.Add("startupTiming", StartupTimingJson(StartupSources));
+    reportedJson.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
     document.Add("reported", std::move(reportedJson));
     if (console.OutputFailed()) return OutputFailure(console);
 

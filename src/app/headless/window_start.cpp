@@ -4,21 +4,20 @@
 #include <string>
 
 #include "app/window/form1.h"
-#include "app/window/form2.h"
 #include "app/output/console.h"
 #include "app/headless/message_points.h"
 #include "sysinfo/cache_decisions.h"
+#include "sysinfo/startup_figures.h"
 #include "toolkit/application.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-// The splash's progress label gains one dot after each timed pass of the two series.
+// One step of the bar for each timed pass of the two series, as the splash gains one dot.
 void ShowSplashProgress(ReportConsole& console) {
     constexpr int passes = int(L2Series.size() + L1Series.size());
-    const int dots = int(Form2->progress->Caption().count(QChar('.')));
-    console.Progress("Start-up measurements " + ProgressBar(dots, passes));
+    console.Progress("Start-up measurements " + ProgressBar(StartupPassesDone, passes));
 }
 
 // Counts the calls of a window event for as long as it lives, then puts the handler back.

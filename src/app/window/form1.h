@@ -5,11 +5,13 @@
 // layout table that names it.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "bench/workload_records.h"
 #include "diag/diagnostic_run.h"
 #include "diag/diagnostic_table.h"
+#include "sysinfo/shown_readings.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -78,6 +80,11 @@ public:
     BenchmarkControls benchmark{};
     DiagnosticControls diagnostic{};
     TTimer* Timer1 = nullptr;
+
+    // The readings the "CPU Info" activation panels and the "Ram Info" page were last set from,
+    // for the report and the notes (the start-up figures: StartupFiguresKept).
+    ActivationFigures activationFigures;
+    std::optional<RamInfoFigures> ramInfoFigures;  // none before the first refresh
 
     // Whoever watches a diagnostic run (the report) hears of its tests and passes here.
     DiagnosticEvents DiagnosticWatch;

@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include "app/output/page_texts.h"
 #include "app/output/text_rows.h"
+#include "app/window/form1.h"
+#include "app/window/handlers/cpu_info_captions.h"
 #include "app/window/result_controls.h"
 #include "bench/benchmark_run.h"
 #include "bench/workload_records.h"
@@ -66,6 +69,39 @@ const std::array<RowControls, 8> RamInfoRows{{
     // The load percentage under the chart has no label beside it.
     {"", "Label24", "", "Memory load"},
 }};
+
+namespace {
+
+// The values of CpuInfoRows, in its order.
+constexpr std::string CpuInfoTexts::*CpuInfoValues[] = {
+    &CpuInfoTexts::name,   &CpuInfoTexts::identifier, &CpuInfoTexts::vendor,  &CpuInfoTexts::features,
+    &CpuInfoTexts::l1Size, &CpuInfoTexts::l2Size,     &CpuInfoTexts::cores,   &CpuInfoTexts::clock,
+    &CpuInfoTexts::l1Speed, &CpuInfoTexts::l2Speed,   &CpuInfoTexts::memRead, &CpuInfoTexts::memWrite,
+};
+static_assert(std::size(CpuInfoValues) == std::tuple_size_v<decltype(CpuInfoRows)>);
+
+}  // namespace
+
+std::vector<PageRow> CpuInfoReportRows(const TForm1& form) {
+    const CpuInfoTexts texts = CpuInfoTextsOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
+    std::vector<PageRow> rows;
+    for (std::size_t i = 0; i < CpuInfoRows.size(); ++i)
+        rows.push_back({ReadRow(form, CpuInfoRows[i]).label, texts.*CpuInfoValues[i]});
+    return rows;
+}
+
+std::vector<PageRow> RamInfoReportRows(const TForm1& form) {
+    std::vector<std::string> values(RamInfoRows.size(), std::string(kNotRefreshed));
+    if (form.ramInfoFigures) {
+        const RamInfoTexts texts = RamInfoTextsOf(*form.ramInfoFigures, ClockSeparator());
+        values.assign(texts.figures.begin(), texts.figures.end());
+        values.push_back(texts.clock);
+        values.push_back(texts.load);
+    }
+    std::vector<PageRow> rows;
+    for (std::size_t i = 0; i < RamInfoRows.size(); ++i) rows.push_back({ReadRow(form, RamInfoRows[i]).label, values[i]});
+    return rows;
+}
 
 const std::array<GroupControls, 3> BenchmarkGroups{{
     {"GroupBox1", std::span(StRows).first<GroupSize>(), GroupNames[0]},

@@ -11,6 +11,7 @@
 #include "app/output/text_rows.h"
 
 class TForm;
+class TForm1;
 class TTabSheet;
 
 struct RowControls {
@@ -34,6 +35,11 @@ std::string PageTitle(const TTabSheet* tabSheet);
 
 extern const std::array<RowControls, 12> CpuInfoRows;
 extern const std::array<RowControls, 8> RamInfoRows;
+
+// The two pages' rows as the report prints them: each label as the window shows it, each value
+// made from the figures the window set its captions from (page_texts.h), never read back.
+std::vector<PageRow> CpuInfoReportRows(const TForm1& form);
+std::vector<PageRow> RamInfoReportRows(const TForm1& form);
 
 // The benchmark's result groups in run order, and the system results under their title label.
 struct GroupControls {

@@ -1,33 +1,17 @@
 // The "Ram Info" page: memory status, load chart and clock, refreshed by Timer1 while the page is
 // the visible one.
-#include <cstdint>
+#include <QString>
 
+#include <string>
+
+#include "app/output/page_texts.h"
 #include "app/window/form1.h"
+#include "app/window/handlers/cpu_info_captions.h"
 #include "app/window/load_chart.h"
 #include "platform/memory_status.h"
 #include "sysinfo/core_clock.h"
 #include "sysinfo/load_history.h"
 #include "sysinfo/memory_figures.h"
-
-namespace {
-
-// In the order of the page's figure panels: the figure and whether the memory status gave it.
-struct FigureRow {
-    std::uint64_t MemoryFigures::*kib;
-    bool MemoryFigures::*read;
-};
-
-using F = MemoryFigures;
-constexpr FigureRow FigureRows[] = {
-    {&F::virtualTotalKiB, &F::virtualTotalRead},   {&F::virtualInUseKiB, &F::virtualInUseRead},
-    {&F::pageFileTotalKiB, &F::pageFileTotalRead}, {&F::pageFileInUseKiB, &F::pageFileInUseRead},
-    {&F::physicalTotalKiB, &F::physicalTotalRead}, {&F::physicalInUseKiB, &F::physicalInUseRead},
-};
-
-// What the memory status could not tell.
-constexpr const char* kNotRead = "N/A";
-
-}  // namespace
 
 void TForm1::TabSheet2Show() { Timer1->SetEnabled(true); }
 
@@ -35,13 +19,12 @@ void TForm1::TabSheet2Hide() { Timer1->SetEnabled(false); }
 
 void TForm1::Timer1Timer() {
     const MemoryFigures figures = ComputeMemoryFigures(platform::GlobalMemoryStatus());
-    for (std::size_t i = 0; i < ramInfo.figures.size(); ++i) {
-        const FigureRow& row = FigureRows[i];
-        ramInfo.figures[i]->SetCaption(
-            figures.*row.read ? QString::number(figures.*row.kib) + " Kbyte" : kNotRead);
-    }
-    ramInfo.load->SetCaption(figures.physicalInUseRead ? QString::number(figures.load) + "%"
-                                                       : kNotRead);
+    // The clock keeps the previous refresh's reading until it is measured again below.
+    RamInfoFigures shown{figures, ramInfoFigures ? ramInfoFigures->clock : CoreClockReading{}};
+    const auto show = [](auto* control, const std::string& text) { control->SetCaption(QString::fromStdString(text)); };
+    RamInfoTexts texts = RamInfoTextsOf(shown, ClockSeparator());
+    for (std::size_t i = 0; i < ramInfo.figures.size(); ++i) show(ramInfo.figures[i], texts.figures[i]);
+    show(ramInfo.load, texts.load);
 
     const int P = RecordLoadSample(figures.load);
     DrawLoadChart(ramInfo.chart->Canvas(), LoadHistory, P);
@@ -49,6 +32,8 @@ void TForm1::Timer1Timer() {
         LoadHistory, LoadSamplesTaken, figures.load, ramInfo.chart->Canvas().Width())));
 
     // Blocks for about half a second; the next tick is usually due by the time it returns.
-    MeasureCoreClock();
-    ramInfo.clock->SetCaption(CoreClockText + " Mhz");
+    shown.clock = MeasureCoreClock();
+    ramInfoFigures = shown;
+    texts = RamInfoTextsOf(shown, ClockSeparator());
+    show(ramInfo.clock, texts.clock);
 }
