@@ -15,7 +15,7 @@
 
 namespace {
 
-std::pair<int, std::string> Run(const QStringList& args, const QString& dataHome) {
+std::pair<int, std::string> RunProgram(const QStringList& args, const QString& dataHome) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
@@ -40,7 +40,7 @@ TEST(JsonSchemaProcess, EveryModesJsonOutputFitsTheSchema) {
     };
     std::vector<std::pair<std::string, std::string>> documents;
     for (const auto& [name, args] : modes) {
-        auto [exitCode, out] = Run(args, dataHome.path());
+        auto [exitCode, out] = RunProgram(args, dataHome.path());
         EXPECT_EQ(exitCode, 0) << name;
         documents.emplace_back(name, std::move(out));
     }
