@@ -112,7 +112,7 @@ TEST(HistoryProcess, ListsTheNewestRunsFirstInPages) {
 
     const Printed json = RunKestrovia({"--history", "--limit", "all", "--json"}, temp.Path());
     ASSERT_EQ(json.exitCode, 0);
-    EXPECT_TRUE(json.out.startsWith("{\n  \"schema\": 1,\n  \"version\": \"")) << json.out.left(80).toStdString();
+    EXPECT_TRUE(json.out.startsWith("{\n  \"schema\": 2,\n  \"version\": \"")) << json.out.left(80).toStdString();
     QJsonParseError error{};
     const QJsonArray runs = QJsonDocument::fromJson(json.out, &error).object().value("runs").toArray();
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
@@ -194,7 +194,7 @@ TEST(HistoryProcess, TwoMachinesExchangeRunsWithoutDuplicates) {
     const QJsonObject total = json.value("rows").toArray().last().toObject();
     EXPECT_EQ(total.value("name").toString(), "Total Score");
     EXPECT_EQ(total.value("last").toDouble(), 100);
-    EXPECT_EQ(total.value("earlier median").toDouble() + total.value("earlierMedian").toDouble(), 300);
+    EXPECT_EQ(total.value("earlierMedian").toDouble(), 300);
     // Plain --compare stays on this machine, without the imported runs.
     EXPECT_TRUE(RunKestrovia({"--compare"}, second.Path()).out.contains("no earlier run on this machine"));
 }

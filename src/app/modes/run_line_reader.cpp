@@ -82,8 +82,8 @@ std::string Finished(const QJsonObject& run) {
 
 history::Machine MachineOf(const QJsonObject& run) {
     const QJsonObject m = Object(run, "machine");
-    return {Text(m, "processor"), int(Whole(m, "logical processors", 0, kInt32Max)),
-            std::uint64_t(Whole(m, "physical memory", 0, kInt64Max)), Text(m, "kernel")};
+    return {Text(m, "processor"), int(Whole(m, "logicalProcessors", 0, kInt32Max)),
+            std::uint64_t(Whole(m, "physicalMemoryBytes", 0, kInt64Max)), Text(m, "kernel")};
 }
 
 history::RunRecord BenchmarkRun(const QJsonObject& run) {
@@ -94,12 +94,12 @@ history::RunRecord BenchmarkRun(const QJsonObject& run) {
     record.programVersion = Text(run, "version");
     record.machine = MachineOf(run);
     const QJsonObject scores = Object(run, "scores");
-    record.aluScore = std::int32_t(Whole(scores, "ALU Score", 0, kInt32Max));
-    record.fpuScore = std::int32_t(Whole(scores, "FPU Score", 0, kInt32Max));
-    record.mtScore = std::int32_t(Whole(scores, "MT Score", 0, kInt32Max));
-    record.totalScore = std::int32_t(Whole(scores, "Total Score", 0, kInt32Max));
-    record.mtInstances = int(Whole(run, "MT instances", 0, kInt32Max));
-    record.coreClockMhz = OptionalNumber(run, "core clock MHz", 0, 1e6);
+    record.aluScore = std::int32_t(Whole(scores, "aluScore", 0, kInt32Max));
+    record.fpuScore = std::int32_t(Whole(scores, "fpuScore", 0, kInt32Max));
+    record.mtScore = std::int32_t(Whole(scores, "mtScore", 0, kInt32Max));
+    record.totalScore = std::int32_t(Whole(scores, "totalScore", 0, kInt32Max));
+    record.mtInstances = int(Whole(run, "mtInstances", 0, kInt32Max));
+    record.coreClockMhz = OptionalNumber(run, "coreClockMhz", 0, 1e6);
     const QJsonValue workloads = Member(run, "workloads");
     if (!workloads.isArray()) Refuse("\"workloads\" is not a list");
     const QJsonArray list = workloads.toArray();
