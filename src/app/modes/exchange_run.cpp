@@ -134,7 +134,10 @@ int RunImport(const CommandLine& options) {
     if (read == 0) {
         std::printf("'%s' holds no runs: nothing imported\n", name.c_str());
     } else if (counts.added == 0) {
-        std::printf("Imported 0 runs from '%s': all %lld are already stored\n", name.c_str(), read);
+        std::printf("Imported 0 runs from '%s': %s already stored\n", name.c_str(),
+                    read == 1 ? "its one run is" : ("all " + std::to_string(read) + " are").c_str());
+    } else if (counts.alreadyStored == 0) {
+        std::printf("Imported %s from '%s'\n", Runs(counts.added).c_str(), name.c_str());
     } else {
         std::printf("Imported %s from '%s' (%lld already stored, left out)\n", Runs(counts.added).c_str(),
                     name.c_str(), static_cast<long long>(counts.alreadyStored));

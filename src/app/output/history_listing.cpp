@@ -163,7 +163,7 @@ void HistoryJsonWriter::Finish() {
 }
 
 std::vector<std::string> ComparisonLines(const history::Comparison& comparison, const std::string* machines) {
-    if (!comparison.last) return {"The result history holds no run made on this machine to compare."};
+    if (!comparison.last) return {"The result history holds no run to compare."};
     const history::RunRecord& last = *comparison.last;
     const auto runs = [machines](int count) {
         return std::to_string(count) + (machines ? " run" : " earlier run") + (count == 1 ? "" : "s");
