@@ -112,7 +112,7 @@ TEST(HistoryProcess, ListsTheNewestRunsFirstInPages) {
 
     const Printed json = RunKestrovia({"--history", "--limit", "all", "--json"}, temp.Path());
     ASSERT_EQ(json.exitCode, 0);
-    EXPECT_TRUE(json.out.startsWith("{\n  \"schema\": 1,\n  \"version\": \"")) << json.out.left(80).toStdString();
+    EXPECT_TRUE(json.out.startsWith("{\n  \"schema\": 2,\n  \"version\": \"")) << json.out.left(80).toStdString();
     QJsonParseError error{};
     const QJsonArray runs = QJsonDocument::fromJson(json.out, &error).object().value("runs").toArray();
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();

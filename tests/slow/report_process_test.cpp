@@ -108,7 +108,7 @@ TEST_F(ReportProcess, JsonHasEveryRowWithItsFigures) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject document = JsonOf(run);
 
-    EXPECT_EQ(document.value("schema").toInt(), 1);
+    EXPECT_EQ(document.value("schema").toInt(), 2);
     EXPECT_EQ(document.value("version").toString(), "1.0.0");
     EXPECT_EQ(document.value("build").toInt(), 8);
     const QJsonObject cpu = document.value("CPU Info").toObject();
@@ -139,7 +139,7 @@ TEST_F(ReportProcess, BenchmarkEndsWithTheTotalScore) {
     EXPECT_GT(total, 0);
     EXPECT_EQ(bench.value("status").toString(), "Yor system score: " + QString::number(total) + " Mark");
     // The window's rule: four instances on exactly four processors, two on any other count.
-    EXPECT_EQ(bench.value("System results").toObject().value("MT instances").toInt(), (sysconf(_SC_NPROCESSORS_ONLN) & 0xFF) == 4 ? 4 : 2);
+    EXPECT_EQ(bench.value("System results").toObject().value("mtInstances").toInt(), (sysconf(_SC_NPROCESSORS_ONLN) & 0xFF) == 4 ? 4 : 2);
     const QJsonObject alu = bench.value("ALU Speed").toObject();
     EXPECT_GT(alu.value("score").toObject().value("value").toInt(), 0);
     for (const char* group : {"ALU Speed", "FPU Speed", "MultyThread Speed"}) {
@@ -238,7 +238,7 @@ TEST_F(ReportProcess, BandwidthCurveWithOneThreadPerProcessorAtMost) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("at most one thread per processor")) << run.err.toStdString();
     const QJsonObject document = JsonOf(run);
-    EXPECT_EQ(document.value("schema").toInt(), 1);
+    EXPECT_EQ(document.value("schema").toInt(), 2);
     EXPECT_LE(document.value("threads").toInt(), QThread::idealThreadCount());
     EXPECT_GE(document.value("threads").toInt(), 1);
     const QJsonArray curve = document.value("curve").toArray();

@@ -30,8 +30,8 @@ std::string MachineText(const history::Machine& m) {
 Json MachineJson(const history::Machine& m) {
     Json machine = Json::Object();
     machine.Add("processor", Json::String(m.processorName));
-    machine.Add("logical processors", Json::Integer(m.logicalProcessors));
-    machine.Add("physical memory", Json::Integer(std::int64_t(m.physicalMemory)));
+    machine.Add("logicalProcessors", Json::Integer(m.logicalProcessors));
+    machine.Add("physicalMemoryBytes", Json::Integer(std::int64_t(m.physicalMemory)));
     machine.Add("kernel", Json::String(m.kernelRelease));
     return machine;
 }
@@ -88,12 +88,12 @@ Json RunJson(const history::RunRecord& run) {
     entry.Add("version", Json::String(run.programVersion));
     entry.Add("machine", MachineJson(run.machine));
     Json& scores = entry.Add("scores", Json::Object());
-    scores.Add("ALU Score", Json::Integer(run.aluScore));
-    scores.Add("FPU Score", Json::Integer(run.fpuScore));
-    scores.Add("MT Score", Json::Integer(run.mtScore));
-    scores.Add("Total Score", Json::Integer(run.totalScore));
-    entry.Add("MT instances", Json::Integer(run.mtInstances));
-    entry.Add("core clock MHz", run.coreClockMhz ? Json::Integer(std::llround(*run.coreClockMhz)) : Json::Null());
+    scores.Add("aluScore", Json::Integer(run.aluScore));
+    scores.Add("fpuScore", Json::Integer(run.fpuScore));
+    scores.Add("mtScore", Json::Integer(run.mtScore));
+    scores.Add("totalScore", Json::Integer(run.totalScore));
+    entry.Add("mtInstances", Json::Integer(run.mtInstances));
+    entry.Add("coreClockMhz", run.coreClockMhz ? Json::Integer(std::llround(*run.coreClockMhz)) : Json::Null());
     Json& workloads = entry.Add("workloads", Json::Array());
     for (const history::WorkloadResult& w : run.workloads) {
         Json& workload = workloads.Push(Json::Object());
@@ -173,18 +173,18 @@ Json ComparisonJson(const history::Comparison& comparison) {
         return document;
     }
     document.Add("last", RunJson(*comparison.last));
-    document.Add("earlier runs", Json::Integer(comparison.earlierRuns));
-    document.Add("earlier runs with another instance count", Json::Integer(comparison.otherInstanceRuns));
+    document.Add("earlierRuns", Json::Integer(comparison.earlierRuns));
+    document.Add("otherInstanceRuns", Json::Integer(comparison.otherInstanceRuns));
     Json& rows = document.Add("rows", Json::Array());
     for (const auto& row : comparison.rows) {
         Json& entry = rows.Push(Json::Object());
         entry.Add("group", Json::String(row.row.group));
         entry.Add("name", Json::String(row.row.name));
         entry.Add("last", NumberJson(row.last));
-        entry.Add("earlier median", NumberJson(row.earlierMedian));
+        entry.Add("earlierMedian", NumberJson(row.earlierMedian));
         const auto percent = row.differencePercent ? std::optional(std::nearbyint(*row.differencePercent * 100) / 100)
                                                    : std::nullopt;
-        entry.Add("difference percent", NumberJson(percent));
+        entry.Add("differencePercent", NumberJson(percent));
     }
     return document;
 }

@@ -39,9 +39,10 @@ private:
     std::vector<Json> items_;
 };
 
-// The version of the report's JSON layout, its "schema" member. Raise it whenever a member
-// changes its name, place or type.
-inline constexpr int kReportSchema = 1;
+// The version of the JSON layout of every document the program prints, its "schema" member.
+// Raise it whenever a member changes its name, place or type (and packaging/kestrovia.schema.json
+// with it).
+inline constexpr int kReportSchema = 2;
 
 // A caption by the report's one scheme, the same shape whatever it shows:
 // {"value": number or null, "unit": text or null, "text": the caption}. "5666" has no unit,
