@@ -33,19 +33,19 @@ struct Finished {
 
 // Runs the program with neither a display nor a platform chosen for it: it must choose itself.
 // Its result history goes to `dataHome` (a folder of the test's own, never the user's).
-Finished RunProgram(const QStringList& args, const QString& dataHome) {
-    QProcess program;
+Finished RunProgram(const QStringList& args, const QString& dataHome, const QString& program = KESTROVIA_BINARY) {
+    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
     environment.insert("LC_ALL", "C.UTF-8");
     environment.insert("XDG_DATA_HOME", dataHome);
-    program.setProcessEnvironment(environment);
-    program.start(KESTROVIA_BINARY, args);
-    EXPECT_TRUE(program.waitForFinished(15 * 60 * 1000)) << args.join(' ').toStdString();
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    EXPECT_TRUE(process.waitForFinished(15 * 60 * 1000)) << args.join(' ').toStdString();
     Finished finished;
-    finished.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    finished.out = QString::fromUtf8(program.readAllStandardOutput());
-    finished.err = QString::fromUtf8(program.readAllStandardError());
+    finished.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    finished.out = QString::fromUtf8(process.readAllStandardOutput());
+    finished.err = QString::fromUtf8(process.readAllStandardError());
     return finished;
 }
 
@@ -66,7 +66,9 @@ protected:
         return labels;
     }
 
-    Finished RunProgram(const QStringList& args) const { return ::RunProgram(args, dataHome_.path()); }
+    Finished RunProgram(const QStringList& args, const QString& program = KESTROVIA_BINARY) const {
+        return ::RunProgram(args, dataHome_.path(), program);
+    }
     QString Store() const { return dataHome_.path() + "/kestrovia/results.sqlite"; }
 
 private:
@@ -229,6 +231,44 @@ TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {
     const QJsonObject pages = document.value("hugePages").toObject();
     EXPECT_EQ(pages.value("blockBytes").toInteger(), curve.last().toObject().value("bytes").toInteger());
     EXPECT_LE(pages.value("hugePageBytes").toInteger(), pages.value("blockBytes").toInteger() + (2 << 20));
+}
+
+// A plot that cannot be written is said at once, before the seconds of measuring: nothing is
+// measured, so nothing is printed.
+TEST_F(ReportProcess, PlotIntoAFolderThatIsNotThereFailsBeforeMeasuring) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("missing/curve.svg");
+    for (const char* mode : {"--latency", "--stress"}) {
+        const QStringList args = QString(mode) == "--latency" ? QStringList{mode, "--plot", target}
+                                                                : QStringList{mode, "1s", "--plot", target};
+        const Finished run = RunProgram(args);
+        EXPECT_EQ(run.exitCode, 1) << mode;
+        EXPECT_EQ(run.out, "") << mode;
+        EXPECT_EQ(run.err, "kestrovia: cannot write '" + target + "': No such file or directory\n") << mode;
+    }
+}
+
+// A disk that is full when the picture is written (a tmpfs of two pages, one of them taken by the
+// old picture, in a mount namespace of its own where the system lets the test make one): exit 1
+// with the reason, the old picture untouched, no temporary left.
+TEST_F(ReportProcess, LatencyPlotOnAFullDiskKeepsTheOldFile) {
+    QTemporaryDir dir;
+    // Inside the namespace: mount, plant the old picture, run the program, then show what the
+    // folder holds (the mount is gone once the namespace ends).
+    const QString script =
+        "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77; cd \"$1\"; printf old > curve.png; shift; \"$@\";"
+        " status=$?; echo \"folder: $(ls -A)\"; echo \"picture: $(cat curve.png)\"; exit $status";
+    QProcess probe;
+    probe.start("unshare", {"-m", "sh", "-c", script, "sh", dir.path(), "true"});
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const Finished run = RunProgram(
+        {"-m", "sh", "-c", script, "sh", dir.path(), KESTROVIA_BINARY, "--latency", "--plot", "curve.png"}, "unshare");
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("Memory latency by block size\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("\nfolder: curve.png\npicture: old\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.endsWith("kestrovia: cannot write 'curve.png': No space left on device\n"))
+        << run.err.toStdString();
 }
 
 // More threads than processors would share processors and each hold two blocks of memory: the

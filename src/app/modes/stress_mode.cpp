@@ -7,6 +7,7 @@
 #include "app/cli/command_line.h"
 #include "app/latency/latency_plot_painter.h"
 #include "app/latency/stress_plot_scene.h"
+#include "app/output/atomic_file.h"
 #include "app/output/console.h"
 #include "app/output/stress_summary.h"
 #include "app/results/stress_keeping.h"
@@ -102,6 +103,13 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
         plan.bytes = DefaultStressMemory(available, plan.threads);
     }
 
+    // A plot that cannot be written is said before the run, not after it.
+    if (!request.plotFile.empty()) {
+        if (const std::string error = CheckFileWritable(request.plotFile); !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
     LiveLine live(console, plan.duration);
     const StressSummary summary =
         RunStress(plan, stop.requested, [&](const StressProgress& progress) { live.Show(progress); });
@@ -115,10 +123,9 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
         if (!warning.empty()) console.Warning("kestrovia: " + warning);
     }
     if (!request.plotFile.empty()) {
-        QString error;
-        if (!WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), QString::fromStdString(request.plotFile),
-                              error)) {
-            console.Warning("kestrovia: " + error.toStdString());
+        if (const std::string error = WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
+            !error.empty()) {
+            console.Warning("kestrovia: " + error);
             return 1;
         }
     }
