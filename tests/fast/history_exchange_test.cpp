@@ -60,7 +60,8 @@ void PlaceOldStore(const std::filesystem::path& store, int version) {
     std::filesystem::copy_file(std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", store);
     if (version == 1) return;
     history::Database db(store, history::Database::Mode::ReadWrite, 0ms);
-    for (const std::string_view statement : history::kUpgrades[0].statements) db.Execute(statement);
+    for (const std::string_view statement : history::kUpgrades[0].statements)
+        if (!statement.empty()) db.Execute(statement);
     db.Execute("PRAGMA user_version = 2");
 }
 
