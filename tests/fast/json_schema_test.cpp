@@ -15,6 +15,7 @@
 #include "app/output/console.h"
 #include "app/output/history_listing.h"
 #include "app/output/json_document.h"
+#include "app/output/run_lines.h"
 #include "app/output/processor_section.h"
 #include "app/output/stress_summary.h"
 #include "app/results/result_recorder.h"
@@ -22,6 +23,7 @@
 #include "app/window/page_rows.h"
 #include "diag/stress_run.h"
 #include "history/compare.h"
+#include "history/stress_record.h"
 #include "platform/processor_report.h"
 #include "sysinfo/effective_clock.h"
 #include "sysinfo/startup_figures.h"
@@ -143,16 +145,53 @@ std::vector<history::RunRecord> StoredRuns() {
     std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(120), SampleRun(121)};
     for (std::size_t i = 0; i < runs.size(); ++i) runs[i].id = std::int64_t(i) + 1;
     runs[1].coreClockMhz = 3012.4;
+    runs[1].uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    runs[1].importedAt = "2026-12-16T06:00:00Z";
     return runs;
 }
 
-TEST(HistoryDocuments, ListingAndComparisonFitTheSchema) {
+std::vector<history::StressRecord> StoredStressRuns() {
+    history::StressRecord run;
+    run.id = 4;
+    run.uuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+    run.finishedAt = "2026-12-16T05:30:00Z";
+    run.programVersion = "1.0.0 build 8";
+    run.source = "command line";
+    run.machine = history_records::MachineA();
+    run.plannedSeconds = 60;
+    run.ranSeconds = 31.25;
+    run.threads = 2;
+    run.memoryBytes = 16ull << 20;
+    run.bytesVerified = 1ull << 34;
+    run.errors = 2;
+    run.verdict = "FAIL";
+    run.lowestClockMhz = 2950.4;
+    history::StressRecord quiet = run;
+    quiet.uuid.clear();
+    quiet.errors = 0;
+    quiet.verdict = "PASS";
+    quiet.lowestClockMhz.reset();
+    quiet.highestCelsius = 71.5;
+    quiet.importedAt = "2026-12-16T06:00:00Z";
+    return {run, quiet};
+}
+
+TEST(HistoryDocuments, ListingComparisonAndExportLinesFitTheSchema) {
     const std::vector<history::RunRecord> runs = StoredRuns();
-    ExpectAllValid({{"history.json", HistoryJson(runs, "/tmp/store").Text()},
+    const std::vector<history::StressRecord> stress = StoredStressRuns();
+    history::ComparisonBuilder builder(runs.back(), [](const history::Machine&) { return true; });
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) builder.Add(runs[i]);
+    const std::string pattern = "Test CPU*";
+    std::string lines;
+    for (const auto& run : runs) lines += RunLine(run);
+    for (const auto& run : stress) lines += StressRunLine(run);
+    ExpectAllValid({{"history.json", HistoryJson(runs, "/tmp/store", stress).Text()},
                     {"empty.json", HistoryJson({}, "/tmp/store").Text()},
                     {"compare.json", ComparisonJson(history::CompareLast(runs)).Text()},
+                    {"machines.json", ComparisonJson(builder.Finish(), &pattern).Text()},
                     {"alone.json", ComparisonJson(history::CompareLast({runs.begin(), 1})).Text()},
-                    {"nothing.json", ComparisonJson(history::CompareLast({})).Text()}});
+                    {"nothing.json", ComparisonJson(history::CompareLast({}), &pattern).Text()},
+                    {"export.jsonl", lines}});
 }
 
 // A member renamed back to its old spelling, dropped, retyped or added: each must fail, or the
@@ -186,6 +225,7 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
     const std::string stress = StressSummaryJson(StressRun(), "");
     const std::string history = HistoryJson(runs, "/tmp/store").Text();
     const std::string compare = ComparisonJson(history::CompareLast(runs)).Text();
+    const std::string stressLine = StressRunLine(StoredStressRuns().front());
     const std::vector<std::pair<const std::string*, Planted>> faults{
         {&report, {"old-mt-instances.json", "\"mtInstances\"", "\"MT instances\""}},
         {&report, {"old-repeated-runs.json", "\"repeatedRuns\"", "\"Repeated runs\""}},
@@ -202,6 +242,9 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
         {&history, {"old-scores.json", "\"totalScore\"", "\"Total Score\""}},
         {&compare, {"old-earlier-median.json", "\"earlierMedian\"", "\"earlier median\""}},
         {&compare, {"no-rows.json", "\"rows\"", "\"row\""}},
+        {&history, {"bad-id.json", "\"0f8fad5b-", "\"0F8FAD5B-"}},
+        {&stressLine, {"line-kind.jsonl", "\"kind\":\"stress\"", "\"kind\":\"benchmark\""}},
+        {&stressLine, {"line-verified.jsonl", "\"bytesVerified\"", "\"verifiedBytes\""}},
     };
     Documents documents;
     for (const auto& [text, planted] : faults) documents.emplace_back(planted.name, Replaced(*text, planted));

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,13 +19,26 @@ struct CheckedFiles {
     int exitCode = -1;
     std::string output;  // one line per document: "<name>.json: ok" or "<name>.json: invalid at ..."
 
-    // The validator's verdict on the document written as `name`: "ok", or its first complaint.
+    // The verdict on the file written as `name`: "ok", or its first complaint. A file of JSON
+    // lines is "ok" when every line is.
     std::string Verdict(const std::string& name) const {
-        const std::string head = "/" + name + ": ";
-        const std::size_t at = output.find(head);
-        if (at == std::string::npos) return "not checked";
-        const std::size_t start = at + head.size();
-        return output.substr(start, output.find('\n', start) - start);
+        std::string verdict = "not checked";
+        std::size_t start = 0;
+        while (start < output.size()) {
+            const std::size_t end = std::min(output.find('\n', start), output.size());
+            const std::string line = output.substr(start, end - start);
+            start = end + 1;
+            const std::size_t at = line.find("/" + name + ":");
+            if (at == std::string::npos || line.find('/') != 0) continue;
+            std::string rest = line.substr(at + name.size() + 2);
+            // "NAME:LINE: verdict" for JSON lines
+            if (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0])))
+                rest = rest.substr(rest.find(':') + 1);
+            if (rest.starts_with(" ")) rest.erase(0, 1);
+            if (rest != "ok") return rest;
+            verdict = "ok";
+        }
+        return verdict;
     }
 };
 
