@@ -7,14 +7,20 @@
 #include "app/cli/command_line.h"
 #include "app/latency/latency_plot_painter.h"
 #include "app/latency/stress_plot_scene.h"
+#include "app/output/atomic_file.h"
 #include "app/output/console.h"
 #include "app/output/stress_summary.h"
+#include "app/results/stress_keeping.h"
+#include "history/result_store.h"
 #include "platform/affinity.h"
 #include "platform/memory_status.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Where a stress run from the command line was started, in the history.
+constexpr const char* kCommandLineSource = "command line";
 
 // What goes on standard error while the run lasts.
 class LiveLine {
@@ -97,6 +103,13 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
         plan.bytes = DefaultStressMemory(available, plan.threads);
     }
 
+    // A plot that cannot be written is said before the run, not after it.
+    if (!request.plotFile.empty()) {
+        if (const std::string error = CheckFileWritable(request.plotFile); !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
     LiveLine live(console, plan.duration);
     const StressSummary summary =
         RunStress(plan, stop.requested, [&](const StressProgress& progress) { live.Show(progress); });
@@ -104,18 +117,26 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
 
     const std::string signal = summary.cutShort ? SignalName(stop.number.load()) : "";
     console.Text(request.json ? StressSummaryJson(summary, signal) : StressSummaryText(summary, signal));
+    if (!request.store.empty()) {
+        const std::string warning = KeepStressRun(request.store, summary, request.duration,
+                                                  StressVerdictText(summary), kCommandLineSource);
+        if (!warning.empty()) console.Warning("kestrovia: " + warning);
+    }
     if (!request.plotFile.empty()) {
-        QString error;
-        if (!WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), QString::fromStdString(request.plotFile),
-                              error)) {
-            console.Warning("kestrovia: " + error.toStdString());
+        if (const std::string error = WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
+            !error.empty()) {
+            console.Warning("kestrovia: " + error);
             return 1;
         }
     }
     return summary.Passed() ? 0 : 1;
 }
 
-int RunStressCommand(const StressRequest& request) {
+int RunStressCommand(StressRequest request) {
     const StopSignalsCaught caught;
+    if (request.save) {
+        request.store = history::StorePathFromEnvironment();
+        if (request.store.empty()) std::fprintf(stderr, "kestrovia: the run will not be saved: %s\n", history::kNoStorePlace);
+    }
     return RunStressMode(request, {stdout, stderr, isatty(STDERR_FILENO) == 1}, processStop);
 }
