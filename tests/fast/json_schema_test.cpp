@@ -47,10 +47,10 @@ void ExpectAllValid(const Documents& documents) {
 // The report's head and start-up pages, as RunReport writes them.
 Json ReportHead(const TForm1& form) {
     Json document = JsonDocument();
-    document.Add(PageTitle(form.frame.cpuInfo), RowsJson(ReadRows(form, CpuInfoRows)));
-    document.Add(PageTitle(form.frame.ramInfo), RowsJson(ReadRows(form, RamInfoRows)));
+    document.Add(PageTitle(form.frame.cpuInfo), RowsJson(CpuInfoReportRows(form)));
+    document.Add(PageTitle(form.frame.ramInfo), RowsJson(RamInfoReportRows(form)));
     Json reported = ProcessorReportJson(platform::MachineProcessorReport(), sysinfo::ClockMeasurement{2000, 1000});
-    reported.Add("startupTiming", StartupTimingJson(StartupSources));
+    reported.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
     document.Add("reported", std::move(reported));
     return document;
 }
