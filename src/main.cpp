@@ -16,6 +16,7 @@
 #include "app/window/form1.h"
 #include "app/window/form2.h"
 #include "app/program/program_end.h"
+#include "app/modes/exchange_run.h"
 #include "app/modes/history_run.h"
 #include "app/modes/bandwidth_report.h"
 #include "app/modes/latency_report.h"
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
             if (options.plotFile.empty()) return RunBandwidthReport(options);
             qputenv("QT_QPA_PLATFORM", "offscreen");
             break;
+        case ProgramAction::Export:
+            return outputOpen ? RunExport(options) : OutputClosed();
+        case ProgramAction::Import:
+            return outputOpen ? RunImport(options) : OutputClosed();
         case ProgramAction::Latency:
         case ProgramAction::Report:
             break;

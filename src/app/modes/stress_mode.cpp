@@ -10,12 +10,17 @@
 #include "app/output/atomic_file.h"
 #include "app/output/console.h"
 #include "app/output/stress_summary.h"
+#include "app/results/stress_keeping.h"
+#include "history/result_store.h"
 #include "platform/affinity.h"
 #include "platform/memory_status.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Where a stress run from the command line was started, in the history.
+constexpr const char* kCommandLineSource = "command line";
 
 // What goes on standard error while the run lasts.
 class LiveLine {
@@ -112,6 +117,11 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
 
     const std::string signal = summary.cutShort ? SignalName(stop.number.load()) : "";
     console.Text(request.json ? StressSummaryJson(summary, signal) : StressSummaryText(summary, signal));
+    if (!request.store.empty()) {
+        const std::string warning = KeepStressRun(request.store, summary, request.duration,
+                                                  StressVerdictText(summary), kCommandLineSource);
+        if (!warning.empty()) console.Warning("kestrovia: " + warning);
+    }
     if (!request.plotFile.empty()) {
         if (const std::string error = WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
             !error.empty()) {
@@ -122,7 +132,11 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     return summary.Passed() ? 0 : 1;
 }
 
-int RunStressCommand(const StressRequest& request) {
+int RunStressCommand(StressRequest request) {
     const StopSignalsCaught caught;
+    if (request.save) {
+        request.store = history::StorePathFromEnvironment();
+        if (request.store.empty()) std::fprintf(stderr, "kestrovia: the run will not be saved: %s\n", history::kNoStorePlace);
+    }
     return RunStressMode(request, {stdout, stderr, isatty(STDERR_FILENO) == 1}, processStop);
 }

@@ -25,5 +25,6 @@ struct StressStreams {
 int RunStressMode(const StressRequest& request, const StressStreams& streams, const StopSignal& stop,
                   const std::optional<StressFault>& fault = std::nullopt);
 
-// The same on the standard streams, with SIGINT and SIGTERM stopping the run.
-int RunStressCommand(const StressRequest& request);
+// The same on the standard streams, with SIGINT and SIGTERM stopping the run; the finished run is
+// kept in the result history of the environment unless request.save is false.
+int RunStressCommand(StressRequest request);

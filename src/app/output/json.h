@@ -27,11 +27,14 @@ public:
     std::string Text() const;
     // The text of this value placed `depth` levels deep in a document, without a newline after it.
     std::string Nested(int depth) const;
+    // All on one line, without blanks or a newline (one entry of a JSON lines file).
+    std::string Line() const;
 
 private:
     enum class Kind { Scalar, Object, Array };
     explicit Json(Kind kind, std::string scalar = {}) : kind_(kind), scalar_(std::move(scalar)) {}
     void Write(std::string& out, int depth) const;
+    void WriteLine(std::string& out) const;
 
     Kind kind_;
     std::string scalar_;  // the scalar's JSON text, quotes included for strings
