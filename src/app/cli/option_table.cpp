@@ -162,8 +162,8 @@ const OptionSpec kOptions[] = {
      TakeRuns},
     {"--json", {}, Argument::None, {}, kPrinting, Window, {}, "one JSON document instead of text", TakeJson},
     {"--no-save", {}, Argument::None, {}, AllModes(), Window, {},
-     "keep finished benchmark runs out of the result history (taken\n"
-     "by every mode; those that run no benchmark have nothing to keep)",
+     "keep finished benchmark and stress runs out of the result\n"
+     "history (taken by every mode; the others have nothing to keep)",
      TakeNoSave},
     {"--history", {}, Argument::None, {}, ModeBit(History), History, {},
      "list the runs in the result history, newest first", TakeNothing},
