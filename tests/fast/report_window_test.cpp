@@ -171,6 +171,24 @@ TEST_P(StartupReport, ReportsWhatTheWindowShows) {
     EXPECT_TRUE(Errors().empty());
 }
 
+// An unreadable /proc/cpuinfo gets one warning, as an unreadable /proc/meminfo does.
+TEST_F(ReportRows, WarnOfEachSourceThatCouldNotBeRead) {
+    platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/no_such_cpuinfo.txt");
+    Form1->FormActivate();
+    platform::SetProcessorDescriptionPath({});
+    RamInfoFigures ram;
+    Form1->ramInfoFigures = ram;
+    EXPECT_EQ(UnreadSourceWarnings(*Form1),
+              std::vector<std::string>{"the processor description could not be read (/proc/cpuinfo); CPU Name, "
+                                       "Family Id and Vendor show N/A"});
+    ram.memory.pageFileInUseRead = false;
+    Form1->ramInfoFigures = ram;
+    Form1->FormActivate();  // this machine's description
+    EXPECT_EQ(UnreadSourceWarnings(*Form1),
+              std::vector<std::string>{"the memory status could not be read in full (/proc/meminfo, "
+                                       "/proc/self/status); its missing figures show N/A"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, StartupReport, ::testing::Values("C", "de_DE"));
 
 namespace s = bench_substitutes;

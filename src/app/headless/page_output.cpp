@@ -2,6 +2,7 @@
 
 #include "app/output/console.h"
 #include "app/output/text_rows.h"
+#include "app/window/form1.h"
 
 void PrintPage(ReportConsole& console, std::string_view title, const std::vector<PageRow>& rows) {
     console.Line(title);
@@ -25,4 +26,20 @@ Json RowsJson(const std::vector<PageRow>& rows, std::string_view decimalSeparato
 std::string JsonKey(std::string_view label) {
     if (label.ends_with(':')) label.remove_suffix(1);
     return Trimmed(label);
+}
+
+std::vector<std::string> UnreadSourceWarnings(const TForm1& form) {
+    std::vector<std::string> warnings;
+    if (const auto& ram = form.ramInfoFigures) {
+        const MemoryFigures& m = ram->memory;
+        if (!(m.virtualTotalRead && m.virtualInUseRead && m.pageFileTotalRead && m.pageFileInUseRead &&
+              m.physicalTotalRead && m.physicalInUseRead))
+            warnings.push_back("the memory status could not be read in full (/proc/meminfo, "
+                               "/proc/self/status); its missing figures show N/A");
+    }
+    const ActivationFigures& activation = form.activationFigures;
+    if (activation.activated && !activation.description)
+        warnings.push_back("the processor description could not be read (/proc/cpuinfo); CPU Name, "
+                           "Family Id and Vendor show N/A");
+    return warnings;
 }

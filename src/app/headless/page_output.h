@@ -8,6 +8,7 @@
 #include "app/window/page_rows.h"
 
 class ReportConsole;
+class TForm1;
 
 // A page: its title, then its rows with the values in one column.
 void PrintPage(ReportConsole& console, std::string_view title, const std::vector<PageRow>& rows);
@@ -21,3 +22,7 @@ Json RowsJson(const std::vector<PageRow>& rows, std::string_view decimalSeparato
 
 // A row label as a JSON key: the label without a trailing colon ("ALU Score:" -> "ALU Score").
 std::string JsonKey(std::string_view label);
+
+// One line for each source the start-up pages could not read (/proc/meminfo, /proc/cpuinfo),
+// whose figures show "N/A"; without the program's name.
+std::vector<std::string> UnreadSourceWarnings(const TForm1& form);

@@ -50,18 +50,6 @@ int OutputFailure(const ReportConsole& console) {
     return 1;
 }
 
-// The memory status could not be read in full (an unreadable, empty or truncated /proc/meminfo):
-// the figures it lacks show "N/A", and one line says why.
-void WarnOfUnreadFigures(ReportConsole& console, const std::optional<RamInfoFigures>& figures) {
-    if (!figures) return;
-    const MemoryFigures& m = figures->memory;
-    if (m.virtualTotalRead && m.virtualInUseRead && m.pageFileTotalRead && m.pageFileInUseRead &&
-        m.physicalTotalRead && m.physicalInUseRead)
-        return;
-    console.Warning(std::string(program_invocation_short_name) +
-                    ": the memory status could not be read in full (/proc/meminfo, "
-                    "/proc/self/status); its missing figures show N/A");
-}
 
 }  // namespace
 
@@ -79,7 +67,8 @@ int RunReport(const CommandLine& options) {
     StartWindow(form, console);
     const std::vector<PageRow> cpuInfo = CpuInfoReportRows(form);
     const std::vector<PageRow> ramInfo = RamInfoReportRows(form);
-    WarnOfUnreadFigures(console, form.ramInfoFigures);
+    for (const std::string& warning : UnreadSourceWarnings(form))
+        console.Warning(std::string(program_invocation_short_name) + ": " + warning);
     if (text) {
         PrintPage(console, PageTitle(form.frame.cpuInfo), cpuInfo);
         console.Line("");
