@@ -16,6 +16,7 @@
 #include "app/window/form1.h"
 #include "app/window/form2.h"
 #include "app/program/program_end.h"
+#include "app/modes/exchange_run.h"
 #include "app/modes/history_run.h"
 #include "app/modes/bandwidth_report.h"
 #include "app/modes/latency_report.h"
@@ -106,6 +107,10 @@ int RunMode(CommandLine& options, DisplayPlan display, int argc, char** argv) {
             break;
         case ProgramAction::Bandwidth:
             return RunBandwidthReport(options);
+        case ProgramAction::Export:
+            return RunExport(options);
+        case ProgramAction::Import:
+            return RunImport(options);
         case ProgramAction::Latency:
         case ProgramAction::Report:
         case ProgramAction::Window:

@@ -1,10 +1,9 @@
 #include "diag/stress_sweeps.h"
 
 #include <algorithm>
-#include <string>
 
 #include "diag/stress_sweep_paths.h"
-#include "platform/processor_report.h"
+#include "platform/vector_width.h"
 
 void StressWriteScalar(std::uint64_t* elements, std::size_t begin, std::size_t end,
                        StressPattern pattern) {
@@ -37,15 +36,10 @@ const char* StressPathName(StressPath path) {
 }
 
 std::vector<StressPath> UsableStressPaths() {
-    // SSE2 is part of every x86-64 processor; the wider ones count only when the operating system
-    // saves their registers, which the report's list already takes into account.
-    const std::vector<std::string>& usable = platform::MachineProcessorReport().extensions.usable;
-    const auto has = [&](const char* name) {
-        return std::find(usable.begin(), usable.end(), name) != usable.end();
-    };
+    const platform::VectorWidth widest = platform::MachineWidestVectorWidth();
     std::vector<StressPath> paths{StressPath::Scalar, StressPath::Sse2};
-    if (has("AVX2")) paths.push_back(StressPath::Avx2);
-    if (has("AVX-512F")) paths.push_back(StressPath::Avx512);
+    if (widest != platform::VectorWidth::Sse2) paths.push_back(StressPath::Avx2);
+    if (widest == platform::VectorWidth::Avx512) paths.push_back(StressPath::Avx512);
     return paths;
 }
 

@@ -1,20 +1,35 @@
 #include "history/compare.h"
 
+#include <algorithm>
+
 namespace history {
 
 ComparisonBuilder::ComparisonBuilder(RunRecord last) : rows_(RowsOf(last)), values_(rows_.size()) {
     comparison_.last = std::move(last);
 }
 
+ComparisonBuilder::ComparisonBuilder(RunRecord last, MachineMatch others)
+    : ComparisonBuilder(std::move(last)) {
+    others_ = std::move(others);
+}
+
 void ComparisonBuilder::Add(const RunRecord& earlier) {
     const RunRecord& last = *comparison_.last;
-    if (!SameMachine(earlier.machine, last.machine)) return;
+    if (others_ ? !others_(earlier.machine) : !SameMachine(earlier.machine, last.machine)) return;
     // Another instance count moves the multi-thread figures and the scores by design.
     if (earlier.mtInstances != last.mtInstances) {
         ++comparison_.otherInstanceRuns;
         return;
     }
     ++comparison_.earlierRuns;
+    if (others_) {
+        auto& seen = comparison_.machines;
+        const auto same = [&earlier](const Machine& m) {
+            return SameMachine(m, earlier.machine) && m.kernelRelease == earlier.machine.kernelRelease;
+        };
+        if (seen.size() < kListedMachines && std::find_if(seen.begin(), seen.end(), same) == seen.end())
+            seen.push_back(earlier.machine);
+    }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (const auto figure = FigureOf(earlier, rows_[i])) values_[i].push_back(figure);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The last run beside the earlier runs on the same machine with the same instance count. Pure,
 // Qt-free.
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,17 +23,26 @@ struct Comparison {
     int earlierRuns = 0;            // earlier runs compared: same machine, same instance count
     int otherInstanceRuns = 0;      // earlier runs on the machine left out for another instance count
     std::vector<ComparisonRow> rows;
+    // Set by a comparison with other machines: the machines whose runs were compared (each once,
+    // in the order met, at most kListedMachines of them).
+    std::vector<Machine> machines;
 };
+inline constexpr std::size_t kListedMachines = 20;
+
+using MachineMatch = std::function<bool(const Machine&)>;
 
 // Takes the earlier runs one at a time and keeps only the figures the comparison needs.
 class ComparisonBuilder {
 public:
     explicit ComparisonBuilder(RunRecord last);
-    void Add(const RunRecord& earlier);  // a run of another machine is ignored
+    // Compares with the runs of the machines `others` accepts instead of the last run's own.
+    ComparisonBuilder(RunRecord last, MachineMatch others);
+    void Add(const RunRecord& earlier);  // a run of a machine not compared is ignored
     Comparison Finish();
 
 private:
     Comparison comparison_;
+    MachineMatch others_;
     std::vector<FigureRow> rows_;
     std::vector<std::vector<std::optional<double>>> values_;  // per row, per compared run
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "history/compare.h"
+#include "history/machine_pattern.h"
 #include "history/run_record.h"
 #include "history/store_schema.h"
 
@@ -47,11 +48,17 @@ using RunVisitor = std::function<void(const RunRecord&)>;
 std::string ReadNewestRuns(const std::filesystem::path& file, std::optional<std::int64_t> limit,
                            const RunVisitor& each, std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
-// The last run beside the earlier runs of its machine with its instance count.
+// The last run made here (not imported) beside the earlier runs of its machine made here, with its
+// instance count.
 std::string ReadComparison(const std::filesystem::path& file, Comparison& comparison,
                            std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
-// The runs on `machine` but the one numbered `except`: their number and median total score.
+// The last run made here beside every other run, made here or imported, of the machines whose
+// description matches, with its instance count.
+std::string ReadMachineComparison(const std::filesystem::path& file, const MachinePattern& pattern,
+                                  Comparison& comparison, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+
+// The runs made here on `machine` but the one numbered `except`: their number and median total score.
 std::string ReadTotalMedian(const std::filesystem::path& file, const Machine& machine, std::int64_t except,
                             MachineMedian& median, std::chrono::milliseconds busyTimeout = kBusyTimeout);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace history {
@@ -31,7 +32,8 @@ struct WorkloadResult {
 };
 
 struct RunRecord {
-    std::int64_t id = 0;         // given by the store
+    std::int64_t id = 0;         // given by the store, this store's own number
+    std::string uuid;            // the run's identity everywhere (run_id.h); made by the store when empty
     std::string finishedAt;      // UTC, ISO 8601: "2026-12-16T05:20:00Z"
     std::string programVersion;  // "1.0.0 build 8"
     std::string source;          // where the run was started: "window" or "report"
@@ -43,9 +45,14 @@ struct RunRecord {
     std::int32_t totalScore = 0;
     int mtInstances = 0;  // instances per multi-thread test
     std::optional<double> coreClockMhz;  // the measured core clock; nullopt when not measured
+    std::string importedAt;  // when it came from another store by an import (as finishedAt); empty: made here
 };
 
 // The current time in the form of RunRecord::finishedAt.
 std::string NowUtc();
+
+// Whether `text` is a moment in that form ("2026-12-16T05:20:00Z"), or with dateOnly a day
+// ("2026-12-16"), with a month, day, hour, minute and second that exist.
+bool IsUtcTime(std::string_view text, bool dateOnly = false);
 
 }  // namespace history

@@ -98,6 +98,13 @@ Statement& Statement::Bind(int index, std::optional<double> value) {
     return *this;
 }
 
+Statement& Statement::BindText(int index, std::optional<std::string_view> text) {
+    if (text) return Bind(index, *text);
+    const int bound = sqlite3_bind_null(statement_, index);
+    if (bound != SQLITE_OK) database_->Fail(bound);
+    return *this;
+}
+
 void Statement::Reset() { sqlite3_reset(statement_); }
 
 bool Statement::Step() {
@@ -150,6 +157,16 @@ std::optional<std::int64_t> Statement::OptionalInteger(int column) const {
 std::optional<double> Statement::OptionalReal(int column) const {
     if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
     return sqlite3_column_double(statement_, column);
+}
+
+std::optional<double> Statement::OptionalReal(int column, double low, double high, std::string_view what) const {
+    const int type = sqlite3_column_type(statement_, column);
+    if (type == SQLITE_NULL) return std::nullopt;
+    const double value = sqlite3_column_double(statement_, column);
+    // NaN fails both comparisons.
+    if ((type != SQLITE_FLOAT && type != SQLITE_INTEGER) || !(value >= low && value <= high))
+        throw SqliteError(SQLITE_RANGE, "it holds an impossible " + std::string(what));
+    return value;
 }
 
 std::string Statement::Text(int column) const {

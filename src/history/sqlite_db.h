@@ -57,6 +57,7 @@ public:
     Statement& Bind(int index, std::string_view text);
     Statement& Bind(int index, std::optional<std::int64_t> value);  // NULL for nullopt
     Statement& Bind(int index, std::optional<double> value);        // NULL for nullopt
+    Statement& BindText(int index, std::optional<std::string_view> text);  // NULL for nullopt
 
     bool Step();  // true while a row is there
     void Run();   // steps to the end and resets for the next binding
@@ -68,6 +69,8 @@ public:
     std::int64_t Integer(int column, std::int64_t low, std::int64_t high, std::string_view what) const;
     std::optional<std::int64_t> OptionalInteger(int column) const;
     std::optional<double> OptionalReal(int column) const;
+    // A number (integer or real) within [low, high], or NULL; refused as Integer's are.
+    std::optional<double> OptionalReal(int column, double low, double high, std::string_view what) const;
     std::string Text(int column) const;
     // The result column of that name; throws SqliteError when the statement has none.
     int Column(std::string_view name) const;

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "platform/affinity.h"
-#include "platform/processor_report.h"
 #include "sysinfo/bandwidth_kernels.h"
 
 namespace sysinfo {
@@ -125,28 +124,7 @@ double BestBytesPerSecond(Team& team, Kind kind, std::uint64_t bytes, unsigned t
     return static_cast<double>(bytes) * static_cast<double>(reps) * threads / best;
 }
 
-bool Has(const char* name) {
-    const auto& usable = platform::MachineProcessorReport().extensions.usable;
-    return std::find(usable.begin(), usable.end(), name) != usable.end();
-}
-
 }  // namespace
-
-const char* VectorWidthName(VectorWidth width) {
-    switch (width) {
-        case VectorWidth::Sse2: return "SSE2";
-        case VectorWidth::Avx2: return "AVX2";
-        case VectorWidth::Avx512: return "AVX-512";
-    }
-    return "";
-}
-
-VectorWidth WidestVectorWidth() {
-    static const VectorWidth widest = Has("AVX-512F") ? VectorWidth::Avx512
-                                      : Has("AVX2")   ? VectorWidth::Avx2
-                                                      : VectorWidth::Sse2;
-    return widest;
-}
 
 std::uint64_t BandwidthReadPass(VectorWidth width, const void* block, std::uint64_t bytes) {
     switch (width) {

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/vector_width.h"
+
 namespace sysinfo {
 
-enum class VectorWidth { Sse2, Avx2, Avx512 };
-const char* VectorWidthName(VectorWidth width);
-// The widest vectors the processor has and the operating system saves the registers of.
-VectorWidth WidestVectorWidth();
+using platform::VectorWidth;
+using platform::VectorWidthName;
+inline VectorWidth WidestVectorWidth() { return platform::MachineWidestVectorWidth(); }
 
 struct BandwidthPoint {
     std::uint64_t bytes = 0;  // the block of one thread

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/latency/latency_plot_painter.h"
@@ -73,14 +76,36 @@ TEST(LatencyPlotFiles, SvgAndPngOfTheSameScene) {
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
 
     QTemporaryDir dir;
-    QString error;
-    ASSERT_TRUE(WriteLatencyPlot(scene, dir.filePath("curve.png"), error)) << error.toStdString();
-    const QImage image(dir.filePath("curve.png"));
+    const std::string png = dir.filePath("curve.png").toStdString();
+    ASSERT_EQ(WriteLatencyPlot(scene, png), "");
+    const QImage image(QString::fromStdString(png));
     EXPECT_EQ(image.size(), QSize(720, 440));
-    ASSERT_TRUE(WriteLatencyPlot(scene, dir.filePath("curve.svg"), error));
-    EXPECT_FALSE(WriteLatencyPlot(scene, dir.filePath("curve.jpg"), error));
-    EXPECT_TRUE(error.contains("curve.jpg"));
-    EXPECT_FALSE(WriteLatencyPlot(scene, dir.filePath("absent/curve.png"), error));
+    ASSERT_EQ(WriteLatencyPlot(scene, dir.filePath("curve.svg").toStdString()), "");
+    EXPECT_NE(WriteLatencyPlot(scene, dir.filePath("curve.jpg").toStdString()).find("curve.jpg"), std::string::npos);
+    EXPECT_NE(WriteLatencyPlot(scene, dir.filePath("absent/curve.png").toStdString()).find("No such file"),
+              std::string::npos);
+}
+
+// A disk that fills while the picture is written: both kinds fail, say why, and leave the old
+// file as it was (a PNG once left a file of 0 bytes).
+TEST(LatencyPlotFiles, AFullDiskLeavesTheOldFile) {
+    const auto scene = LatencyPlotScene(SomeCurve(), {}, {}, 4 * MiB, 720, 440);
+    const FileCalls full{[](int, const void*, size_t) -> ssize_t {
+                             errno = ENOSPC;
+                             return -1;
+                         },
+                         SystemFileCalls().fsync, SystemFileCalls().close};
+    QTemporaryDir dir;
+    for (const char* name : {"curve.png", "curve.svg"}) {
+        const std::string target = dir.filePath(name).toStdString();
+        {
+            std::ofstream(target) << "old";
+        }
+        EXPECT_EQ(WriteLatencyPlot(scene, target, full), "cannot write '" + target + "': No space left on device");
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(ReportedCacheMarks, DataAndUnifiedCachesOnly) {

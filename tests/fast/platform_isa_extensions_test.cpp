@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/isa_extensions.h"
+#include "platform/vector_width.h"
 #include "support/cpu_capture.h"
 
 namespace {
@@ -61,6 +62,19 @@ TEST(ReportedExtensions, WideRegistersTheOperatingSystemDoesNotSaveAreNotUsable)
     const auto none = platform::ReportedExtensions(platform::CpuidFromCapture(noOsxsave), 0xE7);
     EXPECT_TRUE(Has(none.notEnabledByOs, "AVX"));
     EXPECT_FALSE(Has(none.usable, "AVX"));
+}
+
+TEST(ReportedExtensions, TheWidestVectorsFollowWhatTheOperatingSystemSaves) {
+    // The stress sweeps and the bandwidth loops both pick their width from this one decision.
+    const struct {
+        std::uint64_t xcr0;
+        platform::VectorWidth widest;
+    } cases[] = {{0xE7, platform::VectorWidth::Avx512}, {0x7, platform::VectorWidth::Avx2},
+                 {0x3, platform::VectorWidth::Sse2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xcr0);
+        EXPECT_EQ(platform::WidestVectorWidth(Of("vm_epyc", c.xcr0)), c.widest);
+    }
 }
 
 TEST(CpuidCapture, ParsesRegisterLinesAndSkipsTheRest) {

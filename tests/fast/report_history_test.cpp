@@ -63,7 +63,7 @@ TEST(HistoryListing, ComparesTheLastRunInPercent) {
     EXPECT_NE(text.find("beside the median of 2 earlier runs on this machine"), std::string::npos) << text;
     EXPECT_NE(text.find("    Total Score              121       110      +10.0%\n"), std::string::npos) << text;
     const std::string json = ComparisonJson(comparison).Text();
-    EXPECT_NE(json.find("\"earlier median\": 110,\n      \"difference percent\": 10"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"earlierMedian\": 110,\n      \"differencePercent\": 10"), std::string::npos) << json;
 
     const std::string listing = Joined(HistoryLines(runs, "/tmp/store"));
     EXPECT_NE(listing.find("Result history: /tmp/store\n"), std::string::npos) << listing;

@@ -51,8 +51,8 @@ void ExpectBenchmarkShape(const QJsonObject& page) {
     }
     QJsonObject scores = page.value("System results").toObject();
     EXPECT_TRUE(scores.contains("MT Score"));
-    EXPECT_TRUE(scores.value("MT instances").isDouble() || scores.value("MT instances").isNull());
-    scores.remove("MT instances");
+    EXPECT_TRUE(scores.value("mtInstances").isDouble() || scores.value("mtInstances").isNull());
+    scores.remove("mtInstances");
     EXPECT_EQ(scores.keys(), QStringList({"ALU Score", "FPU Score", "MT Score", "Total Score"}));
     ExpectRowsAreFigures(scores, "System results");
 }
@@ -71,7 +71,7 @@ TEST_F(ReportSchema, EveryCaptionIsAFigureBeforeAnyMeasurement) {
     const QJsonObject bench = Parsed(BenchmarkJson(*Form1));
     ExpectBenchmarkShape(bench);
     // "MT Score:" names no count yet.
-    EXPECT_TRUE(bench.value("System results").toObject().value("MT instances").isNull());
+    EXPECT_TRUE(bench.value("System results").toObject().value("mtInstances").isNull());
 }
 
 class ReportSchemaAfterRun : public SubstituteRunFixture, public ::testing::WithParamInterface<unsigned> {};
@@ -82,7 +82,7 @@ TEST_P(ReportSchemaAfterRun, KeepsItsKeysWhateverTheProcessorCount) {
     const QJsonObject bench = Parsed(BenchmarkJson(*Form1));
     ExpectBenchmarkShape(bench);
     const QJsonObject scores = bench.value("System results").toObject();
-    EXPECT_EQ(scores.value("MT instances").toInt(), GetParam() == 4 ? 4 : 2);
+    EXPECT_EQ(scores.value("mtInstances").toInt(), GetParam() == 4 ? 4 : 2);
     const QJsonObject mt = bench.value("MultyThread Speed").toObject().value("score").toObject();
     EXPECT_TRUE(mt.value("unit").isNull());  // "MultyThread Speed: 17000" has no " Mark"
     EXPECT_EQ(mt.value("value").toInt(), scores.value("MT Score").toObject().value("value").toInt());

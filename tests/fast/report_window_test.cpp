@@ -181,7 +181,7 @@ TEST_F(BenchmarkReport, ReportsWhatTheWindowShows) {
         expectLine(row);
     }
     EXPECT_EQ(Form1->Label("Label54")->Caption().toStdString(),
-              "MT Score " + system->Find("MT instances")->Text().substr(0, 1) + "T:");
+              "MT Score " + system->Find("mtInstances")->Text().substr(0, 1) + "T:");
     EXPECT_EQ(err.Text(), "");
 }
 
@@ -204,7 +204,7 @@ TEST_F(BenchmarkReport, SeveralRunsEndWithHowRepeatableTheyWere) {
     EXPECT_NE(text.find("\nThe total was "), std::string::npos) << text;
     EXPECT_EQ(text.find("Fibonachi digits      1\n"), std::string::npos) << "no run printed row by row";
     ASSERT_NE(document.Find("CPU Benchmark"), nullptr);
-    EXPECT_EQ(document.Find("Repeated runs")->Find("excluded")->Text(), "1\n");
+    EXPECT_EQ(document.Find("repeatedRuns")->Find("excluded")->Text(), "1\n");
     EXPECT_EQ(Errors().size(), 1u);
 
     const auto stored = history::LoadRuns(temp.Store());

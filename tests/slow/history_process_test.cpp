@@ -112,7 +112,7 @@ TEST(HistoryProcess, ListsTheNewestRunsFirstInPages) {
 
     const Printed json = RunKestrovia({"--history", "--limit", "all", "--json"}, temp.Path());
     ASSERT_EQ(json.exitCode, 0);
-    EXPECT_TRUE(json.out.startsWith("{\n  \"schema\": 1,\n  \"version\": \"")) << json.out.left(80).toStdString();
+    EXPECT_TRUE(json.out.startsWith("{\n  \"schema\": 2,\n  \"version\": \"")) << json.out.left(80).toStdString();
     QJsonParseError error{};
     const QJsonArray runs = QJsonDocument::fromJson(json.out, &error).object().value("runs").toArray();
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
@@ -125,6 +125,136 @@ TEST(HistoryProcess, ListsTheNewestRunsFirstInPages) {
         EXPECT_EQ(refused.exitCode, 2) << wrong;
     }
     EXPECT_EQ(RunKestrovia({"--compare", "--limit", "3"}, temp.Path()).exitCode, 2);
+}
+
+// Two machines, each with its own store (its own XDG_DATA_HOME) and its own description: their runs
+// travel by --export and --import, each run once however often the file is imported.
+TEST(HistoryProcess, TwoMachinesExchangeRunsWithoutDuplicates) {
+    TempFolder first, second, files;
+    const history::Machine machineA{"Alpha CPU 1000", 4, 16ULL << 30, "6.1.0-a"};
+    const history::Machine machineB{"Beta CPU 2000", 2, 8ULL << 30, "6.1.0-b"};
+    for (const std::int32_t total : {200, 300, 400}) {
+        history::RunRecord run = history_records::SampleRun(total, machineA);
+        ASSERT_TRUE(history::SaveRun(first.Store(), run).saved);
+    }
+    history::RunRecord own = history_records::SampleRun(100, machineB);
+    ASSERT_TRUE(history::SaveRun(second.Store(), own).saved);
+
+    const auto exported = files.Path() / "alpha.jsonl";
+    const QString exportedName = QString::fromStdString(exported.string());
+    const Printed written = RunKestrovia({"--export", exportedName}, first.Path());
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.contains("Exported 3 runs")) << written.out.toStdString();
+    std::ifstream in(exported);
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+        QJsonParseError error{};
+        const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+        EXPECT_TRUE(object.value("schema").isDouble()) << line;
+        EXPECT_EQ(object.value("run").toObject().value("machine").toObject().value("processor").toString(),
+                  "Alpha CPU 1000");
+    }
+    EXPECT_EQ(lines, 3);
+
+    const Printed imported = RunKestrovia({"--import", exportedName}, second.Path());
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.out.contains("Imported 3 runs")) << imported.out.toStdString();
+    const Printed again = RunKestrovia({"--import", exportedName}, second.Path());
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("Imported 0 runs")) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains("all 3 are already stored")) << again.out.toStdString();
+
+    // And back: the first machine takes the second's own run, not its own three again.
+    const auto back = files.Path() / "beta.jsonl";
+    ASSERT_EQ(RunKestrovia({"--export", QString::fromStdString(back.string())}, second.Path()).exitCode, 0);
+    const Printed returned = RunKestrovia({"--import", QString::fromStdString(back.string())}, first.Path());
+    EXPECT_TRUE(returned.out.contains("Imported 1 run from")) << returned.out.toStdString();
+    EXPECT_TRUE(returned.out.contains("3 already stored")) << returned.out.toStdString();
+
+    const Printed listed = RunKestrovia({"--history"}, second.Path());
+    EXPECT_EQ(listed.out.count("report (imported)"), 3) << listed.out.toStdString();
+    const QJsonArray runs =
+        QJsonDocument::fromJson(RunKestrovia({"--history", "--json"}, second.Path()).out).object().value("runs").toArray();
+    ASSERT_EQ(runs.size(), 4);
+    EXPECT_TRUE(runs.at(0).toObject().value("importedAt").isString());
+    EXPECT_TRUE(runs.at(3).toObject().value("importedAt").isNull()) << "the machine's own run";
+
+    // The second machine's last run (its own, total 100) beside the first machine's median (300).
+    const Printed compared = RunKestrovia({"--compare", "--machine", "alpha cpu"}, second.Path());
+    ASSERT_EQ(compared.exitCode, 0) << compared.err.toStdString();
+    EXPECT_TRUE(compared.out.contains("beside the median of 3 runs of the machines matching 'alpha cpu'"))
+        << compared.out.toStdString();
+    EXPECT_TRUE(compared.out.contains("against Alpha CPU 1000, 4 logical processors")) << compared.out.toStdString();
+    EXPECT_TRUE(compared.out.contains("-66.7%")) << compared.out.toStdString();
+    const QJsonObject json =
+        QJsonDocument::fromJson(RunKestrovia({"--compare", "--machine", "ALPHA", "--json"}, second.Path()).out).object();
+    EXPECT_EQ(json.value("last").toObject().value("scores").toObject().size(), 4);
+    EXPECT_EQ(json.value("machines").toArray().size(), 1);
+    const QJsonObject total = json.value("rows").toArray().last().toObject();
+    EXPECT_EQ(total.value("name").toString(), "Total Score");
+    EXPECT_EQ(total.value("last").toDouble(), 100);
+    EXPECT_EQ(total.value("earlierMedian").toDouble(), 300);
+    // Plain --compare stays on this machine, without the imported runs.
+    EXPECT_TRUE(RunKestrovia({"--compare"}, second.Path()).out.contains("no earlier run on this machine"));
+}
+
+TEST(HistoryProcess, ABadLineImportsNothingOfItsFile) {
+    TempFolder store, files;
+    history::RunRecord run = history_records::SampleRun(100);
+    ASSERT_TRUE(history::SaveRun(store.Store(), run).saved);
+    const auto good = files.Path() / "good.jsonl";
+    ASSERT_EQ(RunKestrovia({"--export", QString::fromStdString(good.string())}, store.Path()).exitCode, 0);
+    std::string line;
+    std::getline(std::ifstream(good), line);
+
+    TempFolder other;
+    const auto bad = files.Path() / "bad.jsonl";
+    // A valid line, then one whose id was changed into an escape sequence.
+    std::ofstream(bad) << line << "\n" << line.substr(0, line.find("\"id\":")) << "\"id\":\"\\u001b[2J\"}}\n";
+    const Printed refused = RunKestrovia({"--import", QString::fromStdString(bad.string())}, other.Path());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("nothing was imported: line 2 of")) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains('\x1b'));
+    EXPECT_EQ(history::LoadRuns(other.Store()).runs.size(), 0u);
+
+    EXPECT_EQ(RunKestrovia({"--import", QString::fromStdString(files.Path().string())}, other.Path()).exitCode, 1);
+    EXPECT_EQ(RunKestrovia({"--export", "x.jsonl", "--since", "16.12.2026"}, store.Path()).exitCode, 2);
+    EXPECT_EQ(RunKestrovia({"--history", "--machine", "x"}, store.Path()).exitCode, 2);
+}
+
+// A stress run from the command line is kept (unless --no-save) and listed with the benchmark runs.
+TEST(HistoryProcess, StressRunsAreKeptAndListed) {
+    TempFolder store;
+    const QStringList stress{"--stress", "1s", "--threads", "1", "--memory", "8M"};
+    const Printed ran = RunKestrovia(stress, store.Path());
+    ASSERT_EQ(ran.exitCode, 0) << ran.err.toStdString();
+    ASSERT_EQ(RunKestrovia(stress + QStringList{"--no-save"}, store.Path()).exitCode, 0);
+
+    const Printed listed = RunKestrovia({"--history"}, store.Path());
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains("Stress runs:")) << listed.out.toStdString();
+    EXPECT_EQ(listed.out.count("command line"), 1) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains("PASS")) << listed.out.toStdString();
+
+    const QJsonObject json = QJsonDocument::fromJson(RunKestrovia({"--history", "--json"}, store.Path()).out).object();
+    const QJsonArray runs = json.value("stressRuns").toArray();
+    ASSERT_EQ(runs.size(), 1);
+    const QJsonObject kept = runs.at(0).toObject();
+    EXPECT_EQ(kept.value("verdict").toString(), "PASS");
+    EXPECT_EQ(kept.value("threads").toInt(), 1);
+    EXPECT_EQ(kept.value("memoryBytes").toDouble(), 8 << 20);
+    EXPECT_GT(kept.value("bytesVerified").toDouble(), 0);
+    EXPECT_EQ(kept.value("errors").toInt(), 0);
+    EXPECT_EQ(kept.value("plannedSeconds").toInt(), 1);
+    EXPECT_TRUE(kept.value("id").isString());
+
+    // Stress runs travel too.
+    TempFolder other, files;
+    const QString file = QString::fromStdString((files.Path() / "stress.jsonl").string());
+    ASSERT_EQ(RunKestrovia({"--export", file}, store.Path()).exitCode, 0);
+    EXPECT_TRUE(RunKestrovia({"--import", file}, other.Path()).out.contains("Imported 1 run"));
+    EXPECT_TRUE(RunKestrovia({"--history"}, other.Path()).out.contains("command line (imported)"));
 }
 
 }  // namespace

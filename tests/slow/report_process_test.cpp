@@ -33,19 +33,19 @@ struct Finished {
 
 // Runs the program with neither a display nor a platform chosen for it: it must choose itself.
 // Its result history goes to `dataHome` (a folder of the test's own, never the user's).
-Finished RunProgram(const QStringList& args, const QString& dataHome) {
-    QProcess program;
+Finished RunProgram(const QStringList& args, const QString& dataHome, const QString& program = KESTROVIA_BINARY) {
+    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
     environment.insert("LC_ALL", "C.UTF-8");
     environment.insert("XDG_DATA_HOME", dataHome);
-    program.setProcessEnvironment(environment);
-    program.start(KESTROVIA_BINARY, args);
-    EXPECT_TRUE(program.waitForFinished(15 * 60 * 1000)) << args.join(' ').toStdString();
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    EXPECT_TRUE(process.waitForFinished(15 * 60 * 1000)) << args.join(' ').toStdString();
     Finished finished;
-    finished.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    finished.out = QString::fromUtf8(program.readAllStandardOutput());
-    finished.err = QString::fromUtf8(program.readAllStandardError());
+    finished.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    finished.out = QString::fromUtf8(process.readAllStandardOutput());
+    finished.err = QString::fromUtf8(process.readAllStandardError());
     return finished;
 }
 
@@ -66,7 +66,9 @@ protected:
         return labels;
     }
 
-    Finished RunProgram(const QStringList& args) const { return ::RunProgram(args, dataHome_.path()); }
+    Finished RunProgram(const QStringList& args, const QString& program = KESTROVIA_BINARY) const {
+        return ::RunProgram(args, dataHome_.path(), program);
+    }
     QString Store() const { return dataHome_.path() + "/kestrovia/results.sqlite"; }
 
 private:
@@ -108,7 +110,7 @@ TEST_F(ReportProcess, JsonHasEveryRowWithItsFigures) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject document = JsonOf(run);
 
-    EXPECT_EQ(document.value("schema").toInt(), 1);
+    EXPECT_EQ(document.value("schema").toInt(), 2);
     EXPECT_EQ(document.value("version").toString(), "1.0.0");
     EXPECT_EQ(document.value("build").toInt(), 8);
     const QJsonObject cpu = document.value("CPU Info").toObject();
@@ -139,7 +141,7 @@ TEST_F(ReportProcess, BenchmarkEndsWithTheTotalScore) {
     EXPECT_GT(total, 0);
     EXPECT_EQ(bench.value("status").toString(), "Yor system score: " + QString::number(total) + " Mark");
     // The window's rule: four instances on exactly four processors, two on any other count.
-    EXPECT_EQ(bench.value("System results").toObject().value("MT instances").toInt(), (sysconf(_SC_NPROCESSORS_ONLN) & 0xFF) == 4 ? 4 : 2);
+    EXPECT_EQ(bench.value("System results").toObject().value("mtInstances").toInt(), (sysconf(_SC_NPROCESSORS_ONLN) & 0xFF) == 4 ? 4 : 2);
     const QJsonObject alu = bench.value("ALU Speed").toObject();
     EXPECT_GT(alu.value("score").toObject().value("value").toInt(), 0);
     for (const char* group : {"ALU Speed", "FPU Speed", "MultyThread Speed"}) {
@@ -231,6 +233,44 @@ TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {
     EXPECT_LE(pages.value("hugePageBytes").toInteger(), pages.value("blockBytes").toInteger() + (2 << 20));
 }
 
+// A plot that cannot be written is said at once, before the seconds of measuring: nothing is
+// measured, so nothing is printed.
+TEST_F(ReportProcess, PlotIntoAFolderThatIsNotThereFailsBeforeMeasuring) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("missing/curve.svg");
+    for (const char* mode : {"--latency", "--stress"}) {
+        const QStringList args = QString(mode) == "--latency" ? QStringList{mode, "--plot", target}
+                                                                : QStringList{mode, "1s", "--plot", target};
+        const Finished run = RunProgram(args);
+        EXPECT_EQ(run.exitCode, 1) << mode;
+        EXPECT_EQ(run.out, "") << mode;
+        EXPECT_EQ(run.err, "kestrovia: cannot write '" + target + "': No such file or directory\n") << mode;
+    }
+}
+
+// A disk that is full when the picture is written (a tmpfs of two pages, one of them taken by the
+// old picture, in a mount namespace of its own where the system lets the test make one): exit 1
+// with the reason, the old picture untouched, no temporary left.
+TEST_F(ReportProcess, LatencyPlotOnAFullDiskKeepsTheOldFile) {
+    QTemporaryDir dir;
+    // Inside the namespace: mount, plant the old picture, run the program, then show what the
+    // folder holds (the mount is gone once the namespace ends).
+    const QString script =
+        "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77; cd \"$1\"; printf old > curve.png; shift; \"$@\";"
+        " status=$?; echo \"folder: $(ls -A)\"; echo \"picture: $(cat curve.png)\"; exit $status";
+    QProcess probe;
+    probe.start("unshare", {"-m", "sh", "-c", script, "sh", dir.path(), "true"});
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const Finished run = RunProgram(
+        {"-m", "sh", "-c", script, "sh", dir.path(), KESTROVIA_BINARY, "--latency", "--plot", "curve.png"}, "unshare");
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("Memory latency by block size\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("\nfolder: curve.png\npicture: old\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.endsWith("kestrovia: cannot write 'curve.png': No space left on device\n"))
+        << run.err.toStdString();
+}
+
 // More threads than processors would share processors and each hold two blocks of memory: the
 // run takes one per processor and says so.
 TEST_F(ReportProcess, BandwidthCurveWithOneThreadPerProcessorAtMost) {
@@ -238,7 +278,7 @@ TEST_F(ReportProcess, BandwidthCurveWithOneThreadPerProcessorAtMost) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("at most one thread per processor")) << run.err.toStdString();
     const QJsonObject document = JsonOf(run);
-    EXPECT_EQ(document.value("schema").toInt(), 1);
+    EXPECT_EQ(document.value("schema").toInt(), 2);
     EXPECT_LE(document.value("threads").toInt(), QThread::idealThreadCount());
     EXPECT_GE(document.value("threads").toInt(), 1);
     const QJsonArray curve = document.value("curve").toArray();

@@ -114,6 +114,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (mode == Stress) {
         if (line.threads) line.stress.threads = *line.threads;
         line.stress.json = line.json;
+        line.stress.save = line.save;
     } else {
         line.benchThreads = line.threads;
     }

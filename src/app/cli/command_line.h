@@ -13,7 +13,9 @@
 #include "diag/diagnostic_table.h"
 
 // History and Compare read the result history and print it; they start no window.
-enum class ProgramAction { Window, Report, History, Compare, Latency, Bandwidth, Stress, Help, Version, Misuse };
+enum class ProgramAction {
+    Window, Report, History, Compare, Latency, Bandwidth, Stress, Export, Import, Help, Version, Misuse
+};
 
 struct CommandLine {
     ProgramAction action = ProgramAction::Window;
@@ -28,6 +30,9 @@ struct CommandLine {
     // --limit: how many runs --history lists, newest first; nullopt for all.
     std::optional<long long> historyLimit = 20;
     std::string plotFile;  // --plot: where --latency also draws its curve (.png or .svg)
+    std::string exchangeFile;  // --export FILE, --import FILE
+    std::string since;         // --since: the first moment exported ("2026-12-16" or ..."T08:00:00Z")
+    std::optional<std::string> machinePattern;  // --compare --machine PATTERN
     // --bench --threads: instances of each multi-thread workload; the window's rule without.
     std::optional<ThreadCount> benchThreads;
     std::optional<ThreadCount> threads;  // --threads as given, before it goes to its mode

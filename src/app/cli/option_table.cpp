@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/cli/command_line.h"
+#include "history/run_record.h"
 
 namespace {
 
@@ -114,6 +115,26 @@ std::string TakeMemory(CommandLine& line, std::string_view value) {
     return {};
 }
 
+std::string TakeExchangeFile(CommandLine& line, std::string_view value) {
+    if (value.empty()) return "FILE must not be empty";
+    line.exchangeFile = std::string(value);
+    return {};
+}
+
+std::string TakeSince(CommandLine& line, std::string_view value) {
+    if (!history::IsUtcTime(value, true) && !history::IsUtcTime(value))
+        return "DATE of --since must be a day as 2026-12-16 or a moment as 2026-12-16T08:30:00Z (UTC), not " +
+               Quoted(value);
+    line.since = std::string(value);
+    return {};
+}
+
+std::string TakeMachine(CommandLine& line, std::string_view value) {
+    if (value.empty()) return "PATTERN of --machine must not be empty";
+    line.machinePattern = std::string(value);
+    return {};
+}
+
 const Modes kReport = ModeBit(Report);
 const Modes kPrinting = kReport | ModeBit(History) | ModeBit(Compare) | ModeBit(Latency) | ModeBit(Bandwidth) | ModeBit(Stress);
 
@@ -149,9 +170,26 @@ const OptionSpec kOptions[] = {
     {"--limit", {}, Argument::Required, "N|all", ModeBit(History), Window, "--history",
      "with --history: how many runs to list (20)", TakeLimit},
     {"--compare", {}, Argument::None, {}, ModeBit(Compare), Compare, {},
-     "the last stored run beside the median of the earlier runs on\n"
-     "the same machine",
+     "the last run made here beside the median of the earlier runs\n"
+     "on the same machine",
      TakeNothing},
+    {"--machine", {}, Argument::Required, "PATTERN", ModeBit(Compare), Window, "--compare",
+     "with --compare: beside the median of the runs (imported ones\n"
+     "too) of the machines whose description, as --history shows it,\n"
+     "contains PATTERN, letters in either case",
+     TakeMachine},
+    {"--export", {}, Argument::Required, "FILE", ModeBit(Export), Export, {},
+     "write the stored runs (benchmark and stress) into FILE as JSON\n"
+     "lines, one run a line, each with its id and machine",
+     TakeExchangeFile},
+    {"--since", {}, Argument::Required, "DATE", ModeBit(Export), Window, "--export",
+     "with --export: only runs finished on or after DATE (UTC), a day\n"
+     "as 2026-12-16 or a moment as 2026-12-16T08:30:00Z",
+     TakeSince},
+    {"--import", {}, Argument::Required, "FILE", ModeBit(Import), Import, {},
+     "add the runs of another machine's --export FILE, each run once\n"
+     "(a run already stored is left out); a bad line: nothing added",
+     TakeExchangeFile},
     {"--latency", {}, Argument::None, {}, ModeBit(Latency), Latency, {},
      "measure the memory latency curve (a few seconds) and print it\n"
      "with the cache sizes the processor reports",

@@ -200,7 +200,7 @@ Json BenchmarkJson(const TForm1& form) {
     }
     Json& system = page.Add(Trimmed(CaptionOf(form, SystemResults.box)), Json::Object());
     for (const auto& [key, score] : SystemScores(run)) system.Add(key, CaptionJson(std::to_string(score)));
-    system.Add("MT instances", run.mtInstances != 0 ? Json::Integer(run.mtInstances) : Json::Null());
+    system.Add("mtInstances", run.mtInstances != 0 ? Json::Integer(run.mtInstances) : Json::Null());
     page.Add("status", Json::String(form.frame.status->Caption().toStdString()));
     return page;
 }

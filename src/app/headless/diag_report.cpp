@@ -203,7 +203,7 @@ Json DiagnosticJson(const DiagnosticOutcome& outcome) {
     }
     page.Add("status", Json::String(outcome.status));
     const DiagnosticSummary summary = Summarize(outcome);
-    page.Add("passes done", Json::Integer(summary.passes));
+    page.Add("passesDone", Json::Integer(summary.passes));
     page.Add("tests", Json::Integer(summary.tests));
     page.Add("errors", Json::Integer(summary.errors));
     page.Add("result", Json::String(ResultWord(summary.ok)));

@@ -33,5 +33,5 @@ void RunBenchmarks(TForm1& form, ResultRecorder& recorder, ReportConsole& consol
         console.Line("");
         for (const std::string& line : RepeatSummaryLines(records)) console.Line(line);
     }
-    document.Add("Repeated runs", RepeatSummaryJson(records));
+    document.Add("repeatedRuns", RepeatSummaryJson(records));
 }

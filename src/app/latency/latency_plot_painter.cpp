@@ -1,15 +1,12 @@
 #include "app/latency/latency_plot_painter.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "app/latency/latency_plot_svg.h"
-
-namespace {
-
-
-}  // namespace
+#include "app/output/printable_text.h"
 
 void PaintLatencyPlot(QPainter& painter, const PlotScene& scene) {
     painter.save();
@@ -69,22 +66,23 @@ QImage LatencyPlotImage(const PlotScene& scene) {
     return image;
 }
 
-bool WriteLatencyPlot(const PlotScene& scene, const QString& fileName, QString& error) {
-    const QString lower = fileName.toLower();
-    if (lower.endsWith(".png")) {
-        if (LatencyPlotImage(scene).save(fileName, "PNG")) return true;
-        error = "cannot write '" + fileName + "'";
-        return false;
+namespace {
+
+bool EndsWith(const std::string& name, std::string_view lower, std::string_view upper) {
+    return name.ends_with(lower) || name.ends_with(upper);
+}
+
+}  // namespace
+
+std::string WriteLatencyPlot(const PlotScene& scene, const std::string& fileName, const FileCalls& calls) {
+    if (EndsWith(fileName, ".svg", ".SVG")) return WriteFileAtomically(fileName, LatencyPlotSvg(scene), calls);
+    if (EndsWith(fileName, ".png", ".PNG")) {
+        // Encoded in memory first, so that the file is written (and checked) in one place.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!LatencyPlotImage(scene).save(&buffer, "PNG")) return "cannot encode the plot as PNG";
+        return WriteFileAtomically(fileName, std::string_view(png.constData(), std::size_t(png.size())), calls);
     }
-    if (lower.endsWith(".svg")) {
-        QFile file(fileName);
-        const std::string svg = LatencyPlotSvg(scene);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-            file.write(svg.data(), static_cast<qint64>(svg.size())) == static_cast<qint64>(svg.size()))
-            return true;
-        error = "cannot write '" + fileName + "'";
-        return false;
-    }
-    error = "the plot's file name must end in .png or .svg, not '" + fileName + "'";
-    return false;
+    return "the plot's file name must end in .png or .svg, not '" + PrintableText(fileName) + "'";
 }

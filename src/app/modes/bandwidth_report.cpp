@@ -7,10 +7,9 @@
 #include "app/cli/command_line.h"
 #include "app/output/console.h"
 #include "app/output/fixed_decimal.h"
-#include "app/output/json.h"
+#include "app/output/json_document.h"
 #include "app/output/processor_section.h"
 #include "app/output/text_rows.h"
-#include "app/program/version.h"
 #include "platform/affinity.h"
 #include "platform/memory_status.h"
 #include "platform/processor_report.h"
@@ -69,10 +68,7 @@ void PrintText(ReportConsole& console, const std::vector<sysinfo::BandwidthPoint
 
 Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vector<sysinfo::LevelBandwidth>& peaks,
                unsigned threads, sysinfo::VectorWidth width) {
-    Json document = Json::Object();
-    document.Add("schema", Json::Integer(kReportSchema));
-    document.Add("version", Json::String(std::string(kProgramVersion)));
-    document.Add("build", Json::Integer(kProgramBuild));
+    Json document = JsonDocument();
     document.Add("threads", Json::Integer(threads));
     document.Add("vectors", Json::String(sysinfo::VectorWidthName(width)));
     Json points = Json::Array();

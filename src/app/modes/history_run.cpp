@@ -4,8 +4,10 @@
 
 #include "app/cli/command_line.h"
 #include "app/output/history_listing.h"
+#include "app/output/stress_listing.h"
 #include "history/compare.h"
 #include "history/result_store.h"
+#include "history/stress_store.h"
 
 namespace {
 
@@ -19,13 +21,18 @@ int Failed(const std::string& error) {
     return 1;
 }
 
-int Compare(const std::filesystem::path& store, bool json) {
+int Compare(const std::filesystem::path& store, const std::optional<std::string>& machines, bool json) {
     history::Comparison comparison;
-    if (const std::string error = history::ReadComparison(store, comparison); !error.empty()) return Failed(error);
+    std::optional<history::MachinePattern> pattern;
+    if (machines) pattern.emplace(*machines);
+    const std::string error = pattern ? history::ReadMachineComparison(store, *pattern, comparison)
+                                      : history::ReadComparison(store, comparison);
+    if (!error.empty()) return Failed(error);
+    const std::string* asked = machines ? &*machines : nullptr;
     if (json) {
-        std::fputs(ComparisonJson(comparison).Text().c_str(), stdout);
+        std::fputs(ComparisonJson(comparison, asked).Text().c_str(), stdout);
     } else {
-        Print(ComparisonLines(comparison));
+        Print(ComparisonLines(comparison, asked));
     }
     return 0;
 }
@@ -34,17 +41,25 @@ int List(const std::filesystem::path& store, const std::optional<long long>& lim
     if (json) {
         // Written as read: any number of runs in the same small memory.
         HistoryJsonWriter writer(stdout, store.string());
-        const std::string error =
+        std::string error =
             history::ReadNewestRuns(store, limit, [&writer](const history::RunRecord& run) { writer.Add(run); });
+        if (error.empty())
+            error = history::ReadNewestStressRuns(store, limit,
+                                                  [&writer](const history::StressRecord& run) { writer.Add(run); });
         if (!error.empty()) return Failed(error);  // the document stays unfinished, visibly
         writer.Finish();
         return 0;
     }
     HistoryTable table;
-    const std::string error =
+    StressTable stress;
+    std::string error =
         history::ReadNewestRuns(store, limit, [&table](const history::RunRecord& run) { table.Add(run); });
+    if (error.empty())
+        error = history::ReadNewestStressRuns(store, limit,
+                                              [&stress](const history::StressRecord& run) { stress.Add(run); });
     if (!error.empty()) return Failed(error);
     Print(table.Lines(store.string()));
+    Print(stress.Lines());
     return 0;
 }
 
@@ -53,6 +68,6 @@ int List(const std::filesystem::path& store, const std::optional<long long>& lim
 int RunHistoryReport(const CommandLine& options) {
     const auto store = history::StorePathFromEnvironment();
     if (store.empty()) return Failed(history::kNoStorePlace);
-    if (options.action == ProgramAction::Compare) return Compare(store, options.json);
+    if (options.action == ProgramAction::Compare) return Compare(store, options.machinePattern, options.json);
     return List(store, options.historyLimit, options.json);
 }

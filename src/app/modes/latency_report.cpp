@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
-#include <QString>
-
 #include <atomic>
 
 #include "app/output/fixed_decimal.h"
 #include "app/cli/command_line.h"
 #include "app/latency/latency_plot_painter.h"
+#include "app/output/atomic_file.h"
 #include "app/output/console.h"
 #include "app/output/json.h"
 #include "app/output/json_document.h"
@@ -79,6 +78,13 @@ Json CurveJson(const platform::ProcessorReport& report, const std::vector<sysinf
 
 int RunLatencyReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
+    // A plot that cannot be written is said before the seconds of measuring, not after them.
+    if (!options.plotFile.empty()) {
+        if (const std::string error = CheckFileWritable(options.plotFile); !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
     const auto sizes = sysinfo::LatencyBlockSizes(report.caches.LargestBytes());
     std::atomic<bool> cancel{false};
@@ -100,9 +106,8 @@ int RunLatencyReport(const CommandLine& options) {
     if (!options.plotFile.empty()) {
         const PlotScene scene =
             LatencyPlotScene(curve, ReportedCacheMarks(report.caches), steps, sizes.back(), 720, 440);
-        QString error;
-        if (!WriteLatencyPlot(scene, QString::fromStdString(options.plotFile), error)) {
-            console.Warning("kestrovia: " + error.toStdString());
+        if (const std::string error = WriteLatencyPlot(scene, options.plotFile); !error.empty()) {
+            console.Warning("kestrovia: " + error);
             return 1;
         }
     }

@@ -8,15 +8,21 @@
 #include "app/cli/command_line.h"
 #include "app/latency/latency_plot_painter.h"
 #include "app/latency/stress_plot_scene.h"
+#include "app/output/atomic_file.h"
 #include "app/output/console.h"
 #include "app/output/stress_summary.h"
 #include "app/program/stop_signals.h"
+#include "app/results/stress_keeping.h"
+#include "history/result_store.h"
 #include "platform/affinity.h"
 #include "platform/memory_status.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Where a stress run from the command line was started, in the history.
+constexpr const char* kCommandLineSource = "command line";
 
 // What goes on standard error while the run lasts.
 class LiveLine {
@@ -98,6 +104,13 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     }
     if (testSeam) testSeam(plan);
 
+    // A plot that cannot be written is said before the run, not after it.
+    if (!request.plotFile.empty()) {
+        if (const std::string error = CheckFileWritable(request.plotFile); !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
     LiveLine live(console, plan.duration);
     const StressSummary summary =
         RunStress(plan, stop.requested, [&](const StressProgress& progress) { live.Show(progress); });
@@ -106,12 +119,16 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     // A stop from outside the process (a test's) counts as Ctrl-C.
     const int signal = summary.cutShort ? (stop.number.load() != 0 ? stop.number.load() : SIGINT) : 0;
     console.Text(request.json ? StressSummaryJson(summary, SignalName(signal)) : StressSummaryText(summary, SignalName(signal)));
+    if (!request.store.empty()) {
+        const std::string warning = KeepStressRun(request.store, summary, request.duration,
+                                                  StressVerdictText(summary), kCommandLineSource);
+        if (!warning.empty()) console.Warning("kestrovia: " + warning);
+    }
     int code = StressExitCode(summary, signal);
     if (!request.plotFile.empty()) {
-        QString error;
-        if (!WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), QString::fromStdString(request.plotFile),
-                              error)) {
-            console.Warning("kestrovia: " + error.toStdString());
+        if (const std::string error = WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
+            !error.empty()) {
+            console.Warning("kestrovia: " + error);
             if (signal == 0) code = 1;
         }
     }
@@ -119,7 +136,11 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     return code;
 }
 
-int RunStressCommand(const StressRequest& request) {
+int RunStressCommand(StressRequest request) {
     const StopSignalsToMode toTheRun(processStop.requested, processStop.number);
+    if (request.save) {
+        request.store = history::StorePathFromEnvironment();
+        if (request.store.empty()) std::fprintf(stderr, "kestrovia: the run will not be saved: %s\n", history::kNoStorePlace);
+    }
     return RunStressMode(request, {stdout, stderr, isatty(STDERR_FILENO) == 1}, processStop);
 }

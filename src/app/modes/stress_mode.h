@@ -35,5 +35,6 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
                   const std::function<void(StressPlan&)>& testSeam = {});
 
 // The same on the standard streams; a stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends the run
-// with its summary, a second one at once.
-int RunStressCommand(const StressRequest& request);
+// with its summary, a second one at once. The finished run is kept in the result history of the
+// environment unless request.save is false.
+int RunStressCommand(StressRequest request);

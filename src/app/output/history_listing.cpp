@@ -6,7 +6,9 @@
 #include "app/output/figure_text.h"
 #include "app/output/json_document.h"
 #include "app/output/printable_text.h"
+#include "app/output/stress_listing.h"
 #include "app/output/text_rows.h"
+#include "history/machine_pattern.h"
 
 namespace {
 
@@ -22,28 +24,47 @@ std::string Columns(const std::vector<std::pair<std::string, std::size_t>>& cell
     return line;
 }
 
-std::string MachineText(const history::Machine& m) {
-    return PrintableText(m.processorName) + ", " + std::to_string(m.logicalProcessors) + " logical processors, " +
-           std::to_string(m.physicalMemory >> 20) + " MiB, kernel " + PrintableText(m.kernelRelease);
-}
-
-Json MachineJson(const history::Machine& m) {
-    Json machine = Json::Object();
-    machine.Add("processor", Json::String(m.processorName));
-    machine.Add("logical processors", Json::Integer(m.logicalProcessors));
-    machine.Add("physical memory", Json::Integer(std::int64_t(m.physicalMemory)));
-    machine.Add("kernel", Json::String(m.kernelRelease));
-    return machine;
-}
-
 std::string Right(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 1, ' ') + text;
 }
 
 }  // namespace
 
+std::string MachineText(const history::Machine& m) { return PrintableText(history::MachineDescription(m)); }
+
+std::string SourceText(const std::string& source, const std::string& importedAt) {
+    return PrintableText(source) + (importedAt.empty() ? "" : " (imported)");
+}
+
+Json MachineJson(const history::Machine& m) {
+    Json machine = Json::Object();
+    machine.Add("processor", Json::String(m.processorName));
+    machine.Add("logicalProcessors", Json::Integer(m.logicalProcessors));
+    machine.Add("physicalMemoryBytes", Json::Integer(std::int64_t(m.physicalMemory)));
+    machine.Add("kernel", Json::String(m.kernelRelease));
+    return machine;
+}
+
+std::vector<std::string> AlignedTable(const std::vector<std::string>& heading,
+                                      const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> widths(heading.size(), 0);
+    const auto widen = [&widths](const std::vector<std::string>& row) {
+        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], TextWidth(row[c]));
+    };
+    widen(heading);
+    for (const auto& row : rows) widen(row);
+    const auto line = [&widths](const std::vector<std::string>& row) {
+        std::vector<std::pair<std::string, std::size_t>> cells;
+        for (std::size_t c = 0; c < row.size(); ++c) cells.emplace_back(row[c], widths[c]);
+        return Columns(cells);
+    };
+    std::vector<std::string> lines{line(heading)};
+    for (const auto& row : rows) lines.push_back(line(row));
+    return lines;
+}
+
 void HistoryTable::Add(const history::RunRecord& run) {
-    rows_.push_back({std::to_string(run.id), PrintableText(run.finishedAt), PrintableText(run.source),
+    rows_.push_back({std::to_string(run.id), PrintableText(run.finishedAt), SourceText(run.source, run.importedAt),
                      PrintableText(run.programVersion), std::to_string(run.totalScore),
                      std::to_string(run.aluScore), std::to_string(run.fpuScore),
                      std::to_string(run.mtScore) + " (" + std::to_string(run.mtInstances) + "T)",
@@ -58,19 +79,7 @@ std::vector<std::string> HistoryTable::Lines(const std::string& store) const {
     }
     const std::vector<std::string> heading{"Run", "Finished (UTC)", "From", "Version", "Total", "ALU", "FPU", "MT",
                                            "Machine"};
-    std::vector<std::size_t> widths(heading.size(), 0);
-    const auto widen = [&widths](const std::vector<std::string>& row) {
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], TextWidth(row[c]));
-    };
-    widen(heading);
-    for (const auto& row : rows_) widen(row);
-    const auto line = [&widths](const std::vector<std::string>& row) {
-        std::vector<std::pair<std::string, std::size_t>> cells;
-        for (std::size_t c = 0; c < row.size(); ++c) cells.emplace_back(row[c], widths[c]);
-        return Columns(cells);
-    };
-    lines.push_back(line(heading));
-    for (const auto& row : rows_) lines.push_back(line(row));
+    for (std::string& line : AlignedTable(heading, rows_)) lines.push_back(std::move(line));
     return lines;
 }
 
@@ -83,17 +92,18 @@ std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs, 
 Json RunJson(const history::RunRecord& run) {
     Json entry = Json::Object();
     entry.Add("run", Json::Integer(run.id));
+    entry.Add("id", run.uuid.empty() ? Json::Null() : Json::String(run.uuid));
     entry.Add("finished", Json::String(run.finishedAt));
     entry.Add("source", Json::String(run.source));
     entry.Add("version", Json::String(run.programVersion));
     entry.Add("machine", MachineJson(run.machine));
     Json& scores = entry.Add("scores", Json::Object());
-    scores.Add("ALU Score", Json::Integer(run.aluScore));
-    scores.Add("FPU Score", Json::Integer(run.fpuScore));
-    scores.Add("MT Score", Json::Integer(run.mtScore));
-    scores.Add("Total Score", Json::Integer(run.totalScore));
-    entry.Add("MT instances", Json::Integer(run.mtInstances));
-    entry.Add("core clock MHz", run.coreClockMhz ? Json::Integer(std::llround(*run.coreClockMhz)) : Json::Null());
+    scores.Add("aluScore", Json::Integer(run.aluScore));
+    scores.Add("fpuScore", Json::Integer(run.fpuScore));
+    scores.Add("mtScore", Json::Integer(run.mtScore));
+    scores.Add("totalScore", Json::Integer(run.totalScore));
+    entry.Add("mtInstances", Json::Integer(run.mtInstances));
+    entry.Add("coreClockMhz", run.coreClockMhz ? Json::Integer(std::llround(*run.coreClockMhz)) : Json::Null());
     Json& workloads = entry.Add("workloads", Json::Array());
     for (const history::WorkloadResult& w : run.workloads) {
         Json& workload = workloads.Push(Json::Object());
@@ -102,14 +112,18 @@ Json RunJson(const history::RunRecord& run) {
         workload.Add("ms", w.ms ? Json::Integer(*w.ms) : Json::Null());
         workload.Add("figure", Json::Integer(w.figure));
     }
+    entry.Add("importedAt", run.importedAt.empty() ? Json::Null() : Json::String(run.importedAt));
     return entry;
 }
 
-Json HistoryJson(std::span<const history::RunRecord> runs, const std::string& store) {
+Json HistoryJson(std::span<const history::RunRecord> runs, const std::string& store,
+                 std::span<const history::StressRecord> stressRuns) {
     Json document = JsonDocument();
     document.Add("store", Json::String(store));
     Json& list = document.Add("runs", Json::Array());
     for (const history::RunRecord& run : runs) list.Push(RunJson(run));
+    Json& stress = document.Add("stressRuns", Json::Array());
+    for (const history::StressRecord& run : stressRuns) stress.Push(StressRunJson(run));
     return document;
 }
 
@@ -127,26 +141,48 @@ void HistoryJsonWriter::Begin() {
 
 void HistoryJsonWriter::Add(const history::RunRecord& run) {
     Begin();
-    std::fputs(((runs_++ == 0 ? "\n    " : ",\n    ") + RunJson(run).Nested(2)).c_str(), out_);
+    std::fputs(((entries_++ == 0 ? "\n    " : ",\n    ") + RunJson(run).Nested(2)).c_str(), out_);
+}
+
+void HistoryJsonWriter::ListStressRuns() {
+    Begin();
+    if (stressListed_) return;
+    stressListed_ = true;
+    std::fputs(entries_ == 0 ? "],\n  \"stressRuns\": [" : "\n  ],\n  \"stressRuns\": [", out_);
+    entries_ = 0;
+}
+
+void HistoryJsonWriter::Add(const history::StressRecord& run) {
+    ListStressRuns();
+    std::fputs(((entries_++ == 0 ? "\n    " : ",\n    ") + StressRunJson(run).Nested(2)).c_str(), out_);
 }
 
 void HistoryJsonWriter::Finish() {
-    Begin();
-    std::fputs(runs_ == 0 ? "]\n}\n" : "\n  ]\n}\n", out_);
+    ListStressRuns();
+    std::fputs(entries_ == 0 ? "]\n}\n" : "\n  ]\n}\n", out_);
 }
 
-std::vector<std::string> ComparisonLines(const history::Comparison& comparison) {
+std::vector<std::string> ComparisonLines(const history::Comparison& comparison, const std::string* machines) {
     if (!comparison.last) return {"The result history holds no run to compare."};
     const history::RunRecord& last = *comparison.last;
-    const auto runs = [](int count) { return std::to_string(count) + " earlier run" + (count == 1 ? "" : "s"); };
-    std::vector<std::string> lines{
-        "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) + ") beside the median of " +
-            runs(comparison.earlierRuns) + " on this machine with " + std::to_string(last.mtInstances) +
-            " instance" + (last.mtInstances == 1 ? "" : "s") + " per multi-thread test",
-        "  " + MachineText(last.machine)};
+    const auto runs = [machines](int count) {
+        return std::to_string(count) + (machines ? " run" : " earlier run") + (count == 1 ? "" : "s");
+    };
+    const std::string where =
+        machines ? " of the machines matching '" + PrintableText(*machines) + "'" : " on this machine";
+    const std::string header = machines ? "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) +
+                                              ", this machine's last)"
+                                        : "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) + ")";
+    std::vector<std::string> lines{header + " beside the median of " + runs(comparison.earlierRuns) + where +
+                                       " with " + std::to_string(last.mtInstances) + " instance" +
+                                       (last.mtInstances == 1 ? "" : "s") + " per multi-thread test",
+                                   "  " + MachineText(last.machine)};
+    for (const history::Machine& machine : comparison.machines) lines.push_back("  against " + MachineText(machine));
     if (comparison.otherInstanceRuns > 0)
         lines.push_back("  " + runs(comparison.otherInstanceRuns) + " with another instance count left out");
-    if (comparison.earlierRuns == 0) lines.push_back("  no earlier run on this machine: nothing to compare with");
+    if (comparison.earlierRuns == 0)
+        lines.push_back(machines ? "  no run of a matching machine: nothing to compare with"
+                                 : "  no earlier run on this machine: nothing to compare with");
     std::vector<std::string> labels;
     for (const auto& row : comparison.rows) labels.push_back(PrintableText(row.row.name));
     const std::size_t width = LabelWidth(labels);
@@ -166,25 +202,30 @@ std::vector<std::string> ComparisonLines(const history::Comparison& comparison) 
     return lines;
 }
 
-Json ComparisonJson(const history::Comparison& comparison) {
+Json ComparisonJson(const history::Comparison& comparison, const std::string* machines) {
     Json document = JsonDocument();
+    if (machines) document.Add("machinePattern", Json::String(*machines));
     if (!comparison.last) {
         document.Add("last", Json::Null());
         return document;
     }
     document.Add("last", RunJson(*comparison.last));
-    document.Add("earlier runs", Json::Integer(comparison.earlierRuns));
-    document.Add("earlier runs with another instance count", Json::Integer(comparison.otherInstanceRuns));
+    if (machines) {
+        Json& matched = document.Add("machines", Json::Array());
+        for (const history::Machine& machine : comparison.machines) matched.Push(MachineJson(machine));
+    }
+    document.Add("earlierRuns", Json::Integer(comparison.earlierRuns));
+    document.Add("otherInstanceRuns", Json::Integer(comparison.otherInstanceRuns));
     Json& rows = document.Add("rows", Json::Array());
     for (const auto& row : comparison.rows) {
         Json& entry = rows.Push(Json::Object());
         entry.Add("group", Json::String(row.row.group));
         entry.Add("name", Json::String(row.row.name));
         entry.Add("last", NumberJson(row.last));
-        entry.Add("earlier median", NumberJson(row.earlierMedian));
+        entry.Add("earlierMedian", NumberJson(row.earlierMedian));
         const auto percent = row.differencePercent ? std::optional(std::nearbyint(*row.differencePercent * 100) / 100)
                                                    : std::nullopt;
-        entry.Add("difference percent", NumberJson(percent));
+        entry.Add("differencePercent", NumberJson(percent));
     }
     return document;
 }

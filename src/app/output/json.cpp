@@ -62,6 +62,32 @@ std::string Json::Nested(int depth) const {
     return out;
 }
 
+std::string Json::Line() const {
+    std::string out;
+    WriteLine(out);
+    return out;
+}
+
+void Json::WriteLine(std::string& out) const {
+    if (kind_ == Kind::Scalar) {
+        out += scalar_;
+        return;
+    }
+    const bool object = kind_ == Kind::Object;
+    out += object ? '{' : '[';
+    const std::size_t count = object ? members_.size() : items_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out += ',';
+        if (object) {
+            out += JsonQuoted(members_[i].first) + ':';
+            members_[i].second.WriteLine(out);
+        } else {
+            items_[i].WriteLine(out);
+        }
+    }
+    out += object ? '}' : ']';
+}
+
 void Json::Write(std::string& out, int depth) const {
     if (kind_ == Kind::Scalar) {
         out += scalar_;

@@ -27,11 +27,14 @@ public:
     std::string Text() const;
     // The text of this value placed `depth` levels deep in a document, without a newline after it.
     std::string Nested(int depth) const;
+    // All on one line, without blanks or a newline (one entry of a JSON lines file).
+    std::string Line() const;
 
 private:
     enum class Kind { Scalar, Object, Array };
     explicit Json(Kind kind, std::string scalar = {}) : kind_(kind), scalar_(std::move(scalar)) {}
     void Write(std::string& out, int depth) const;
+    void WriteLine(std::string& out) const;
 
     Kind kind_;
     std::string scalar_;  // the scalar's JSON text, quotes included for strings
@@ -39,9 +42,10 @@ private:
     std::vector<Json> items_;
 };
 
-// The version of the report's JSON layout, its "schema" member. Raise it whenever a member
-// changes its name, place or type.
-inline constexpr int kReportSchema = 1;
+// The version of the JSON layout of every document the program prints, its "schema" member.
+// Raise it whenever a member changes its name, place or type (and packaging/kestrovia.schema.json
+// with it).
+inline constexpr int kReportSchema = 2;
 
 // A caption by the report's one scheme, the same shape whatever it shows:
 // {"value": number or null, "unit": text or null, "text": the caption}. "5666" has no unit,

@@ -234,3 +234,5 @@ std::string StressSummaryJson(const StressSummary& summary, const std::string& s
     run.Add("verdict", Json::String(Verdict(summary)));
     return document.Text();
 }
+
+std::string StressVerdictText(const StressSummary& summary) { return Verdict(summary); }

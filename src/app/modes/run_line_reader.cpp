@@ -1,0 +1,157 @@
+#include "app/modes/run_line_reader.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <climits>
+#include <cmath>
+
+#include "app/output/json.h"
+#include "app/output/run_lines.h"
+#include "history/run_id.h"
+
+namespace {
+
+using history::ImportRefused;
+
+// No text of a run is longer in a store this program wrote; more is not a run.
+constexpr qsizetype kLongestText = 512;
+constexpr qsizetype kMostWorkloads = 256;
+
+[[noreturn]] void Refuse(const std::string& why) { throw ImportRefused(why); }
+
+QJsonValue Member(const QJsonObject& object, const char* key) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined()) Refuse(std::string("\"") + key + "\" is missing");
+    return value;
+}
+
+QJsonObject Object(const QJsonObject& object, const char* key) {
+    const QJsonValue value = Member(object, key);
+    if (!value.isObject()) Refuse(std::string("\"") + key + "\" is not an object");
+    return value.toObject();
+}
+
+std::string Text(const QJsonObject& object, const char* key) {
+    const QJsonValue value = Member(object, key);
+    if (!value.isString()) Refuse(std::string("\"") + key + "\" is not a text");
+    const QString text = value.toString();
+    if (text.size() > kLongestText) Refuse(std::string("\"") + key + "\" is too long");
+    return text.toStdString();
+}
+
+// A whole number within [low, high]: JSON numbers arrive as doubles, exact up to 2^53.
+std::int64_t Whole(const QJsonObject& object, const char* key, double low, double high) {
+    const QJsonValue value = Member(object, key);
+    const double number = value.toDouble(std::nan(""));
+    // 2^63 itself does not fit, hence the strict bound for the largest range.
+    if (!value.isDouble() || !(number >= low && number <= high) || number >= 9223372036854775808.0 ||
+        std::trunc(number) != number)
+        Refuse(std::string("\"") + key + "\" is not a whole number from " + std::to_string(std::llround(low)) +
+               " to " + std::to_string(std::llround(std::min(high, 9.2e18))));
+    return std::int64_t(number);
+}
+
+std::optional<double> OptionalNumber(const QJsonObject& object, const char* key, double low, double high) {
+    const QJsonValue value = Member(object, key);
+    if (value.isNull()) return std::nullopt;
+    const double number = value.toDouble(std::nan(""));
+    if (!value.isDouble() || !(number >= low && number <= high))
+        Refuse(std::string("\"") + key + "\" is not null or a number within its range");
+    return number;
+}
+
+constexpr double kInt32Max = INT32_MAX;
+constexpr double kInt64Max = 9223372036854775807.0;
+
+std::string RunId(const QJsonObject& run) {
+    std::string id = Text(run, "id");
+    for (char& c : id) c = char(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    if (!history::IsRunId(id)) Refuse("\"id\" is not a run id (a UUID)");
+    return id;
+}
+
+std::string Finished(const QJsonObject& run) {
+    std::string finished = Text(run, "finished");
+    if (!history::IsUtcTime(finished)) Refuse("\"finished\" is not a UTC time as 2026-12-16T08:30:00Z");
+    return finished;
+}
+
+history::Machine MachineOf(const QJsonObject& run) {
+    const QJsonObject m = Object(run, "machine");
+    return {Text(m, "processor"), int(Whole(m, "logicalProcessors", 0, kInt32Max)),
+            std::uint64_t(Whole(m, "physicalMemoryBytes", 0, kInt64Max)), Text(m, "kernel")};
+}
+
+history::RunRecord BenchmarkRun(const QJsonObject& run) {
+    history::RunRecord record;
+    record.uuid = RunId(run);
+    record.finishedAt = Finished(run);
+    record.source = Text(run, "source");
+    record.programVersion = Text(run, "version");
+    record.machine = MachineOf(run);
+    const QJsonObject scores = Object(run, "scores");
+    record.aluScore = std::int32_t(Whole(scores, "aluScore", 0, kInt32Max));
+    record.fpuScore = std::int32_t(Whole(scores, "fpuScore", 0, kInt32Max));
+    record.mtScore = std::int32_t(Whole(scores, "mtScore", 0, kInt32Max));
+    record.totalScore = std::int32_t(Whole(scores, "totalScore", 0, kInt32Max));
+    record.mtInstances = int(Whole(run, "mtInstances", 0, kInt32Max));
+    record.coreClockMhz = OptionalNumber(run, "coreClockMhz", 0, 1e6);
+    const QJsonValue workloads = Member(run, "workloads");
+    if (!workloads.isArray()) Refuse("\"workloads\" is not a list");
+    const QJsonArray list = workloads.toArray();
+    if (list.size() > kMostWorkloads) Refuse("\"workloads\" has more entries than any run");
+    for (const QJsonValue& entry : list) {
+        if (!entry.isObject()) Refuse("an entry of \"workloads\" is not an object");
+        const QJsonObject w = entry.toObject();
+        std::optional<std::int32_t> ms;
+        if (!Member(w, "ms").isNull()) ms = std::int32_t(Whole(w, "ms", 0, kInt32Max));
+        record.workloads.push_back(
+            {Text(w, "group"), Text(w, "name"), ms, std::int32_t(Whole(w, "figure", INT32_MIN, kInt32Max))});
+    }
+    return record;
+}
+
+history::StressRecord StressRun(const QJsonObject& run) {
+    history::StressRecord record;
+    record.uuid = RunId(run);
+    record.finishedAt = Finished(run);
+    record.source = Text(run, "source");
+    record.programVersion = Text(run, "version");
+    record.machine = MachineOf(run);
+    record.plannedSeconds = Whole(run, "plannedSeconds", 0, kInt64Max);
+    record.ranSeconds = OptionalNumber(run, "ranSeconds", 0, 1e12).value_or(0);
+    record.threads = int(Whole(run, "threads", 0, kInt32Max));
+    record.memoryBytes = std::uint64_t(Whole(run, "memoryBytes", 0, kInt64Max));
+    record.bytesVerified = std::uint64_t(Whole(run, "bytesVerified", 0, kInt64Max));
+    record.errors = std::uint64_t(Whole(run, "errors", 0, kInt64Max));
+    record.verdict = Text(run, "verdict");
+    record.lowestClockMhz = OptionalNumber(run, "lowestClockMhz", 0, 1e6);
+    record.highestCelsius = OptionalNumber(run, "highestCelsius", -273.15, 1e4);
+    return record;
+}
+
+}  // namespace
+
+history::ImportedRun ReadRunLine(std::string_view line) {
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray(line.data(), qsizetype(line.size())), &error);
+    if (error.error != QJsonParseError::NoError)
+        Refuse("it is not JSON (" + error.errorString().toStdString() + " at character " +
+               std::to_string(error.offset + 1) + ")");
+    if (!document.isObject()) Refuse("it is not a JSON object");
+    const QJsonObject object = document.object();
+    const std::int64_t schema = Whole(object, "schema", 1, 1e9);
+    if (schema > kReportSchema)
+        Refuse("it was written by a newer version of the program (schema " + std::to_string(schema) +
+               "; this one knows up to " + std::to_string(kReportSchema) + ")");
+    const std::string kind = Text(object, "kind");
+    const QJsonObject run = Object(object, "run");
+    if (kind == kBenchmarkKind) return BenchmarkRun(run);
+    if (kind == kStressKind) return StressRun(run);
+    Refuse("\"kind\" is neither \"benchmark\" nor \"stress\"");
+}

@@ -1,0 +1,256 @@
+#include "history/store_access.h"
+
+#include <climits>
+
+#include "history/run_id.h"
+#include "history/store_file.h"
+#include "history/store_schema.h"
+
+namespace history {
+
+namespace {
+
+int SchemaOf(Database& db) {
+    Statement version = db.Prepare("PRAGMA user_version");
+    return version.Step() ? int(version.Integer(0)) : 0;
+}
+
+bool HasTables(Database& db) {
+    Statement tables = db.Prepare("SELECT count(*) FROM sqlite_master");
+    return tables.Step() && tables.Integer(0) > 0;
+}
+
+bool HasTable(Database& db, std::string_view table) {
+    Statement found = db.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    found.Bind(1, table);
+    return found.Step() && found.Integer(0) > 0;
+}
+
+// Another program's database may carry any user_version: a store also has our tables and columns.
+bool HasColumnsOf(Database& db, int schema) {
+    if (!HasTable(db, "runs") || !HasTable(db, "workloads")) return false;
+    const Statement runs = db.Prepare("SELECT * FROM runs LIMIT 0");
+    for (const auto& column : kRunColumns) {
+        if (column.since <= schema && !runs.HasColumn(column.name)) return false;
+    }
+    const Statement workloads = db.Prepare("SELECT * FROM workloads LIMIT 0");
+    for (const auto name : kWorkloadColumns) {
+        if (!workloads.HasColumn(name)) return false;
+    }
+    if (schema >= kStressSince) {
+        if (!HasTable(db, "stress_runs")) return false;
+        const Statement stress = db.Prepare("SELECT * FROM stress_runs LIMIT 0");
+        for (const auto name : kStressColumns) {
+            if (!stress.HasColumn(name)) return false;
+        }
+    }
+    return true;
+}
+
+void CreateSchema(Database& db) {
+    db.Execute(kCreateRuns);
+    db.Execute(kCreateWorkloads);
+    db.Execute(kCreateMachineIndex);
+    db.Execute(kCreateRunIdIndex);
+    db.Execute(kCreateStressRuns);
+    db.Execute("PRAGMA user_version = " + std::to_string(kStoreSchema));
+}
+
+// Inside the caller's transaction: a step that fails leaves the store at its old version.
+void Upgrade(Database& db, int from) {
+    for (const UpgradeStep& step : kUpgrades) {
+        if (step.to <= from) continue;
+        for (const std::string_view statement : step.statements) {
+            if (!statement.empty()) db.Execute(statement);
+        }
+        db.Execute("PRAGMA user_version = " + std::to_string(step.to));
+    }
+}
+
+// Nothing of the file changes: read-only, and immutable (no lock, no log replayed) where the
+// folder cannot be written, since SQLite could not even make its lock file there.
+std::unique_ptr<Database> OpenForReading(const std::filesystem::path& file,
+                                         std::chrono::milliseconds busyTimeout) {
+    const auto mode = FolderWritable(file) ? Database::Mode::ReadOnly : Database::Mode::Immutable;
+    return std::make_unique<Database>(file, mode, busyTimeout);
+}
+
+std::string CannotRead(const std::filesystem::path& file, const std::string& cause) {
+    return "the result history in " + file.string() + " cannot be read: " + cause;
+}
+
+}  // namespace
+
+int CheckSchema(Database& db) {
+    const int schema = SchemaOf(db);
+    if (schema > kStoreSchema) {
+        throw ForeignStore("it was written by a newer version of the program (schema " +
+                           std::to_string(schema) + "; this one knows up to " + std::to_string(kStoreSchema) +
+                           ")");
+    }
+    if (schema <= 0) {
+        if (HasTables(db)) throw ForeignStore("it is not a Kestrovia result store");
+        return 0;
+    }
+    if (!HasColumnsOf(db, schema)) throw ForeignStore("it is not a Kestrovia result store");
+    return schema;
+}
+
+std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
+                       const std::string& failed, const std::function<void(Database&)>& write) {
+    const std::string leftAlone = "; the file was left as it is";
+    const FileCheck check = CheckStoreFile(file);
+    if (check.state == FileState::Refused)
+        return failed + check.reason + (check.exists ? leftAlone : std::string());
+    if (const std::string cause = PrepareStoreFile(file); !cause.empty()) return failed + cause;
+    try {
+        Database db(file, Database::Mode::ReadWrite, busyTimeout);
+        // Before anything that writes: the switch to the write-ahead log rewrites the header. One
+        // read transaction, so that a store another program is creating is seen whole or not at all.
+        db.Execute("BEGIN");
+        CheckSchema(db);
+        db.Execute("COMMIT");
+        db.Execute("PRAGMA journal_mode = WAL");
+        // IMMEDIATE takes the write lock at once, so two programs creating the store at the same
+        // moment queue behind each other instead of failing on an upgrade from a read lock.
+        db.Execute("BEGIN IMMEDIATE");
+        const int schema = CheckSchema(db);  // again: another program may have created it
+        if (schema == 0) CreateSchema(db);
+        else Upgrade(db, schema);
+        write(db);
+        db.Execute("COMMIT");  // closing without it rolls everything back
+        MakePrivate(file);
+        return {};
+    } catch (const SqliteError& error) {
+        const std::string locked = error.Code() == SQLITE_BUSY || error.Code() == SQLITE_LOCKED
+                                       ? " (another program held it for too long)"
+                                       : "";
+        return failed + error.what() + locked + leftAlone;
+    } catch (const ForeignStore& error) {
+        return failed + error.what() + leftAlone;
+    }
+}
+
+std::string ReadStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
+                      const std::function<void(Database&, int schema)>& read) {
+    if (file.empty()) return {};
+    const FileCheck check = CheckStoreFile(file);
+    if (check.state == FileState::Absent) return {};
+    if (check.state == FileState::Refused) return CannotRead(file, check.reason);
+    try {
+        const auto db = OpenForReading(file, busyTimeout);
+        const int schema = CheckSchema(*db);
+        if (schema == 0) return {};
+        // One snapshot for every query of this reader, even while another program adds runs.
+        db->Execute("BEGIN");
+        read(*db, schema);
+        db->Execute("COMMIT");
+        return {};
+    } catch (const std::runtime_error& error) {
+        return CannotRead(file, error.what());
+    }
+}
+
+void InsertRun(Database& db, RunRecord& record) {
+    if (record.uuid.empty()) record.uuid = NewRunId();
+    Statement run = db.Prepare(kInsertRun);
+    const Machine& m = record.machine;
+    run.Bind(1, record.finishedAt).Bind(2, record.programVersion).Bind(3, record.source);
+    run.Bind(4, m.processorName).Bind(5, std::int64_t(m.logicalProcessors));
+    run.Bind(6, std::int64_t(m.physicalMemory)).Bind(7, m.kernelRelease);
+    run.Bind(8, std::int64_t(record.aluScore)).Bind(9, std::int64_t(record.fpuScore));
+    run.Bind(10, std::int64_t(record.mtScore)).Bind(11, std::int64_t(record.totalScore));
+    run.Bind(12, std::int64_t(record.mtInstances)).Bind(13, record.coreClockMhz);
+    run.Bind(14, record.uuid);
+    run.BindText(15, record.importedAt.empty() ? std::nullopt : std::optional<std::string_view>(record.importedAt));
+    run.Run();
+    record.id = db.LastInsertId();
+
+    Statement workload = db.Prepare(kInsertWorkload);
+    for (std::size_t i = 0; i < record.workloads.size(); ++i) {
+        const WorkloadResult& w = record.workloads[i];
+        std::optional<std::int64_t> ms;
+        if (w.ms) ms = *w.ms;
+        workload.Bind(1, record.id).Bind(2, std::int64_t(i)).Bind(3, w.group).Bind(4, w.name);
+        workload.Bind(5, ms).Bind(6, std::int64_t(w.figure));
+        workload.Run();
+    }
+}
+
+bool RunIdStored(Database& db, std::string_view uuid) {
+    Statement stored = db.Prepare(kRunIdStored);
+    stored.Bind(1, uuid);
+    return stored.Step() && stored.Integer(0) > 0;
+}
+
+namespace {
+int ColumnIfAny(const Statement& s, std::string_view name) { return s.HasColumn(name) ? s.Column(name) : -1; }
+}  // namespace
+
+RunColumns::RunColumns(const Statement& s)
+    : id(s.Column("id")), finishedAt(s.Column("finished_at")), version(s.Column("program_version")),
+      source(s.Column("source")), processor(s.Column("processor_name")), logical(s.Column("logical_processors")),
+      memory(s.Column("physical_memory")), kernel(s.Column("kernel_release")), alu(s.Column("alu_score")),
+      fpu(s.Column("fpu_score")), mt(s.Column("mt_score")), total(s.Column("total_score")),
+      instances(s.Column("mt_instances")), clock(ColumnIfAny(s, "core_clock_mhz")), uuid(ColumnIfAny(s, "uuid")),
+      importedAt(ColumnIfAny(s, "imported_at")) {}
+
+namespace {
+std::int32_t Score(const Statement& row, int column, std::string_view what) {
+    return std::int32_t(row.Integer(column, 0, kInt32Max, what));
+}
+}  // namespace
+
+Machine MachineFromRow(const Statement& row, int processor, int logical, int memory, int kernel) {
+    return {row.Text(processor), int(row.Integer(logical, 0, kInt32Max, "number of processors")),
+            std::uint64_t(row.Integer(memory, 0, INT64_MAX, "memory size")), row.Text(kernel)};
+}
+
+RunRecord RunFromRow(const Statement& row, const RunColumns& c) {
+    RunRecord record;
+    record.id = row.Integer(c.id, 1, INT64_MAX, "run number");
+    record.finishedAt = row.Text(c.finishedAt);
+    record.programVersion = row.Text(c.version);
+    record.source = row.Text(c.source);
+    record.machine = MachineFromRow(row, c.processor, c.logical, c.memory, c.kernel);
+    record.aluScore = Score(row, c.alu, "ALU score");
+    record.fpuScore = Score(row, c.fpu, "FPU score");
+    record.mtScore = Score(row, c.mt, "MT score");
+    record.totalScore = Score(row, c.total, "total score");
+    record.mtInstances = int(row.Integer(c.instances, 0, kInt32Max, "instance count"));
+    if (c.clock >= 0) record.coreClockMhz = row.OptionalReal(c.clock);
+    if (c.uuid >= 0) record.uuid = row.Text(c.uuid);
+    if (c.importedAt >= 0) record.importedAt = row.Text(c.importedAt);
+    return record;
+}
+
+WorkloadReader::WorkloadReader(Database& db) : select_(db.Prepare(kSelectWorkloadsOf)) {}
+
+void WorkloadReader::Fill(RunRecord& record) {
+    select_.Bind(1, record.id);
+    if (!columns_) columns_.emplace(Columns{select_.Column("group_name"), select_.Column("name"),
+                                            select_.Column("ms"), select_.Column("figure")});
+    const Columns& c = *columns_;
+    while (select_.Step()) {
+        std::optional<std::int32_t> ms;
+        if (select_.OptionalInteger(c.ms)) ms = std::int32_t(select_.Integer(c.ms, 0, kInt32Max, "time"));
+        record.workloads.push_back({select_.Text(c.group), select_.Text(c.name), ms,
+                                    std::int32_t(select_.Integer(c.figure, INT32_MIN, kInt32Max, "figure"))});
+    }
+    select_.Reset();
+}
+
+void VisitRows(Database& db, Statement& runs, const std::function<void(const RunRecord&)>& each,
+               const RunFilter& keep) {
+    WorkloadReader workloads(db);
+    std::optional<RunColumns> columns;
+    while (runs.Step()) {
+        if (!columns) columns.emplace(runs);
+        RunRecord record = RunFromRow(runs, *columns);
+        if (keep && !keep(record)) continue;
+        workloads.Fill(record);
+        each(record);
+    }
+}
+
+}  // namespace history

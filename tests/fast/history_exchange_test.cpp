@@ -1,0 +1,283 @@
+// Runs that travel: ids made once and kept through the upgrade, stress runs kept beside benchmark
+// runs, imports that never store a run twice and store nothing of a refused file.
+#include <sqlite3.h>
+
+#include <set>
+#include <vector>
+
+#include "history/result_store.h"
+#include "history/run_exchange.h"
+#include "history/run_id.h"
+#include "history/sqlite_db.h"
+#include "history/store_schema.h"
+#include "history/stress_store.h"
+#include "support/history_records.h"
+
+namespace {
+
+using history_records::SampleRun;
+using namespace std::chrono_literals;
+
+history::StressRecord SampleStress(std::uint64_t errors) {
+    history::StressRecord run;
+    run.finishedAt = "2026-12-16T06:00:00Z";
+    run.programVersion = "1.0.0 build 8";
+    run.source = "command line";
+    run.machine = history_records::MachineA();
+    run.plannedSeconds = 30;
+    run.ranSeconds = 30.04;
+    run.threads = 2;
+    run.memoryBytes = 512ull << 20;
+    run.bytesVerified = 21ull << 30;
+    run.errors = errors;
+    run.verdict = errors == 0 ? "PASS" : "FAIL";
+    run.lowestClockMhz = 2950.5;
+    run.highestCelsius = std::nullopt;  // a machine without sensors
+    return run;
+}
+
+std::vector<history::RunRecord> AllRuns(const std::filesystem::path& store) {
+    const auto loaded = history::LoadRuns(store);
+    EXPECT_EQ(loaded.warning, "");
+    return loaded.runs;
+}
+
+std::vector<history::StressRecord> AllStressRuns(const std::filesystem::path& store) {
+    std::vector<history::StressRecord> runs;
+    EXPECT_EQ(history::ReadNewestStressRuns(store, std::nullopt, [&](const auto& run) { runs.push_back(run); }), "");
+    return runs;
+}
+
+int Version(const std::filesystem::path& store) {
+    history::Database db(store, history::Database::Mode::ReadOnly, 0ms);
+    history::Statement version = db.Prepare("PRAGMA user_version");
+    return version.Step() ? int(version.Integer(0)) : -1;
+}
+
+// The committed version-1 fixture, or the same brought to version 2 by the version-2 step alone.
+void PlaceOldStore(const std::filesystem::path& store, int version) {
+    std::filesystem::create_directories(store.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", store);
+    if (version == 1) return;
+    history::Database db(store, history::Database::Mode::ReadWrite, 0ms);
+    for (const std::string_view statement : history::kUpgrades[0].statements)
+        if (!statement.empty()) db.Execute(statement);
+    db.Execute("PRAGMA user_version = 2");
+}
+
+class OldStore : public ::testing::TestWithParam<int> {};
+
+TEST_P(OldStore, UpgradeKeepsEveryRunAndGivesEachAnIdOnce) {
+    TempFolder temp;
+    PlaceOldStore(temp.Store(), GetParam());
+    ASSERT_EQ(Version(temp.Store()), GetParam());
+    const auto before = AllRuns(temp.Store());
+    ASSERT_EQ(before.size(), 4u);
+    for (const auto& run : before) EXPECT_EQ(run.uuid, "") << "an old store read as it is has no ids";
+
+    history::StressRecord stress = SampleStress(0);
+    const auto saved = history::SaveStressRun(temp.Store(), stress);
+    ASSERT_TRUE(saved.saved) << saved.warning;
+    EXPECT_EQ(Version(temp.Store()), history::kStoreSchema);
+
+    const auto after = AllRuns(temp.Store());
+    ASSERT_EQ(after.size(), before.size());
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].id, before[i].id);
+        EXPECT_EQ(after[i].finishedAt, before[i].finishedAt);
+        EXPECT_EQ(after[i].machine.processorName, before[i].machine.processorName);
+        EXPECT_EQ(after[i].totalScore, before[i].totalScore);
+        EXPECT_EQ(after[i].workloads.size(), before[i].workloads.size());
+        EXPECT_TRUE(history::IsRunId(after[i].uuid)) << after[i].uuid;
+        EXPECT_EQ(after[i].uuid[14], '4') << "a version-4 UUID: " << after[i].uuid;
+        EXPECT_NE(std::string("89ab").find(after[i].uuid[19]), std::string::npos) << after[i].uuid;
+        EXPECT_EQ(after[i].importedAt, "");
+        ids.insert(after[i].uuid);
+    }
+    EXPECT_EQ(ids.size(), before.size()) << "every run its own id";
+
+    // Made once: a later save keeps them.
+    history::RunRecord another = SampleRun(140);
+    ASSERT_TRUE(history::SaveRun(temp.Store(), another).saved);
+    const auto later = AllRuns(temp.Store());
+    ASSERT_EQ(later.size(), 5u);
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(later[i].uuid, after[i].uuid);
+    EXPECT_TRUE(history::IsRunId(later[4].uuid));
+    EXPECT_EQ(ids.count(later[4].uuid), 0u);
+    EXPECT_EQ(AllStressRuns(temp.Store()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OldStore, ::testing::Values(1, 2),
+                         [](const auto& c) { return "Version" + std::to_string(c.param); });
+
+TEST(StressHistory, KeepsEveryMemberOfAStressRunNewestFirst) {
+    TempFolder temp;
+    history::StressRecord passed = SampleStress(0);
+    history::StressRecord failed = SampleStress(3);
+    failed.highestCelsius = 81.5;
+    failed.ranSeconds = 12.5;
+    failed.verdict = "INCOMPLETE";
+    ASSERT_TRUE(history::SaveStressRun(temp.Store(), passed).saved);
+    ASSERT_TRUE(history::SaveStressRun(temp.Store(), failed).saved);
+    EXPECT_TRUE(history::IsRunId(passed.uuid));
+    EXPECT_NE(passed.uuid, failed.uuid);
+
+    const auto runs = AllStressRuns(temp.Store());
+    ASSERT_EQ(runs.size(), 2u);
+    const history::StressRecord& back = runs[0];
+    EXPECT_EQ(back.id, failed.id);
+    EXPECT_EQ(back.uuid, failed.uuid);
+    EXPECT_EQ(back.finishedAt, failed.finishedAt);
+    EXPECT_EQ(back.source, "command line");
+    EXPECT_EQ(back.machine.processorName, failed.machine.processorName);
+    EXPECT_EQ(back.machine.physicalMemory, failed.machine.physicalMemory);
+    EXPECT_EQ(back.plannedSeconds, 30);
+    EXPECT_DOUBLE_EQ(back.ranSeconds, 12.5);
+    EXPECT_EQ(back.threads, 2);
+    EXPECT_EQ(back.memoryBytes, 512ull << 20);
+    EXPECT_EQ(back.bytesVerified, 21ull << 30);
+    EXPECT_EQ(back.errors, 3u);
+    EXPECT_EQ(back.verdict, "INCOMPLETE");
+    EXPECT_EQ(back.lowestClockMhz, 2950.5);
+    EXPECT_EQ(back.highestCelsius, 81.5);
+    EXPECT_FALSE(runs[1].highestCelsius.has_value());
+    EXPECT_TRUE(AllRuns(temp.Store()).empty()) << "stress runs are not benchmark runs";
+
+    // A stored number no run can have is refused, as for benchmark runs.
+    history::Database(temp.Store(), history::Database::Mode::ReadWrite, 0ms)
+        .Execute("UPDATE stress_runs SET highest_celsius = 1e300");
+    std::string error = history::ReadNewestStressRuns(temp.Store(), 1, [](const auto&) {});
+    EXPECT_NE(error.find("impossible temperature"), std::string::npos) << error;
+}
+
+// Entries handed to an import one at a time; one of them may be refused.
+history::ImportSource Entries(std::vector<history::ImportedRun> entries, std::size_t refuseAt = SIZE_MAX) {
+    return [entries = std::move(entries), refuseAt, next = std::size_t(0)](history::ImportedRun& run) mutable {
+        if (next == refuseAt) throw history::ImportRefused("line " + std::to_string(next + 1) + ": refused");
+        if (next == entries.size()) return false;
+        run = entries[next++];
+        return true;
+    };
+}
+
+TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
+    TempFolder here, there;
+    history::RunRecord local = SampleRun(100);
+    ASSERT_TRUE(history::SaveRun(here.Store(), local).saved);
+    history::RunRecord a = SampleRun(200, {"Other CPU", 8, 16ULL << 30, "6.5"});
+    history::RunRecord b = SampleRun(300, {"Other CPU", 8, 16ULL << 30, "6.5"});
+    history::StressRecord s = SampleStress(0);
+    for (auto* run : {&a, &b}) ASSERT_TRUE(history::SaveRun(there.Store(), *run).saved);
+    ASSERT_TRUE(history::SaveStressRun(there.Store(), s).saved);
+
+    std::vector<history::ImportedRun> exported;
+    ASSERT_EQ(history::ReadForExport(there.Store(), "", [&](const auto& run) { exported.emplace_back(run); },
+                                     [&](const auto& run) { exported.emplace_back(run); }),
+              "");
+    ASSERT_EQ(exported.size(), 3u);
+    // The store's own run among them, and one twice in the same file: each is stored once.
+    exported.emplace_back(local);
+    exported.emplace_back(exported[0]);
+
+    history::ImportCounts counts;
+    ASSERT_EQ(history::ImportRuns(here.Store(), Entries(exported), counts), "");
+    EXPECT_EQ(counts.added, 3);
+    EXPECT_EQ(counts.alreadyStored, 2);
+    ASSERT_EQ(history::ImportRuns(here.Store(), Entries(exported), counts), "");
+    EXPECT_EQ(counts.added, 0);
+    EXPECT_EQ(counts.alreadyStored, 5);
+
+    const auto runs = AllRuns(here.Store());
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].importedAt, "");
+    EXPECT_EQ(runs[1].uuid, a.uuid);
+    EXPECT_TRUE(history::IsUtcTime(runs[1].importedAt)) << runs[1].importedAt;
+    EXPECT_EQ(runs[2].totalScore, 300);
+    EXPECT_EQ(runs[2].workloads.size(), b.workloads.size());
+    const auto stress = AllStressRuns(here.Store());
+    ASSERT_EQ(stress.size(), 1u);
+    EXPECT_EQ(stress[0].uuid, s.uuid);
+    EXPECT_FALSE(stress[0].importedAt.empty());
+
+    // --compare stays with the runs made here; --compare --machine takes the imported ones.
+    history::Comparison own;
+    ASSERT_EQ(history::ReadComparison(here.Store(), own), "");
+    ASSERT_TRUE(own.last);
+    EXPECT_EQ(own.last->uuid, local.uuid);
+    EXPECT_EQ(own.earlierRuns, 0);
+    history::Comparison across;
+    ASSERT_EQ(history::ReadMachineComparison(here.Store(), history::MachinePattern("other cpu"), across), "");
+    ASSERT_TRUE(across.last);
+    EXPECT_EQ(across.last->uuid, local.uuid);
+    EXPECT_EQ(across.earlierRuns, 2);
+    ASSERT_EQ(across.machines.size(), 1u);
+    EXPECT_EQ(across.machines[0].processorName, "Other CPU");
+    EXPECT_EQ(across.rows.back().row.name, "Total Score");
+    EXPECT_EQ(across.rows.back().earlierMedian, 250);
+    ASSERT_TRUE(across.rows.back().differencePercent);
+    EXPECT_DOUBLE_EQ(*across.rows.back().differencePercent, -60);
+    history::Comparison none;
+    ASSERT_EQ(history::ReadMachineComparison(here.Store(), history::MachinePattern("no such"), none), "");
+    EXPECT_EQ(none.earlierRuns, 0);
+}
+
+TEST(RunImport, ARefusedEntryStoresNothingOfTheFile) {
+    TempFolder here;
+    history::RunRecord local = SampleRun(100);
+    ASSERT_TRUE(history::SaveRun(here.Store(), local).saved);
+    history::RunRecord a = SampleRun(200);
+    a.uuid = history::NewRunId();
+    history::ImportCounts counts;
+    const std::string error = history::ImportRuns(here.Store(), Entries({a, SampleStress(0)}, 2), counts);
+    EXPECT_EQ(error, "nothing was imported: line 3: refused");
+    EXPECT_EQ(counts.added, 0);
+    EXPECT_EQ(AllRuns(here.Store()).size(), 1u);
+    EXPECT_TRUE(AllStressRuns(here.Store()).empty());
+}
+
+TEST(RunExport, TakesTheRunsFinishedSinceADayOrAMoment) {
+    TempFolder temp;
+    for (const char* finished : {"2026-12-14T23:59:59Z", "2026-12-15T00:00:00Z", "2026-12-16T08:30:00Z"}) {
+        history::RunRecord run = SampleRun(100);
+        run.finishedAt = finished;
+        ASSERT_TRUE(history::SaveRun(temp.Store(), run).saved);
+    }
+    const auto count = [&](const std::string& since) {
+        int runs = 0;
+        EXPECT_EQ(history::ReadForExport(temp.Store(), since, [&](const auto&) { ++runs; }, [](const auto&) {}), "");
+        return runs;
+    };
+    EXPECT_EQ(count(""), 3);
+    EXPECT_EQ(count("2026-12-15"), 2);
+    EXPECT_EQ(count("2026-12-16T08:30:00Z"), 1);
+    EXPECT_EQ(count("2026-12-16T08:30:01Z"), 0);
+}
+
+TEST(RunExport, BringsAnOldStoreUpToDateSoThatItsIdsAreKept) {
+    TempFolder temp;
+    PlaceOldStore(temp.Store(), 1);
+    std::vector<std::string> first, second;
+    ASSERT_EQ(history::ReadForExport(temp.Store(), "", [&](const auto& r) { first.push_back(r.uuid); },
+                                     [](const auto&) {}),
+              "");
+    ASSERT_EQ(history::ReadForExport(temp.Store(), "", [&](const auto& r) { second.push_back(r.uuid); },
+                                     [](const auto&) {}),
+              "");
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(history::IsRunId(first[0]));
+}
+
+TEST(RunRecordTimes, AcceptOnlyMomentsThatExist) {
+    for (const char* good : {"2026-12-16T08:30:00Z", "2024-02-29T23:59:59Z", "2000-02-29T00:00:00Z"})
+        EXPECT_TRUE(history::IsUtcTime(good)) << good;
+    for (const char* bad : {"2026-12-16", "2026-13-01T00:00:00Z", "2023-02-29T00:00:00Z", "1900-02-29T00:00:00Z",
+                            "2026-12-16T24:00:00Z", "2026-12-16 08:30:00Z", "2026-12-16T08:30:00", "2026-12-1a",
+                            "2026-04-31T00:00:00Z", ""})
+        EXPECT_FALSE(history::IsUtcTime(bad)) << bad;
+    EXPECT_TRUE(history::IsUtcTime("2026-12-16", true));
+    EXPECT_FALSE(history::IsUtcTime("2026-12-32", true));
+}
+
+}  // namespace

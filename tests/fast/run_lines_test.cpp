@@ -1,0 +1,139 @@
+// The lines of an export read back: every member as written, and anything else refused with what
+// is wrong, never stored half-read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/modes/run_line_reader.h"
+#include "app/output/run_lines.h"
+#include "history/run_id.h"
+#include "support/history_records.h"
+
+namespace {
+
+history::RunRecord ExportedRun() {
+    history::RunRecord run = history_records::SampleRun(
+        1234, {"Evil \x1b[2J CPU \"quoted\"\n", 64, (1ULL << 40) + 4096, "6.1.0-13-amd64"});
+    run.id = 17;
+    run.uuid = history::NewRunId();
+    run.coreClockMhz = 2097.6;
+    run.importedAt = "2026-12-15T10:00:00Z";
+    return run;
+}
+
+history::StressRecord ExportedStress() {
+    history::StressRecord run;
+    run.id = 3;
+    run.uuid = history::NewRunId();
+    run.finishedAt = "2026-12-16T06:00:00Z";
+    run.programVersion = "1.0.0 build 8";
+    run.source = "window";
+    run.machine = {"Test CPU", 2, 8ULL << 30, "6.1"};
+    run.plannedSeconds = 600;
+    run.ranSeconds = 312.5;
+    run.threads = 2;
+    run.memoryBytes = 1ULL << 30;
+    run.bytesVerified = 987654321012ULL;
+    run.errors = 2;
+    run.verdict = "FAIL";
+    run.lowestClockMhz = 2950;
+    run.highestCelsius = 77.25;
+    return run;
+}
+
+TEST(RunLines, OneLineEachThatReadsBackAsWritten) {
+    const history::RunRecord run = ExportedRun();
+    const std::string line = RunLine(run);
+    ASSERT_TRUE(line.ends_with("\n"));
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line, a newline in a text escaped";
+    EXPECT_TRUE(line.starts_with("{\"schema\":")) << line;
+    EXPECT_NE(line.find("\"kind\":\"benchmark\""), std::string::npos) << line;
+
+    const auto back = std::get<history::RunRecord>(ReadRunLine(line.substr(0, line.size() - 1)));
+    EXPECT_EQ(back.uuid, run.uuid);
+    EXPECT_EQ(back.finishedAt, run.finishedAt);
+    EXPECT_EQ(back.source, run.source);
+    EXPECT_EQ(back.programVersion, run.programVersion);
+    EXPECT_EQ(back.machine.processorName, run.machine.processorName) << "texts kept as they are";
+    EXPECT_EQ(back.machine.logicalProcessors, 64);
+    EXPECT_EQ(back.machine.physicalMemory, run.machine.physicalMemory);
+    EXPECT_EQ(back.machine.kernelRelease, run.machine.kernelRelease);
+    EXPECT_EQ(back.aluScore, run.aluScore);
+    EXPECT_EQ(back.fpuScore, run.fpuScore);
+    EXPECT_EQ(back.mtScore, run.mtScore);
+    EXPECT_EQ(back.totalScore, 1234);
+    EXPECT_EQ(back.mtInstances, run.mtInstances);
+    ASSERT_TRUE(back.coreClockMhz);
+    EXPECT_NEAR(*back.coreClockMhz, 2098, 0.5) << "the clock is kept to the MHz";
+    ASSERT_EQ(back.workloads.size(), run.workloads.size());
+    for (std::size_t i = 0; i < run.workloads.size(); ++i) {
+        EXPECT_EQ(back.workloads[i].group, run.workloads[i].group);
+        EXPECT_EQ(back.workloads[i].name, run.workloads[i].name);
+        EXPECT_EQ(back.workloads[i].ms, run.workloads[i].ms);
+        EXPECT_EQ(back.workloads[i].figure, run.workloads[i].figure);
+    }
+    EXPECT_EQ(back.importedAt, "") << "the receiving store marks its own imports";
+
+    const history::StressRecord stress = ExportedStress();
+    const std::string stressLine = StressRunLine(stress);
+    const auto stressBack = std::get<history::StressRecord>(ReadRunLine(stressLine));
+    EXPECT_EQ(stressBack.uuid, stress.uuid);
+    EXPECT_EQ(stressBack.source, "window");
+    EXPECT_EQ(stressBack.plannedSeconds, 600);
+    EXPECT_DOUBLE_EQ(stressBack.ranSeconds, 312.5);
+    EXPECT_EQ(stressBack.threads, 2);
+    EXPECT_EQ(stressBack.memoryBytes, 1ULL << 30);
+    EXPECT_EQ(stressBack.bytesVerified, 987654321012ULL);
+    EXPECT_EQ(stressBack.errors, 2u);
+    EXPECT_EQ(stressBack.verdict, "FAIL");
+    EXPECT_EQ(stressBack.lowestClockMhz, 2950);
+    EXPECT_EQ(stressBack.highestCelsius, 77.25);
+}
+
+// The line of ExportedRun with one text replaced.
+std::string Changed(const std::string& from, const std::string& to, const std::string& line) {
+    const std::size_t at = line.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? line : line.substr(0, at) + to + line.substr(at + from.size());
+}
+
+TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
+    history::RunRecord run = ExportedRun();
+    run.uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const std::string line = RunLine(run);
+    struct Case {
+        std::string line;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"", "not JSON"},
+        {"{\"schema\": 1", "not JSON"},
+        {"[1, 2]", "not a JSON object"},
+        {Changed("{\"schema\":", "{\"schemata\":", line), "\"schema\" is missing"},
+        {Changed("\"schema\":", "\"schema\":99,\"old\":", line), "newer version"},
+        {Changed("\"kind\":\"benchmark\"", "\"kind\":\"latency\"", line), "\"kind\""},
+        {Changed("0f8fad5b-d9cb", "0f8fad5b-d9cx", line), "\"id\" is not a run id"},
+        {Changed("\"id\":\"0f8fad5b-d9cb-469f-a165-70867728950e\"", "\"id\":null", line), "\"id\" is not a text"},
+        {Changed("\"finished\":\"2026-12-16T05:00:00Z\"", "\"finished\":\"2026-02-30T05:00:00Z\"", line),
+         "\"finished\""},
+        {Changed("\"figure\":2468", "\"figure\":2468.5", line), "\"figure\" is not a whole number"},
+        {Changed("\"figure\":2468", "\"figure\":99999999999", line), "\"figure\" is not a whole number"},
+        {Changed("\"ms\":3000", "\"ms\":-1", line), "\"ms\""},
+        {Changed(":64,", ":1e300,", line), "not a whole number from 0"},
+        {Changed(":64,", ":\"64\",", line), "not a whole number"},
+        {Changed("\"6.1.0-13-amd64\"", "\"" + std::string(600, 'x') + "\"", line), "\"kernel\" is too long"},
+        {Changed("\"workloads\":[", "\"workloads\":[7,", line), "entry of \"workloads\""},
+        {Changed("\"version\":\"1.0.0 build 8\"", "\"version\":\"\xff\"", line), "not JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadRunLine(c.line);
+            ADD_FAILURE() << "taken: " << c.line;
+        } catch (const history::ImportRefused& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.said), std::string::npos)
+                << refused.what() << " for " << c.line;
+        }
+    }
+}
+
+}  // namespace
