@@ -46,6 +46,8 @@ install(FILES packaging/copyright ${KESTROVIA_DOCS}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrovia)
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME kestrovia)
+# The JSON Schema of every document --json prints.
+install(FILES packaging/kestrovia.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovia)
 install(FILES ${KESTROVIA_DOCS}/kestrovia.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kestrovia)
 

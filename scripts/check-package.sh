@@ -33,7 +33,8 @@ for path in usr/bin/kestrovia usr/share/applications/kestrovia.desktop \
             usr/share/icons/hicolor/scalable/apps/kestrovia.svg \
             usr/share/metainfo/org.kestrovia.kestrovia.metainfo.xml \
             usr/share/man/man1/kestrovia.1.gz usr/share/bash-completion/completions/kestrovia \
-            usr/share/doc/kestrovia/copyright usr/share/doc/kestrovia/changelog.Debian.gz; do
+            usr/share/doc/kestrovia/copyright usr/share/doc/kestrovia/changelog.Debian.gz \
+            usr/share/kestrovia/kestrovia.schema.json; do
   if [ -s "$root/$path" ]; then pass "/$path"; else fail "/$path is missing"; fi
 done
 
@@ -102,6 +103,17 @@ if [ "$(sort <<<"$offered" | tr '\n' ' ')" = "curve.png curve.svg " ]; then pass
 else fail "--plot completes: $offered"; fi
 rm -rf "$values"
 
+# The packaged schema is a valid 2020-12 schema that the packaged program's JSON fits.
+schema=$root/usr/share/kestrovia/kestrovia.schema.json
+documents=$(mktemp -d)
+"$root/usr/bin/kestrovia" --stress 1s --memory 8M --json >"$documents/stress.json" 2>/dev/null || true
+if report=$(/usr/bin/python3 tests/formats/validate_json.py "$schema" "$documents/stress.json" 2>&1); then
+  pass "the schema validates the program's --stress --json"
+else
+  fail "the packaged schema and --stress --json: $report"
+fi
+rm -rf "$documents"
+
 if [ -n "$install" ]; then
   apt_install=(apt-get install -y -qq "$deb")
   apt_remove=(apt-get remove -y -qq kestrovia)
@@ -112,6 +124,15 @@ if [ -n "$install" ]; then
   else
     fail "kestrovia --report after installing: $out"
   fi
+  documents=$(mktemp -d)
+  (cd / && kestrovia --report --json >"$documents/report.json" 2>/dev/null) || true
+  if report=$(/usr/bin/python3 tests/formats/validate_json.py /usr/share/kestrovia/kestrovia.schema.json \
+                "$documents/report.json" 2>&1); then
+    pass "installed; kestrovia --report --json fits /usr/share/kestrovia/kestrovia.schema.json"
+  else
+    fail "installed schema and --report --json: $report"
+  fi
+  rm -rf "$documents"
   DEBIAN_FRONTEND=noninteractive "${apt_remove[@]}" >/dev/null
   if command -v kestrovia >/dev/null; then fail "kestrovia still there after removal"; else pass "removed"; fi
 fi

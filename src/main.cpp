@@ -16,7 +16,10 @@
 #include "app/window/form1.h"
 #include "app/window/form2.h"
 #include "app/program/program_end.h"
+#include "app/latency/stress_window.h"
 #include "app/modes/exchange_run.h"
+#include "app/output/stress_summary.h"
+#include "app/results/stress_keeping.h"
 #include "app/modes/history_run.h"
 #include "app/modes/bandwidth_report.h"
 #include "app/modes/latency_report.h"
@@ -60,6 +63,13 @@ int RunWindow(const CommandLine& options) {
                                          ShowHistoryWarning(message);
                                      }});
     recorder.ShowEarlierRuns();
+    // The stress run window keeps its finished runs beside the benchmark runs.
+    if (options.save) {
+        SetStressRunKeeper([store = history::StorePathFromEnvironment()](const StressSummary& summary,
+                                                                          std::chrono::seconds planned) {
+            return KeepStressRun(store, summary, planned, StressVerdictText(summary), "window");
+        });
+    }
     // KESTROVIA_PAGE picks the page shown after start-up (used by scripts/screenshot.sh).
     if (const char* page = std::getenv("KESTROVIA_PAGE")) {
         QTimer::singleShot(0, Form1, [page] { ShowStartPage(*Form1, page); });

@@ -178,7 +178,31 @@ const Misused kMisused[] = {
     {"StressWithBench", {"--stress", "1s", "--bench"}, "'--stress'"},
     {"StressAndHistory", {"--history", "--stress", "1s"}, "'--stress'"},
     {"MemoryWithoutStress", {"--bench", "--memory", "1G"}, "'--stress'"},
+    // Runs that travel.
+    {"SinceWithoutExport", {"--history", "--since", "2026-12-16"}, "'--since'"},
+    {"SinceNotADate", {"--export", "a.jsonl", "--since", "16.12.2026"}, "'16.12.2026'"},
+    {"SinceNoSuchDay", {"--export", "a.jsonl", "--since", "2026-02-30"}, "'2026-02-30'"},
+    {"SinceLocalTime", {"--export", "a.jsonl", "--since", "2026-12-16T08:30:00"}, "'2026-12-16T08:30:00'"},
+    {"ExportAndImport", {"--export", "a.jsonl", "--import", "b.jsonl"}, "one at a time"},
+    {"ExportWithoutFile", {"--export"}, "'--export'"},
+    {"MachineWithoutCompare", {"--history", "--machine", "epyc"}, "'--machine'"},
+    {"MachineEmpty", {"--compare", "--machine="}, "PATTERN"},
 };
+
+TEST(CommandLineExchange, FilesDatesAndPatternsAsGiven) {
+    const CommandLine exported = Parse({"--export", "runs.jsonl", "--since", "2026-12-16"});
+    ASSERT_EQ(exported.action, ProgramAction::Export) << exported.error;
+    EXPECT_EQ(exported.exchangeFile, "runs.jsonl");
+    EXPECT_EQ(exported.since, "2026-12-16");
+    EXPECT_EQ(Parse({"--since=2026-12-16T08:30:00Z", "--export=x"}).since, "2026-12-16T08:30:00Z");
+    const CommandLine imported = Parse({"--import", "runs.jsonl"});
+    ASSERT_EQ(imported.action, ProgramAction::Import) << imported.error;
+    EXPECT_EQ(imported.exchangeFile, "runs.jsonl");
+    const CommandLine compared = Parse({"--compare", "--machine", "Xeon Gold", "--json"});
+    ASSERT_EQ(compared.action, ProgramAction::Compare) << compared.error;
+    EXPECT_EQ(compared.machinePattern, "Xeon Gold");
+    EXPECT_FALSE(Parse({"--compare"}).machinePattern);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),
                          [](const auto& c) { return std::string(c.param.name); });

@@ -19,6 +19,10 @@
 #include <memory>
 
 #include "app/latency/stress_window.h"
+#include "app/output/stress_summary.h"
+#include "app/results/stress_keeping.h"
+#include "history/stress_store.h"
+#include "support/history_records.h"
 #include "support/process_until.h"
 #include "support/qstring_print.h"
 #include "support/window_fixture.h"
@@ -61,6 +65,34 @@ TEST(StressRunWindow, RunsToItsVerdictWithTheWatchOnTheChart) {
     EXPECT_EQ(window->Timeline().front().celsius, 71.25);  // the fixture's k10temp Tctl
     EXPECT_TRUE(Child<QPushButton>(*window, "StressStart")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(*window, "StressStop")->isEnabled());
+}
+
+// The program's keeper puts each finished run into the result history; one that fails says why.
+TEST(StressRunWindow, AFinishedRunIsKeptInTheHistory) {
+    TempFolder temp;
+    SetStressRunKeeper([&temp](const StressSummary& summary, std::chrono::seconds planned) {
+        return KeepStressRun(temp.Store(), summary, planned, StressVerdictText(summary), "window");
+    });
+    const auto window = SmallRun(1);
+    Child<QPushButton>(*window, "StressStart")->click();
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
+    std::vector<history::StressRecord> kept;
+    ASSERT_EQ(history::ReadNewestStressRuns(temp.Store(), std::nullopt, [&](const auto& run) { kept.push_back(run); }),
+              "");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].source, "window");
+    EXPECT_EQ(kept[0].verdict, "PASS");
+    EXPECT_EQ(kept[0].plannedSeconds, 1);
+    EXPECT_EQ(kept[0].threads, 1);
+    EXPECT_GT(kept[0].bytesVerified, 0u);
+    EXPECT_EQ(kept[0].highestCelsius, 71.25);  // the fixture's k10temp Tctl
+
+    SetStressRunKeeper([](const StressSummary&, std::chrono::seconds) { return std::string("not saved: full"); });
+    Child<QPushButton>(*window, "StressStart")->click();
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(Child<QLabel>(*window, "StressVerdict")->text().endsWith("(not saved: full)"))
+        << Child<QLabel>(*window, "StressVerdict")->text().toStdString();
+    SetStressRunKeeper({});
 }
 
 TEST(StressRunWindow, StopByKeyboardEndsALongRunWithWhatItVerified) {

@@ -20,6 +20,11 @@
 
 namespace {
 
+StressRunKeeper& Keeper() {
+    static StressRunKeeper keeper;
+    return keeper;
+}
+
 constexpr const char* MenuText = "Stress run with watch...";
 
 // The chart: the timeline as the stress plot draws it, at the widget's size.
@@ -129,6 +134,7 @@ void StressRunWindow::Start() {
     plan.threads = unsigned(threads_->value());
     plan.bytes = std::max<std::uint64_t>(std::uint64_t(memory_->value()) << 20, StressMinimumBytes(plan.threads));
     plan.duration = std::chrono::seconds(duration_->value());
+    planned_ = std::chrono::seconds(duration_->value());
     plan.sysRoot = sysRoot_;
     // Every figure reaches the window through its event queue; what is still queued when the
     // window goes is dropped with it.
@@ -168,6 +174,10 @@ void StressRunWindow::Finish(const StressSummary& summary) {
                    .arg(summary.figures.elapsed.count(), 0, 'f', 1);
     if (summary.cutShort) verdict += ", stopped early";
     if (SummariseWatch(summary.timeline).Throttled()) verdict += ", throttled";
+    if (Keeper()) {
+        const std::string notKept = Keeper()(summary, planned_);
+        if (!notKept.empty()) verdict += " (" + QString::fromStdString(notKept) + ")";
+    }
     verdict_->setText(verdict);
     chart_->update();
     ShowState();
@@ -186,6 +196,8 @@ void StressRunWindow::closeEvent(QCloseEvent* event) {
     stopRequested_ = true;
     QWidget::closeEvent(event);
 }
+
+void SetStressRunKeeper(StressRunKeeper keeper) { Keeper() = std::move(keeper); }
 
 StressRunWindow* OpenStressRunWindow(QWidget* owner) {
     static QPointer<StressRunWindow> open;

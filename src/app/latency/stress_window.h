@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -48,11 +50,18 @@ private:
     QLabel* verdict_;
 
     std::string sysRoot_ = std::string(platform::SystemSysfs);
+    std::chrono::seconds planned_{0};  // the duration of the run started last
     std::vector<StressSecond> timeline_;  // user-interface thread only
     bool finished_ = false;
     std::atomic<bool> stopRequested_{false};
     std::thread worker_;
 };
+
+// What becomes of each finished run, called on the user-interface thread: the program keeps it in
+// the result history (tests leave it unset, or keep it in a store of their own). Returns why it was
+// not kept, "" when it was.
+using StressRunKeeper = std::function<std::string(const StressSummary& summary, std::chrono::seconds planned)>;
+void SetStressRunKeeper(StressRunKeeper keeper);
 
 // Opens the window, or raises the one already open.
 StressRunWindow* OpenStressRunWindow(QWidget* owner);
