@@ -116,7 +116,9 @@ int RunMode(CommandLine& options, DisplayPlan display, int argc, char** argv) {
             if (options.stress.plotFile.empty()) return RunStressCommand(options.stress);
             break;
         case ProgramAction::Bandwidth:
-            return RunBandwidthReport(options);
+            // A picture needs the fonts of an application, as for the stress run.
+            if (options.plotFile.empty()) return RunBandwidthReport(options);
+            break;
         case ProgramAction::Export:
             return RunExport(options);
         case ProgramAction::Import:
@@ -138,6 +140,7 @@ int RunMode(CommandLine& options, DisplayPlan display, int argc, char** argv) {
     QApplication qtApp(argc, argv);
     RemoveRuntimeDir();  // Qt looks for it while it starts, not afterwards
     if (options.action == ProgramAction::Latency) return RunLatencyReport(options);
+    if (options.action == ProgramAction::Bandwidth) return RunBandwidthReport(options);
     if (options.action == ProgramAction::Stress) return RunStressCommand(options.stress);
     if (display == DisplayPlan::WindowOrReport && FellBackToOffscreen()) {
         SayNoDisplay(display);
