@@ -55,7 +55,6 @@ int OutputFailure(const ReportConsole& console) {
 
 int RunReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
-    console.EndOnInterrupt();
     ErrorBoxesToConsole errors(console);
     ResultRecorder recorder(*Form1, {history::StorePathFromEnvironment(), "report", options.save,
                                      [&console](const std::string& warning) {
