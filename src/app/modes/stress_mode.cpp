@@ -9,6 +9,7 @@
 #include "app/latency/stress_plot_scene.h"
 #include "app/output/atomic_file.h"
 #include "app/output/console.h"
+#include "app/output/run_metrics.h"
 #include "app/output/stress_summary.h"
 #include "app/results/stress_keeping.h"
 #include "history/result_store.h"
@@ -103,9 +104,10 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
         plan.bytes = DefaultStressMemory(available, plan.threads);
     }
 
-    // A plot that cannot be written is said before the run, not after it.
-    if (!request.plotFile.empty()) {
-        if (const std::string error = CheckFileWritable(request.plotFile); !error.empty()) {
+    // A plot or metrics file that cannot be written is said before the run, not after it.
+    for (const std::string& file : {request.plotFile, request.metricsFile}) {
+        if (file.empty()) continue;
+        if (const std::string error = CheckFileWritable(file); !error.empty()) {
             console.Warning("kestrovia: " + error);
             return 1;
         }
@@ -124,6 +126,16 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     }
     if (!request.plotFile.empty()) {
         if (const std::string error = WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
+            !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
+    if (!request.metricsFile.empty()) {
+        RunMetrics metrics;
+        metrics.finishedAt = SecondsSinceEpoch();
+        metrics.stress = summary;
+        if (const std::string error = WriteFileAtomically(request.metricsFile, RunMetricsText(metrics));
             !error.empty()) {
             console.Warning("kestrovia: " + error);
             return 1;
