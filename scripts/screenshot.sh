@@ -2,7 +2,8 @@
 # Runs the program on a virtual X display under a window manager and saves a PNG of its window,
 # title bar included.
 #   scripts/screenshot.sh [--scale FACTOR] [--theme dark] [page] [output.png]
-#   page: cpuinfo (default), raminfo, about, benchmark, diagnostic
+#   page: cpuinfo (default), raminfo, about, benchmark, diagnostic, memory (the memory window
+#   over the main window, taken once it has measured: MEMORY_WAIT seconds, 90 by default)
 #   output: screenshots/<page>.png, or screenshots/<page>-<scale>x.png, screenshots/<page>-dark.png
 #   --scale: QT_SCALE_FACTOR for the program (1.5, 2, ...)
 #   --theme dark: a dark desktop theme (qt6ct's "darker" colour scheme and its style setting)
@@ -24,8 +25,8 @@ page=${1:-cpuinfo}
 suffix=${scale:+-${scale}x}${theme:+-$theme}
 out=${2:-screenshots/$page$suffix.png}
 case $page in
-  cpuinfo|raminfo|about|benchmark|diagnostic) ;;
-  *) echo "unknown page '$page' (cpuinfo, raminfo, about, benchmark, diagnostic)" >&2; exit 2 ;;
+  cpuinfo|raminfo|about|benchmark|diagnostic|memory) ;;
+  *) echo "unknown page '$page' (cpuinfo, raminfo, about, benchmark, diagnostic, memory)" >&2; exit 2 ;;
 esac
 
 scripts/install-deps.sh
@@ -49,7 +50,10 @@ cleanup() {
 trap cleanup EXIT
 
 # A screen that holds the whole window at its scale.
-screen=$(awk -v s="${scale:-1}" 'BEGIN { printf "%dx%d", 1024 * (s > 1 ? s : 1), 768 * (s > 1 ? s : 1) }')
+# The memory window beside the main window, not over it.
+width=1024
+[ "$page" = memory ] && width=1200
+screen=$(awk -v s="${scale:-1}" -v w="$width" 'BEGIN { printf "%dx%d", w * (s > 1 ? s : 1), 768 * (s > 1 ? s : 1) }')
 Xvfb "$DISPLAY" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
@@ -93,6 +97,12 @@ if [ -z "$window" ]; then
 fi
 # Activation measures the clock; give it and the repaints time to finish.
 sleep 3
+if [ "$page" = memory ]; then
+  # The memory window measures both curves on this machine before it is taken.
+  window=$(xwininfo -root -tree 2>/dev/null | grep -F '"Memory latency and bandwidth"' | awk '{print $1}' | head -n1 || true)
+  [ -n "$window" ] || { echo "the memory window did not open" >&2; exit 1; }
+  sleep "${MEMORY_WAIT:-90}"
+fi
 
 mkdir -p "$(dirname "$out")"
 import -frame -window "$window" "$out"

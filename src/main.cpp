@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             break;
         case ProgramAction::Bandwidth:
-            return outputOpen ? RunBandwidthReport(options) : OutputClosed();
+            if (!outputOpen) return OutputClosed();
+            if (options.plotFile.empty()) return RunBandwidthReport(options);
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            break;
         case ProgramAction::Export:
             return outputOpen ? RunExport(options) : OutputClosed();
         case ProgramAction::Import:
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     RemoveRuntimeDir();  // Qt looks for it while it starts, not afterwards
     if (options.action == ProgramAction::Latency) return RunLatencyReport(options);
+    if (options.action == ProgramAction::Bandwidth) return RunBandwidthReport(options);
     if (options.action == ProgramAction::Stress) return RunStressCommand(options.stress);
     if (display == DisplayPlan::WindowOrReport && FellBackToOffscreen()) {
         SayNoDisplay(display);

@@ -90,6 +90,9 @@ TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
     const CommandLine svg = Parse({"--plot=out/curve.svg", "--latency"});
     EXPECT_EQ(svg.action, ProgramAction::Latency);
     EXPECT_EQ(svg.plotFile, "out/curve.svg");
+    const CommandLine bandwidth = Parse({"--bandwidth", "--plot", "bandwidth.PNG"});
+    EXPECT_EQ(bandwidth.action, ProgramAction::Bandwidth) << bandwidth.error;
+    EXPECT_EQ(bandwidth.plotFile, "bandwidth.PNG");
 }
 
 // The file goes to the run that writes it: the report's runs or the stress run.

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "app/window/cpu_info_notes.h"
-#include "app/latency/latency_window.h"
+#include "app/latency/memory_window.h"
 #include "platform/processor_report.h"
 #include "support/window_fixture.h"
 #include "sysinfo/core_clock.h"
@@ -73,7 +73,7 @@ TEST_F(CpuInfoNotes, CoreSpeedSetsTheCounterBesideTheMeasuredClock) {
     EXPECT_TRUE(Note("Panel10").contains("dependent additions ran at")) << Note("Panel10").toStdString();
 }
 
-TEST_F(CpuInfoNotes, CpuInfoPageOffersTheLatencyCurve) {
+TEST_F(CpuInfoNotes, CpuInfoPageOffersTheMemoryWindow) {
     TTabSheet* page = Form1->TabSheet("TabSheet1");
     EXPECT_EQ(page->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_TRUE(page->toolTip().contains("Ctrl+L")) << page->toolTip().toStdString();
@@ -95,7 +95,7 @@ TEST_F(CpuInfoNotes, MenuKeyAndShiftF10OpenTheContextMenu) {
             menu->close();
         });
         Q_EMIT found->activated();
-        EXPECT_EQ(entries, QStringList{"Memory latency curve... Ctrl+L"}) << keys.toString().toStdString();
+        EXPECT_EQ(entries, QStringList{"Memory latency and bandwidth... Ctrl+L"}) << keys.toString().toStdString();
     }
     // On another page the keys open nothing.
     Form1->frame.upperPages->SetActivePage(Form1->frame.ramInfo);

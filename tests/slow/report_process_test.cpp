@@ -274,7 +274,9 @@ TEST_F(ReportProcess, LatencyPlotOnAFullDiskKeepsTheOldFile) {
 // More threads than processors would share processors and each hold two blocks of memory: the
 // run takes one per processor and says so.
 TEST_F(ReportProcess, BandwidthCurveWithOneThreadPerProcessorAtMost) {
-    const Finished run = RunProgram({"--bandwidth", "--threads", "64", "--json"});
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("bandwidth.svg");
+    const Finished run = RunProgram({"--bandwidth", "--threads", "64", "--json", "--plot", svg});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("at most one thread per processor")) << run.err.toStdString();
     const QJsonObject document = JsonOf(run);
@@ -289,6 +291,10 @@ TEST_F(ReportProcess, BandwidthCurveWithOneThreadPerProcessorAtMost) {
     const QJsonArray peaks = document.value("peakRead").toArray();
     ASSERT_FALSE(peaks.isEmpty());
     EXPECT_EQ(peaks.last().toObject().value("level").toString(), "memory");
+    // The chart: read, write and copy, each a line of its own.
+    QFile picture(svg);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll().count("<polyline"), 3);
 }
 
 }  // namespace

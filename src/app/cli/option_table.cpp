@@ -169,8 +169,8 @@ const OptionSpec kOptions[] = {
      TakeRuns},
     {"--json", {}, Argument::None, {}, kPrinting, Window, {}, "one JSON document instead of text", TakeJson},
     {"--no-save", {}, Argument::None, {}, AllModes(), Window, {},
-     "keep finished benchmark runs out of the result history (taken\n"
-     "by every mode; those that run no benchmark have nothing to keep)",
+     "keep finished benchmark and stress runs out of the result\n"
+     "history (taken by every mode; the others have nothing to keep)",
      TakeNoSave},
     {"--history", {}, Argument::None, {}, ModeBit(History), History, {},
      "list the runs in the result history, newest first", TakeNothing},
@@ -205,9 +205,11 @@ const OptionSpec kOptions[] = {
      "measure read, write and copy bandwidth by block size (a few\n"
      "seconds) and print it with the peak read figure of each level",
      TakeNothing},
-    {"--plot", {}, Argument::Required, "FILE", ModeBit(Latency) | ModeBit(Stress), Window, "--latency --stress",
-     "with --latency: also draw the curve into FILE (.png or .svg);\n"
-     "with --stress: throughput, clock and temperature over time",
+    {"--plot", {}, Argument::Required, "FILE", ModeBit(Latency) | ModeBit(Bandwidth) | ModeBit(Stress), Window,
+     "--latency --bandwidth --stress",
+     "with --latency or --bandwidth: also draw the curve into FILE\n"
+     "(.png or .svg); with --stress: throughput, clock and\n"
+     "temperature over time",
      TakePlot},
     {"--stress", {}, Argument::Required, "DURATION", ModeBit(Stress), Stress, {},
      "without the window: load every processor and the memory for\n"

@@ -13,7 +13,7 @@ void PaintLatencyPlot(QPainter& painter, const PlotScene& scene) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(0, 0, scene.width, scene.height), Qt::white);
     for (const PlotLine& line : scene.lines) {
-        QPen pen(QColor(PlotInkColor(line.ink)), line.ink == PlotInk::Cache ? 1.5 : 1.0);
+        QPen pen(QColor(PlotInkColor(line.ink)), PlotLineWidth(line.ink));
         if (line.ink == PlotInk::Cache) pen.setStyle(Qt::DashLine);
         painter.setPen(pen);
         painter.drawLine(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
@@ -25,6 +25,17 @@ void PaintLatencyPlot(QPainter& painter, const PlotScene& scene) {
         painter.drawPath(path);
         painter.setBrush(QColor(PlotInkColor(PlotInk::Curve)));
         for (const PlotPoint& p : scene.curve) painter.drawEllipse(QPointF(p.x, p.y), 2, 2);
+    }
+    for (const PlotSeries& series : scene.series) {
+        if (series.points.empty()) continue;
+        const QColor ink(PlotInkColor(series.ink));
+        QPainterPath path(QPointF(series.points.front().x, series.points.front().y));
+        for (const PlotPoint& p : series.points) path.lineTo(p.x, p.y);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ink, 2));
+        painter.drawPath(path);
+        painter.setBrush(ink);
+        for (const PlotPoint& p : series.points) painter.drawEllipse(QPointF(p.x, p.y), 2, 2);
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(PlotInkColor(PlotInk::Curve)), 1.5));

@@ -3,41 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/latency/size_axis_chart.h"
 #include "app/output/fixed_decimal.h"
 #include "sysinfo/processor_notes.h"
 
 namespace {
 
-constexpr double MarginLeft = 64, MarginRight = 24, MarginTop = 40, MarginBottom = 48;
+constexpr double MarginTop = 40, MarginBottom = 48;
 
 std::string NsText(double ns) {
     return FixedDecimal(ns, ns < 1 ? 1 : 0);
-}
-
-struct Axes {
-    double left, right, top, bottom;
-    double minLogX, maxLogX, minLogY, maxLogY;
-
-    double X(double bytes) const {
-        return left + (std::log2(bytes) - minLogX) / (maxLogX - minLogX) * (right - left);
-    }
-    double Y(double ns) const {
-        return bottom - (std::log10(ns) - minLogY) / (maxLogY - minLogY) * (bottom - top);
-    }
-};
-
-// 1, 2, 5, 10, 20, 50, ... spanning the latencies: whole decades, so the ticks read well.
-void LatencyRange(const std::vector<sysinfo::LatencyPoint>& curve, double& low, double& high) {
-    double least = 1, most = 100;
-    if (!curve.empty()) {
-        least = most = curve.front().nsPerLoad;
-        for (const auto& p : curve) {
-            least = std::min(least, p.nsPerLoad);
-            most = std::max(most, p.nsPerLoad);
-        }
-    }
-    low = std::floor(std::log10(std::max(least, 0.01)));
-    high = std::max(std::ceil(std::log10(std::max(most, 0.01))), low + 1);
 }
 
 // The curve's height at x, between the drawn points around it.
@@ -61,8 +36,21 @@ const char* PlotInkColor(PlotInk ink) {
         case PlotInk::Cache: return "#c05010";
         case PlotInk::Curve: return "#1050b0";
         case PlotInk::Step: return "#108030";
+        case PlotInk::Read: return "#1050b0";
+        case PlotInk::Write: return "#b02030";
+        case PlotInk::Copy: return "#209060";
     }
     return "#000000";
+}
+
+double PlotLineWidth(PlotInk ink) {
+    switch (ink) {
+        case PlotInk::Cache: return 1.5;
+        case PlotInk::Read:
+        case PlotInk::Write:
+        case PlotInk::Copy: return 2;
+        default: return 1;
+    }
 }
 
 std::vector<CacheMark> ReportedCacheMarks(const platform::CacheTopology& caches) {
@@ -82,68 +70,33 @@ std::string ShortSizeText(std::uint64_t bytes) {
     return std::to_string(bytes);
 }
 
+void AddLatencyChart(PlotScene& scene, const SizeAxis& x, double top, double bottom,
+                     const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<sysinfo::LatencyStep>& steps) {
+    std::vector<double> latencies;
+    for (const auto& p : curve) latencies.push_back(p.nsPerLoad);
+    const ValueAxis y = MakeValueAxis(latencies, 1, 100, top, bottom);
+    AddChartGrid(scene, x, y, NsText, "Memory latency by block size", "ns per load");
+    for (const auto& p : curve) scene.curve.push_back({x.X(static_cast<double>(p.bytes)), y.Y(p.nsPerLoad)});
+    for (const auto& s : steps) {
+        const PlotPoint at = OnCurve(scene.curve, x.X(static_cast<double>(s.bytes)));
+        scene.steps.push_back(at);
+        scene.texts.push_back({{at.x + 6, at.y + 14}, "~" + sysinfo::RoughSizeText(s.bytes), PlotText::Anchor::Start,
+                               PlotInk::Step});
+    }
+}
+
 PlotScene LatencyPlotScene(const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<CacheMark>& caches,
                            const std::vector<sysinfo::LatencyStep>& steps, std::uint64_t lastBytes, double width,
                            double height) {
     PlotScene scene;
     scene.width = width;
     scene.height = height;
-    Axes axes{MarginLeft, width - MarginRight, MarginTop, height - MarginBottom, 0, 0, 0, 0};
     const std::uint64_t first = curve.empty() ? sysinfo::LatencyFirstBlock : curve.front().bytes;
-    std::uint64_t last = std::max<std::uint64_t>(lastBytes, curve.empty() ? first * 2 : curve.back().bytes);
-    axes.minLogX = std::floor(std::log2(static_cast<double>(first)));
-    axes.maxLogX = std::max(std::ceil(std::log2(static_cast<double>(last))), axes.minLogX + 1);
-    LatencyRange(curve, axes.minLogY, axes.maxLogY);
-
-    const auto line = [&](PlotPoint a, PlotPoint b, PlotInk ink) { scene.lines.push_back({a, b, ink}); };
-    const auto text = [&](PlotPoint at, std::string s, PlotText::Anchor anchor, PlotInk ink) {
-        scene.texts.push_back({at, std::move(s), anchor, ink, false});
-    };
-
-    // Size ticks every doubling, labelled every second one.
-    for (double e = axes.minLogX; e <= axes.maxLogX; ++e) {
-        const double x = axes.X(std::exp2(e));
-        line({x, axes.top}, {x, axes.bottom}, PlotInk::Grid);
-        if (static_cast<long>(e - axes.minLogX) % 2 == 0)
-            text({x, axes.bottom + 16}, ShortSizeText(static_cast<std::uint64_t>(std::exp2(e))),
-                 PlotText::Anchor::Middle, PlotInk::Frame);
-    }
-    // Latency ticks at 1, 2 and 5 of each decade.
-    for (double d = axes.minLogY; d <= axes.maxLogY; ++d)
-        for (double m : {1.0, 2.0, 5.0}) {
-            const double ns = m * std::pow(10.0, d);
-            if (std::log10(ns) > axes.maxLogY + 1e-9) break;
-            const double y = axes.Y(ns);
-            line({axes.left, y}, {axes.right, y}, PlotInk::Grid);
-            text({axes.left - 6, y + 4}, NsText(ns), PlotText::Anchor::End, PlotInk::Frame);
-        }
-    line({axes.left, axes.top}, {axes.left, axes.bottom}, PlotInk::Frame);
-    line({axes.left, axes.bottom}, {axes.right, axes.bottom}, PlotInk::Frame);
-    text({width / 2, axes.bottom + 36}, "block size (logarithmic)", PlotText::Anchor::Middle, PlotInk::Frame);
-    scene.texts.push_back({{18, (axes.top + axes.bottom) / 2}, "ns per load", PlotText::Anchor::Middle,
-                           PlotInk::Frame, true});
-    text({axes.left, 22}, "Memory latency by block size", PlotText::Anchor::Start, PlotInk::Frame);
-
-    // What the processor reports, labelled along the top of the plot.
-    for (std::size_t i = 0; i < caches.size(); ++i) {
-        const double bytes = static_cast<double>(caches[i].bytes);
-        const double labelY = axes.top + 12 + 12 * static_cast<double>(i % 3);
-        if (std::log2(bytes) < axes.minLogX) continue;
-        if (std::log2(bytes) > axes.maxLogX) {
-            // Beyond the curve's end (a virtual machine may report its host's cache): named at the edge.
-            text({axes.right - 3, labelY}, caches[i].label + " ->", PlotText::Anchor::End, PlotInk::Cache);
-            continue;
-        }
-        const double x = axes.X(bytes);
-        line({x, axes.top}, {x, axes.bottom}, PlotInk::Cache);
-        text({x + 3, labelY}, caches[i].label, PlotText::Anchor::Start, PlotInk::Cache);
-    }
-
-    for (const auto& p : curve) scene.curve.push_back({axes.X(static_cast<double>(p.bytes)), axes.Y(p.nsPerLoad)});
-    for (const auto& s : steps) {
-        const PlotPoint at = OnCurve(scene.curve, axes.X(static_cast<double>(s.bytes)));
-        scene.steps.push_back(at);
-        text({at.x + 6, at.y + 14}, "~" + sysinfo::RoughSizeText(s.bytes), PlotText::Anchor::Start, PlotInk::Step);
-    }
+    const SizeAxis x =
+        MakeSizeAxis(first, std::max<std::uint64_t>(lastBytes, curve.empty() ? first * 2 : curve.back().bytes), width);
+    const double top = MarginTop, bottom = height - MarginBottom;
+    AddLatencyChart(scene, x, top, bottom, curve, steps);
+    AddSizeLabels(scene, x, bottom);
+    AddCacheMarks(scene, x, caches, top, bottom, true);
     return scene;
 }

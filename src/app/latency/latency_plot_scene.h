@@ -14,10 +14,12 @@ struct PlotPoint {
     double x = 0, y = 0;
 };
 
-enum class PlotInk { Frame, Grid, Cache, Curve, Step };
+enum class PlotInk { Frame, Grid, Cache, Curve, Step, Read, Write, Copy };
 
 // "#rrggbb"
 const char* PlotInkColor(PlotInk ink);
+// Of a line drawn in that ink: the caches' dashed marks and the key's strokes stand out.
+double PlotLineWidth(PlotInk ink);
 
 struct PlotLine {
     PlotPoint from, to;
@@ -32,6 +34,12 @@ struct PlotText {
     bool vertical = false;  // turned a quarter left (the latency axis title)
 };
 
+// Measured points in their own ink, joined in order and dotted like the curve.
+struct PlotSeries {
+    PlotInk ink = PlotInk::Curve;
+    std::vector<PlotPoint> points;
+};
+
 struct PlotScene {
     double width = 0, height = 0;
     std::vector<PlotLine> lines;
@@ -39,6 +47,7 @@ struct PlotScene {
     std::vector<PlotPoint> steps;  // where the curve climbs
     std::vector<PlotText> texts;
     std::vector<std::vector<PlotPoint>> traces;  // further curves, drawn as plain lines
+    std::vector<PlotSeries> series;              // further measured curves (read, write, copy)
 };
 
 struct CacheMark {
@@ -54,6 +63,13 @@ std::vector<CacheMark> ReportedCacheMarks(const platform::CacheTopology& caches)
 PlotScene LatencyPlotScene(const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<CacheMark>& caches,
                            const std::vector<sysinfo::LatencyStep>& steps, std::uint64_t lastBytes, double width,
                            double height);
+
+struct SizeAxis;
+
+// The latency chart between top and bottom over the size axis `x`: grid, frame and title, the
+// curve (logarithmic, whole decades of nanoseconds) and its steps. Caches are marked separately.
+void AddLatencyChart(PlotScene& scene, const SizeAxis& x, double top, double bottom,
+                     const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<sysinfo::LatencyStep>& steps);
 
 // "4K", "64K", "1M", "256M": the size axis's tick labels.
 std::string ShortSizeText(std::uint64_t bytes);

@@ -29,7 +29,8 @@ std::string LatencyPlotSvg(const PlotScene& scene) {
     for (const PlotLine& line : scene.lines) {
         svg += "<line x1=\"" + Num(line.from.x) + "\" y1=\"" + Num(line.from.y) + "\" x2=\"" + Num(line.to.x) +
                "\" y2=\"" + Num(line.to.y) + "\" stroke=\"" + PlotInkColor(line.ink) + "\"" +
-               (line.ink == PlotInk::Cache ? " stroke-width=\"1.5\" stroke-dasharray=\"5,3\"" : "") + "/>\n";
+               (PlotLineWidth(line.ink) != 1 ? " stroke-width=\"" + Num(PlotLineWidth(line.ink)) + "\"" : "") +
+               (line.ink == PlotInk::Cache ? " stroke-dasharray=\"5,3\"" : "") + "/>\n";
     }
     if (!scene.curve.empty()) {
         svg += "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" + std::string(PlotInkColor(PlotInk::Curve)) +
@@ -45,6 +46,15 @@ std::string LatencyPlotSvg(const PlotScene& scene) {
                "\" points=\"";
         for (const PlotPoint& p : trace) svg += Num(p.x) + "," + Num(p.y) + " ";
         svg += "\"/>\n";
+    }
+    for (const PlotSeries& series : scene.series) {
+        if (series.points.empty()) continue;
+        const std::string ink = PlotInkColor(series.ink);
+        svg += "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" + ink + "\" points=\"";
+        for (const PlotPoint& p : series.points) svg += Num(p.x) + "," + Num(p.y) + " ";
+        svg += "\"/>\n";
+        for (const PlotPoint& p : series.points)
+            svg += "<circle cx=\"" + Num(p.x) + "\" cy=\"" + Num(p.y) + "\" r=\"2\" fill=\"" + ink + "\"/>\n";
     }
     for (const PlotPoint& p : scene.steps)
         svg += "<circle cx=\"" + Num(p.x) + "\" cy=\"" + Num(p.y) + "\" r=\"5\" fill=\"none\" stroke-width=\"2\" stroke=\"" +

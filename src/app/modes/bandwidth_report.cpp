@@ -5,16 +5,19 @@
 #include <atomic>
 
 #include "app/cli/command_line.h"
+#include "app/latency/bandwidth_plot_scene.h"
+#include "app/latency/latency_plot_painter.h"
+#include "app/output/atomic_file.h"
 #include "app/output/console.h"
 #include "app/output/fixed_decimal.h"
 #include "app/output/json_document.h"
 #include "app/output/processor_section.h"
 #include "app/output/text_rows.h"
 #include "platform/affinity.h"
-#include "platform/memory_status.h"
 #include "platform/processor_report.h"
 #include "sysinfo/bandwidth_curve.h"
 #include "sysinfo/bandwidth_levels.h"
+#include "sysinfo/bandwidth_plan.h"
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/processor_notes.h"
 
@@ -34,15 +37,6 @@ unsigned ThreadsOf(const CommandLine& options, ReportConsole& console) {
         return allowed;
     }
     return options.benchThreads->count;
-}
-
-// Each thread holds two blocks of the largest size: the sizes stop where all of them together
-// would take more than half of the available memory.
-std::vector<std::uint64_t> SizesThatFit(std::vector<std::uint64_t> sizes, unsigned threads) {
-    const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
-    if (!memory.availPhysRead) return sizes;
-    while (sizes.size() > 1 && 2ull * threads * sizes.back() > memory.availPhys / 2) sizes.pop_back();
-    return sizes;
 }
 
 void PrintText(ReportConsole& console, const std::vector<sysinfo::BandwidthPoint>& curve,
@@ -98,12 +92,17 @@ Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vec
 
 int RunBandwidthReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
+    // A plot that cannot be written is said before the seconds of measuring, not after them.
+    if (!options.plotFile.empty()) {
+        if (const std::string error = CheckFileWritable(options.plotFile); !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
-    sysinfo::BandwidthOptions bandwidth;
-    bandwidth.threads = ThreadsOf(options, console);
-    const auto sizes = SizesThatFit(sysinfo::LatencyBlockSizes(report.caches.LargestBytes()), bandwidth.threads);
-    // Past the largest cache, stores that bypass it are what memset and memcpy use there too.
-    bandwidth.streamingFromBytes = std::min(report.caches.LargestBytes(), sysinfo::LatencyLastBlockCap);
+    const sysinfo::BandwidthPlan plan = sysinfo::MachineBandwidthPlan(report.caches, ThreadsOf(options, console));
+    const sysinfo::BandwidthOptions& bandwidth = plan.options;
+    const std::vector<std::uint64_t>& sizes = plan.sizes;
     std::atomic<bool> cancel{false};
     int done = 0;
     const auto curve = sysinfo::MeasureBandwidthCurve(sizes, bandwidth, cancel, [&](const sysinfo::BandwidthPoint& p) {
@@ -118,5 +117,13 @@ int RunBandwidthReport(const CommandLine& options) {
     const auto peaks = sysinfo::PeakReadByLevel(curve, report.caches);
     if (options.json) console.Text(CurveJson(curve, peaks, bandwidth.threads, bandwidth.width).Text());
     else PrintText(console, curve, peaks, bandwidth.threads, bandwidth.width);
+    if (!options.plotFile.empty()) {
+        const PlotScene scene = BandwidthPlotScene(curve, ReportedCacheMarks(report.caches), sizes.back(),
+                                                   BandwidthHowText(bandwidth), 720, 440);
+        if (const std::string error = WriteLatencyPlot(scene, options.plotFile); !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
     return 0;
 }

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "app/window/cpu_info_notes.h"
-#include "app/latency/latency_window.h"
+#include "app/latency/memory_window.h"
 #include "app/latency/stress_window.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
@@ -69,7 +69,7 @@ TForm1::TForm1() : TForm("Form1") {
     diagnostic.testIt->OnClick = [this] { Button3Click(); };
     diagnostic.stopIt->OnClick = [this] { Button5Click(); };
 
-    AttachLatencyCurveMenu(*frame.cpuInfo, *this);
+    AttachMemoryWindowMenu(*frame.cpuInfo, *this);
     AttachStressRunMenu(*frame.diagnostic, *this);
     AttachContextMenuKeys(*this, {frame.cpuInfo, frame.diagnostic});
 

@@ -1,5 +1,6 @@
 #include "app/window/start_page.h"
 
+#include "app/latency/memory_window.h"
 #include "app/window/form1.h"
 
 void ShowStartPage(TForm1& form, std::string_view page) {
@@ -18,4 +19,6 @@ void ShowStartPage(TForm1& form, std::string_view page) {
     for (const Choice& choice : choices) {
         if (choice.page == page) choice.control->SetActivePage(choice.sheet);
     }
+    // The memory window measures on this machine as it does when opened from the menu.
+    if (page == "memory") OpenMemoryWindow(&form);
 }

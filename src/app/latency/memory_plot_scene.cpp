@@ -1,0 +1,31 @@
+#include "app/latency/memory_plot_scene.h"
+
+#include <algorithm>
+
+#include "app/latency/bandwidth_plot_scene.h"
+#include "app/latency/size_axis_chart.h"
+
+namespace {
+
+// Room for the first title above the charts, for the second chart's title between them, and for
+// the size labels under the last.
+constexpr double MarginTop = 40, Gap = 44, MarginBottom = 48;
+
+}  // namespace
+
+PlotScene MemoryPlotScene(const MemoryCurves& curves, const std::vector<CacheMark>& caches, std::uint64_t firstBytes,
+                          std::uint64_t lastBytes, double width, double height) {
+    PlotScene scene;
+    scene.width = width;
+    scene.height = height;
+    const SizeAxis x = MakeSizeAxis(firstBytes, std::max(lastBytes, firstBytes * 2), width);
+    const double chart = std::max((height - MarginTop - Gap - MarginBottom) / 2, 40.0);
+    const double latencyTop = MarginTop, latencyBottom = latencyTop + chart;
+    const double bandwidthTop = latencyBottom + Gap, bandwidthBottom = bandwidthTop + chart;
+    AddLatencyChart(scene, x, latencyTop, latencyBottom, curves.latency, curves.steps);
+    AddBandwidthChart(scene, x, bandwidthTop, bandwidthBottom, curves.bandwidth, curves.bandwidthHow);
+    AddSizeLabels(scene, x, bandwidthBottom);
+    AddCacheMarks(scene, x, caches, latencyTop, latencyBottom, true);
+    AddCacheMarks(scene, x, caches, bandwidthTop, bandwidthBottom, false);
+    return scene;
+}
