@@ -28,6 +28,7 @@
 #include "app/results/result_recorder.h"
 #include "app/program/runtime_dir.h"
 #include "app/program/standard_streams.h"
+#include "app/program/stop_signals.h"
 #include "app/window/start_page.h"
 #include "app/modes/stress_mode.h"
 #include "history/result_store.h"
@@ -36,6 +37,8 @@
 #include "toolkit/look.h"
 
 namespace {
+
+bool standardOutputOpen = true;  // as the program found it
 
 // A warning about the result history, in a box that blocks nothing. It waits until the window is
 // up (a box raised behind the splash would end up hidden behind the window).
@@ -88,7 +91,7 @@ void KeepDBusFromStarting(bool report) {
 
 int Printed(const std::string& text) {
     std::fputs(text.c_str(), stdout);
-    return OutputWritten(stdout) ? 0 : 1;
+    return 0;
 }
 
 // Standard output was closed when the program started: nothing it prints can arrive.
@@ -97,53 +100,36 @@ int OutputClosed() {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const bool outputOpen = KeepStandardDescriptors();
-    CommandLine options = Parse(argc, argv);
-    DisplayPlan display = DisplayPlan::Window;
+// The mode asked for, or the window: its exit code, to which main adds the rule for standard
+// output.
+int RunMode(CommandLine& options, DisplayPlan display, int argc, char** argv) {
     switch (options.action) {
         case ProgramAction::Help:
-            return outputOpen ? Printed(UsageText()) : OutputClosed();
+            return Printed(UsageText());
         case ProgramAction::Version:
-            return outputOpen ? Printed(VersionText()) : OutputClosed();
-        case ProgramAction::Misuse: {
-            const std::string usage = UsageText();
-            std::fprintf(stderr, "kestrovia: %s\n%s\n", options.error.c_str(),
-                         usage.substr(0, usage.find('\n')).c_str());
-            return kMisuseExitCode;
-        }
+            return Printed(VersionText());
         case ProgramAction::History:
         case ProgramAction::Compare:
             return RunHistoryReport(options);
         case ProgramAction::Stress:
             // A picture needs the fonts of an application, drawn where no display is needed.
             if (options.stress.plotFile.empty()) return RunStressCommand(options.stress);
-            qputenv("QT_QPA_PLATFORM", "offscreen");
             break;
         case ProgramAction::Bandwidth:
-            if (!outputOpen) return OutputClosed();
+            // A picture needs the fonts of an application, as for the stress run.
             if (options.plotFile.empty()) return RunBandwidthReport(options);
-            qputenv("QT_QPA_PLATFORM", "offscreen");
             break;
         case ProgramAction::Export:
-            return outputOpen ? RunExport(options) : OutputClosed();
+            return RunExport(options);
         case ProgramAction::Import:
-            return outputOpen ? RunImport(options) : OutputClosed();
+            return RunImport(options);
         case ProgramAction::Latency:
         case ProgramAction::Report:
-            break;
         case ProgramAction::Window:
-            display = PlanDisplay();
-            if (display == DisplayPlan::Report) {
-                SayNoDisplay(display);
-                options.action = ProgramAction::Report;
-            }
+        case ProgramAction::Misuse:
             break;
     }
-    if (options.action == ProgramAction::Report || options.action == ProgramAction::Latency) {
-        if (!outputOpen) return OutputClosed();
+    if (options.action != ProgramAction::Window) {
         // The same window, drawn where nobody needs a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -159,7 +145,8 @@ int main(int argc, char** argv) {
     if (display == DisplayPlan::WindowOrReport && FellBackToOffscreen()) {
         SayNoDisplay(display);
         options.action = ProgramAction::Report;
-        if (!outputOpen) return OutputClosed();
+        if (!standardOutputOpen) return OutputClosed();
+        EndOnStopSignals();
     }
     TApplication application;
     Application->SetTitle(kApplicationTitle);
@@ -185,4 +172,31 @@ int main(int argc, char** argv) {
     Form1 = nullptr;
     Form2 = nullptr;
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    standardOutputOpen = KeepStandardDescriptors();
+    CommandLine options = Parse(argc, argv);
+    if (options.action == ProgramAction::Misuse) {
+        const std::string usage = UsageText();
+        std::fprintf(stderr, "kestrovia: %s\n%s\n", options.error.c_str(), usage.substr(0, usage.find('\n')).c_str());
+        return kMisuseExitCode;
+    }
+    DisplayPlan display = DisplayPlan::Window;
+    if (options.action == ProgramAction::Window) {
+        display = PlanDisplay();
+        if (display == DisplayPlan::Report) {
+            SayNoDisplay(display);
+            options.action = ProgramAction::Report;
+        }
+    }
+    // Every mode that prints: nothing is measured for an output that is gone, and a stop signal
+    // ends it as it ends the others.
+    if (options.action != ProgramAction::Window) {
+        if (!standardOutputOpen) return OutputClosed();
+        EndOnStopSignals();
+    }
+    return ExitCodeAfterOutput(RunMode(options, display, argc, argv));
 }

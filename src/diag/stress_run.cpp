@@ -1,6 +1,7 @@
 #include "diag/stress_run.h"
 
 #include <sys/mman.h>
+#include <time.h>
 
 #include <cerrno>
 #include <cstring>
@@ -53,7 +54,7 @@ public:
 
     StressProgress Progress() const {
         StressProgress progress;
-        progress.elapsed = Clock::now() - start_;
+        progress.elapsed = Elapsed();
         progress.passes = shared_.passes.load(std::memory_order_relaxed);
         progress.bytesVerified = shared_.bytesVerified.load(std::memory_order_relaxed);
         progress.errors = shared_.errors.Count();
@@ -64,10 +65,24 @@ public:
         return progress;
     }
 
-    Clock::time_point NextSecond() const { return start_ + std::chrono::seconds(timeline_.size() + 1); }
+    // The run's time: since the start, less the time the process was stopped.
+    std::chrono::duration<double> Elapsed() const { return Clock::now() - start_ - suspended_; }
+    Clock::time_point NextSecond() const { return start_ + suspended_ + std::chrono::seconds(timeline_.size() + 1); }
+    Clock::time_point Deadline() const { return start_ + suspended_ + plan_.duration; }
+    std::chrono::duration<double> Suspended() const { return std::chrono::duration<double>(suspended_); }
+
+    // Called as the controlling thread wakes, `late` after it meant to. A wake more than a second
+    // late during which the process hardly used the processor means it was stopped (SIGSTOP, a
+    // suspended job): that time is not the run's. A wake late because the threads kept the
+    // processors busy used them all along, and counts.
+    void NoteWake(Clock::duration late) {
+        const Clock::duration used = ProcessCpuTime() - cpuAtWake_;
+        cpuAtWake_ = ProcessCpuTime();
+        if (late > std::chrono::seconds(1) && used * 10 < late) suspended_ += late;
+    }
 
     void TakeSecond() {
-        const double endsAt = std::chrono::duration<double>(Clock::now() - start_).count();
+        const double endsAt = Elapsed().count();
         StressSecond second;
         second.endsAt = endsAt;
         second.seconds = endsAt - (timeline_.empty() ? 0 : timeline_.back().endsAt);
@@ -92,7 +107,7 @@ public:
     // The part of a second the run ended in: kept when it is long enough to say something, or
     // when the run was shorter than a second.
     void TakeLastPart() {
-        const double endsAt = std::chrono::duration<double>(Clock::now() - start_).count();
+        const double endsAt = Elapsed().count();
         const double last = timeline_.empty() ? 0 : timeline_.back().endsAt;
         if (timeline_.empty() || endsAt - last >= 0.1) TakeSecond();
     }
@@ -102,10 +117,19 @@ public:
 private:
     platform::ThermalReading ReadThermal() const { return platform::ReadThermal(plan_.sysRoot); }
 
+    static Clock::duration ProcessCpuTime() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(t.tv_sec) +
+                                                           std::chrono::nanoseconds(t.tv_nsec));
+    }
+
     const StressPlan& plan_;
     StressShared& shared_;
     Clock::time_point start_;
     std::optional<std::uint64_t> throttleAtStart_;
+    Clock::duration suspended_{0};
+    Clock::duration cpuAtWake_ = ProcessCpuTime();
     std::uint64_t verifiedBefore_ = 0;
     std::vector<StressSecond> timeline_;
 };
@@ -122,8 +146,7 @@ void ThreadMain(const StressRegion& region, const std::vector<unsigned>& process
 // Waits for the duration, the stop or the threads' end, watching and reporting on the way.
 bool WaitForEnd(const StressPlan& plan, const std::atomic<bool>& stopRequested,
                 const std::function<void(const StressProgress&)>& onProgress, const StressShared& shared,
-                Watch& watch, Clock::time_point start) {
-    const auto deadline = start + plan.duration;
+                Watch& watch, unsigned threads) {
     for (;;) {
         if (stopRequested.load()) return true;
         auto now = Clock::now();
@@ -131,8 +154,11 @@ bool WaitForEnd(const StressPlan& plan, const std::atomic<bool>& stopRequested,
             watch.TakeSecond();
             now = Clock::now();
         }
-        if (now >= deadline || shared.threadsDone.load() == plan.threads) return false;
-        std::this_thread::sleep_until(std::min({now + plan.progressInterval, deadline, watch.NextSecond()}));
+        if (now >= watch.Deadline() || shared.threadsDone.load() == threads) return false;
+        if (plan.endAtFirstError && shared.errors.Count() > 0) return false;
+        const auto wake = std::min({now + plan.progressInterval, watch.Deadline(), watch.NextSecond()});
+        std::this_thread::sleep_until(wake);
+        watch.NoteWake(std::max(Clock::now() - wake, Clock::duration(0)));
         if (onProgress) onProgress(watch.Progress());
     }
 }
@@ -140,6 +166,22 @@ bool WaitForEnd(const StressPlan& plan, const std::atomic<bool>& stopRequested,
 }  // namespace
 
 std::uint64_t StressMinimumBytes(unsigned threads) { return std::uint64_t(threads) * kPageBytes; }
+
+const char* StressVerdictName(StressVerdict verdict) {
+    switch (verdict) {
+        case StressVerdict::Pass: return "PASS";
+        case StressVerdict::Incomplete: return "INCOMPLETE";
+        case StressVerdict::Fail: return "FAIL";
+    }
+    return "FAIL";
+}
+
+StressVerdict StressSummary::Verdict() const {
+    if (!failure.empty() || figures.errors > 0) return StressVerdict::Fail;
+    if (cutShort) return StressVerdict::Incomplete;
+    if (figures.bytesVerified == 0) return StressVerdict::Fail;  // ran its time and verified nothing
+    return Covered() ? StressVerdict::Pass : StressVerdict::Incomplete;
+}
 
 StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopRequested,
                         const std::function<void(const StressProgress&)>& onProgress) {
@@ -164,7 +206,8 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
     StressErrorLog errors;
     summary.path = plan.path.value_or(WidestStressPath());
     StressShared shared{stop, errors, plan.fault, buffer.Start(), plan.segmentBytes, summary.path,
-                        plan.passLimit, {}, {}, {}, {1}, std::make_unique<StressThreadClock[]>(plan.threads)};
+                        plan.passLimit, {}, {}, {}, {1}, std::make_unique<StressThreadClock[]>(plan.threads),
+                        std::make_unique<std::atomic<std::uint64_t>[]>(plan.threads)};
     const std::size_t regionElements = summary.regionBytes / sizeof(std::uint64_t);
     std::vector<StressRegion> regions;
     for (unsigned t = 0; t < plan.threads; ++t) {
@@ -176,19 +219,28 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
     Watch watch(plan, shared, start);
     std::vector<std::thread> threads;
     try {
+        // Threads already running can keep this one from the processor for a long while: the
+        // deadline and a stop are looked at before each start, not only once all have started.
         for (unsigned t = 0; t < plan.threads; ++t) {
+            if (stopRequested.load() || Clock::now() >= watch.Deadline()) break;
             threads.emplace_back(ThreadMain, std::cref(regions[t]), std::cref(plan.processors),
                                  std::ref(summary.pinnedTo[t]), std::ref(shared));
         }
-        summary.cutShort = WaitForEnd(plan, stopRequested, onProgress, shared, watch, start);
+        summary.threadsStarted = unsigned(threads.size());
+        summary.cutShort = WaitForEnd(plan, stopRequested, onProgress, shared, watch, summary.threadsStarted);
     } catch (const std::exception& error) {
         summary.failure = std::string("cannot start the threads: ") + error.what();
     }
     stop.store(true);
     for (std::thread& thread : threads) thread.join();
 
+    summary.threadsStarted = unsigned(threads.size());
+    for (unsigned t = 0; t < plan.threads; ++t) {
+        summary.bytesCovered += std::min(summary.regionBytes, shared.verifiedBy[t].load());
+    }
     watch.TakeLastPart();
     summary.figures = watch.Progress();
+    summary.suspended = watch.Suspended();
     summary.firstErrors = errors.Kept();
     summary.timeline = std::move(watch).Timeline();
     return summary;

@@ -43,6 +43,8 @@ struct StressPlan {
     // passes per thread after which the run ends before its duration (0: none).
     std::optional<StressPath> path;
     std::uint64_t passLimit = 0;
+    // Test seam: the run ends as soon as an error has been found (a planted fault has been seen).
+    bool endAtFirstError = false;
     // Where the watch reads temperatures and throttle counts; tests give a fixture tree.
     std::string sysRoot = std::string(platform::SystemSysfs);
     // Called on the controlling thread with each second as the watch takes it.
@@ -59,9 +61,16 @@ struct StressProgress {
     std::optional<double> hottestCelsius;
 };
 
+// PASS: every byte of the buffer written and verified at least once, nothing failed, the run
+// lasted its duration. INCOMPLETE: nothing failed, but the run was cut short or too short to
+// cover all of its memory. FAIL: an error, or the run could not start or verified nothing.
+enum class StressVerdict { Pass, Incomplete, Fail };
+const char* StressVerdictName(StressVerdict verdict);  // "PASS", "INCOMPLETE", "FAIL"
+
 struct StressSummary {
     StressProgress figures;
     unsigned threads = 0;
+    unsigned threadsStarted = 0;  // fewer than threads when the run ended while they started
     std::vector<int> pinnedTo;  // per thread: its processor, or -1 when it was not pinned
     std::uint64_t regionBytes = 0;
     std::uint64_t bufferBytes = 0;
@@ -69,21 +78,27 @@ struct StressSummary {
     StressPath path = StressPath::Scalar;
     std::chrono::milliseconds duration{0};
     bool cutShort = false;  // a stop arrived before the duration had passed
+    // Bytes of the buffer written and verified at least once: a thread's region counts as far as
+    // its first pass got.
+    std::uint64_t bytesCovered = 0;
+    // Time the process was stopped (SIGSTOP, a suspended job): not counted in figures.elapsed,
+    // and the deadline moved on by as much.
+    std::chrono::duration<double> suspended{0};
     std::vector<StressError> firstErrors;
     // One entry a second; the last, shorter one when the run ended between two.
     std::vector<StressSecond> timeline;
     std::string failure;  // the run could not start (memory, threads); nothing was tested
 
-    bool Passed() const {
-        return failure.empty() && figures.errors == 0 && figures.bytesVerified > 0;
-    }
+    bool Covered() const { return bufferBytes > 0 && bytesCovered >= bufferBytes; }
+    StressVerdict Verdict() const;
+    bool Passed() const { return Verdict() == StressVerdict::Pass; }
 };
 
 // The smallest buffer for `threads` threads: one page each.
 std::uint64_t StressMinimumBytes(unsigned threads);
 
-// Runs on the calling thread's behalf until the plan's duration has passed or stopRequested turns
-// true; calls onProgress from the calling thread every progressInterval. Every thread has ended
+// Runs on the calling thread's behalf until the plan's duration has passed (time the process was
+// stopped not counted) or stopRequested turns true; calls onProgress from the calling thread every progressInterval. Every thread has ended
 // when it returns.
 StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopRequested,
                         const std::function<void(const StressProgress&)>& onProgress);

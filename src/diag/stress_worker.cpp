@@ -83,6 +83,7 @@ bool ReadSpan(const StressRegion& region, Span span, StressPattern pattern, Stre
             });
         if (mismatches > detailed) shared.errors.Add(mismatches - detailed);
         shared.bytesVerified.fetch_add(n * sizeof(std::uint64_t), std::memory_order_relaxed);
+        shared.verifiedBy[region.thread].fetch_add(n * sizeof(std::uint64_t), std::memory_order_relaxed);
     }
     return true;
 }

@@ -31,6 +31,7 @@ struct StressShared {
     // Raised by the watch; each thread answers between two chunks of its work.
     std::atomic<std::uint64_t> clockAsked{1};
     std::unique_ptr<StressThreadClock[]> clocks;  // one per thread
+    std::unique_ptr<std::atomic<std::uint64_t>[]> verifiedBy;  // bytes verified, per thread
 };
 
 struct StressRegion {

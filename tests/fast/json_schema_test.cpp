@@ -114,6 +114,8 @@ StressSummary StressRun() {
     summary.figures.passes = 7;
     summary.figures.bytesVerified = 2ull << 30;
     summary.bufferBytes = 16ull << 20;
+    summary.bytesCovered = summary.bufferBytes;  // every byte once: a pass
+    summary.threadsStarted = 2;
     summary.path = StressPath::Avx2;
     summary.duration = 2s;
     summary.timeline = {Second(1, {3000, 0}, 61.5, 0), Second(2, {2900, 2950}, std::nullopt, 0)};

@@ -7,11 +7,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/cli/command_line.h"
 #include "app/modes/stress_mode.h"
+#include "app/output/stress_summary.h"
+#include "platform/affinity.h"
+#include "platform/memory_status.h"
 #include "support/stream_capture.h"
 
 namespace {
@@ -64,16 +70,23 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome RunRequest(const StressRequest& request, const std::optional<StressFault>& fault = std::nullopt) {
+// The runs end after `passes` passes per thread, or at the first error, never after a time: a
+// slow build (a sanitizer's) takes longer and finds the same.
+Outcome RunRequest(const StressRequest& request, const std::optional<StressFault>& fault = std::nullopt,
+                   std::uint64_t passes = 2) {
     StreamCapture out, err;
     const StopSignal stop;
-    const int code = RunStressMode(request, {out.File(), err.File(), false}, stop, fault);
+    const int code = RunStressMode(request, {out.File(), err.File(), false}, stop, [&](StressPlan& plan) {
+        plan.fault = fault;
+        plan.passLimit = passes;
+        plan.endAtFirstError = fault.has_value();
+    });
     return {code, out.Text(), err.Text()};
 }
 
 StressRequest Request(unsigned threads, bool json = false) {
     StressRequest request;
-    request.duration = 1s;
+    request.duration = 1h;
     request.threads = {false, threads};
     request.memory = "16M";
     request.json = json;
@@ -87,14 +100,15 @@ std::string LastLine(const std::string& text) {
 
 class StressModeRun : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(StressModeRun, SummarisesAPassingSecond) {
+TEST_P(StressModeRun, SummarisesAPassingRun) {
     const unsigned threads = GetParam();
     const Outcome run = RunRequest(Request(threads));
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_EQ(LastLine(run.out), "PASS");
     EXPECT_NE(run.out.find("  threads          " + std::to_string(threads)), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("  errors           0\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" of 1 s\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" of 3600 s\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  memory covered   all 16.0 MiB, at least once\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Cut short"), std::string::npos);
     // Not a terminal and shorter than a minute: nothing on standard error.
     EXPECT_EQ(run.err, "");
@@ -113,12 +127,12 @@ TEST_P(StressModeRun, JsonForScripts) {
     EXPECT_EQ(stress["verdict"].toString(), "PASS");
     EXPECT_TRUE(stress["completed"].toBool());
     EXPECT_EQ(stress["errors"].toInteger(-1), 0);
-    EXPECT_GE(stress["bytesVerified"].toDouble(), 16.0 * (1 << 20));
+    EXPECT_EQ(stress["bytesVerified"].toDouble(), 2 * 16.0 * (1 << 20));
+    EXPECT_EQ(stress["bytesCovered"].toDouble(), 16.0 * (1 << 20));
     EXPECT_TRUE(stress["firstErrors"].toArray().isEmpty());
-    // A second's run: one entry a second, the part the run ended in kept only when it is long.
+    // One entry a second, and the part the run ended in.
     const QJsonArray timeline = stress["timeline"].toArray();
     ASSERT_GE(timeline.size(), 1);
-    ASSERT_LE(timeline.size(), 2);
     EXPECT_EQ(timeline.at(0).toObject()["clockMhz"].toArray().size(), qsizetype(threads));
 }
 
@@ -136,7 +150,7 @@ TEST(StressMode, AnInjectedFaultFailsWithItsAddress) {
               std::string::npos)
         << run.out;
 
-    const Outcome json = RunRequest(Request(2, true), StressFault{1, 0, 7, 63});
+    const Outcome json = RunRequest(Request(2, true), StressFault{1, 0, 7, 63}, 1);
     const QJsonObject stress = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()["stress"].toObject();
     EXPECT_EQ(json.code, 1);
     EXPECT_EQ(stress["verdict"].toString(), "FAIL");
@@ -152,11 +166,80 @@ TEST(StressMode, AWrongFloatingPointSumFails) {
     fault.thread = 1;
     fault.pass = 0;  // the thread's first floating-point slice
     fault.kind = StressFaultKind::WrongSum;
-    const Outcome run = RunRequest(Request(2), fault);
+    // The slice comes after a pass whenever the pass has earned it: the run goes on until it has.
+    const Outcome run = RunRequest(Request(2), fault, 1'000'000);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(LastLine(run.out), "FAIL");
     EXPECT_NE(run.out.find("  errors           1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("1. floating-point check, thread 1"), std::string::npos) << run.out;
+}
+
+// Eight threads per processor at most: more only share the processors and take long to start.
+TEST(StressMode, TooManyThreadsAreRefusedNamingTheCap) {
+    const unsigned cap = 8 * unsigned(std::max<std::size_t>(1, platform::AllowedProcessors().size()));
+    const Outcome refused = RunRequest(Request(cap + 1));
+    EXPECT_EQ(refused.code, kMisuseExitCode);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "kestrovia: --stress takes at most 8 threads per processor the process may run on: " +
+                               std::to_string(cap) + ", not " + std::to_string(cap + 1) + "\n");
+}
+
+platform::MemoryStatus Unread() {
+    platform::MemoryStatus status;
+    status.totalPhysRead = status.availPhysRead = status.totalPageFileRead = status.availPageFileRead = false;
+    return status;
+}
+
+// An empty or unreadable /proc/meminfo is said as such, with or without --memory.
+TEST(StressMode, UnreadableMemoryFiguresAreSaid) {
+    platform::SetMemoryStatusSource(&Unread);
+    StressRequest sized = Request(2);
+    StressRequest unsized = Request(2);
+    unsized.memory.reset();
+    for (const StressRequest& request : {sized, unsized}) {
+        const Outcome run = RunRequest(request);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "kestrovia: cannot size the stress run: the available memory could not be read from "
+                           "/proc/meminfo\n");
+    }
+    platform::SetMemoryStatusSource(nullptr);
+}
+
+// A run that did not write and verify every byte of its memory once is INCOMPLETE, in the text,
+// the JSON and the exit code, however much it verified.
+TEST(StressModeOutput, TooShortToCoverItsMemoryIsIncomplete) {
+    StressSummary summary;
+    summary.threads = summary.threadsStarted = 1;
+    summary.pinnedTo = {0};
+    summary.duration = 1s;
+    summary.figures.elapsed = 1s;
+    summary.bufferBytes = summary.regionBytes = 10ull << 30;
+    summary.bytesCovered = 2ull << 20;
+    summary.figures.bytesVerified = 6ull << 20;
+    const std::string text = StressSummaryText(summary, "");
+    EXPECT_NE(text.find("  memory covered   2.0 MiB of 10.0 GiB (0.0%)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Too short to cover its memory: 0.0% of it was written and verified"), std::string::npos)
+        << text;
+    EXPECT_EQ(LastLine(text), "INCOMPLETE");
+    const QJsonObject stress =
+        QJsonDocument::fromJson(QByteArray::fromStdString(StressSummaryJson(summary, ""))).object()["stress"].toObject();
+    EXPECT_EQ(stress["verdict"].toString(), "INCOMPLETE");
+    EXPECT_EQ(stress["bytesCovered"].toInteger(), 2ll << 20);
+    EXPECT_EQ(stress["memoryBytes"].toInteger(), 10ll << 30);
+    EXPECT_EQ(StressExitCode(summary, 0), kStressIncompleteExitCode);
+
+    summary.bytesCovered = summary.bufferBytes;
+    EXPECT_EQ(LastLine(StressSummaryText(summary, "")), "PASS");
+    EXPECT_EQ(StressExitCode(summary, 0), 0);
+    summary.cutShort = true;  // cut short: INCOMPLETE, and the signal's exit code
+    EXPECT_EQ(LastLine(StressSummaryText(summary, "SIGINT")), "INCOMPLETE");
+    EXPECT_EQ(StressExitCode(summary, SIGINT), 130);
+    summary.figures.errors = 1;
+    EXPECT_EQ(LastLine(StressSummaryText(summary, "SIGHUP")), "FAIL");
+    EXPECT_EQ(StressExitCode(summary, SIGHUP), 129);
+    summary.cutShort = false;
+    EXPECT_EQ(StressExitCode(summary, 0), 1);
 }
 
 TEST(StressMode, ASizeLargerThanMemoryRunsNothing) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <thread>
 #include <vector>
 
 #include "diag/stress_errors.h"
@@ -116,9 +115,11 @@ StressSummary RunPlan(const StressPlan& plan) {
 
 class StressShortRun : public ::testing::TestWithParam<unsigned> {};
 
+// Two passes, never a time: a slow build (a sanitizer's) takes longer, and finds the same.
 TEST_P(StressShortRun, VerifiesEveryRegionAndPasses) {
     const unsigned threads = GetParam();
-    const StressPlan plan = SmallPlan(threads, 500ms);
+    StressPlan plan = SmallPlan(threads, 600s);
+    plan.passLimit = 2;
     std::vector<StressProgress> seen;
     const std::atomic<bool> noStop{false};
     const StressSummary summary =
@@ -130,11 +131,12 @@ TEST_P(StressShortRun, VerifiesEveryRegionAndPasses) {
     EXPECT_EQ(summary.figures.errors, 0u);
     EXPECT_EQ(summary.regionBytes, 4ull << 20);
     EXPECT_EQ(summary.bufferBytes, threads * (4ull << 20));
-    // Every thread finished passes over its whole region.
-    EXPECT_GE(summary.figures.passes, threads);
-    EXPECT_GE(summary.figures.bytesVerified, summary.bufferBytes);
-    EXPECT_EQ(summary.figures.bytesVerified % 8, 0u);
-    EXPECT_GE(summary.figures.elapsed, 500ms);
+    EXPECT_EQ(summary.threadsStarted, threads);
+    // Every thread finished its passes over its whole region.
+    EXPECT_EQ(summary.figures.passes, 2 * threads);
+    EXPECT_EQ(summary.figures.bytesVerified, 2 * summary.bufferBytes);
+    EXPECT_EQ(summary.bytesCovered, summary.bufferBytes);
+    EXPECT_TRUE(summary.Covered());
     ASSERT_FALSE(seen.empty());
     EXPECT_LE(seen.back().bytesVerified, summary.figures.bytesVerified);
 
@@ -198,20 +200,69 @@ TEST(StressRun, AFlipInALaterSegmentIsFoundOnce) {
     EXPECT_EQ(error.found, error.expected ^ 1u);
 }
 
+// Stopped once something has been verified, whenever that is: the run ends with what it verified,
+// INCOMPLETE since nothing failed.
 TEST(StressRun, AStopFromOutsideEndsTheRunWithWhatItVerified) {
     const StressPlan plan = SmallPlan(2, 600s);
     std::atomic<bool> stop{false};
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(300ms);
-        stop = true;
+    const StressSummary summary = RunStress(plan, stop, [&](const StressProgress& progress) {
+        if (progress.bytesVerified > 0) stop = true;
     });
-    const StressSummary summary = RunStress(plan, stop, {});
-    stopper.join();
 
     EXPECT_TRUE(summary.cutShort);
     EXPECT_LT(summary.figures.elapsed, 60s);
     EXPECT_GT(summary.figures.bytesVerified, 0u);
-    EXPECT_TRUE(summary.Passed());
+    EXPECT_LE(summary.bytesCovered, summary.figures.bytesVerified);
+    EXPECT_EQ(summary.figures.errors, 0u);
+    EXPECT_EQ(summary.Verdict(), StressVerdict::Incomplete);
+    EXPECT_FALSE(summary.Passed());
+}
+
+// The deadline and a stop are looked at while the threads start: a stop already there starts none
+// (threads already running can keep the starting thread waiting for seconds each).
+TEST(StressRun, AStopWhileTheThreadsStartStartsNoMore) {
+    const StressPlan plan = SmallPlan(64, 600s);
+    const std::atomic<bool> stopped{true};
+    const StressSummary summary = RunStress(plan, stopped, {});
+    EXPECT_EQ(summary.threadsStarted, 0u);
+    EXPECT_TRUE(summary.cutShort);
+    EXPECT_EQ(summary.figures.bytesVerified, 0u);
+    EXPECT_EQ(summary.Verdict(), StressVerdict::Incomplete);  // nothing failed
+}
+
+// PASS needs every byte written and verified at least once, whatever was verified in all.
+TEST(StressVerdicts, FollowErrorsCoverageAndStops) {
+    const auto summary = [](std::uint64_t covered, std::uint64_t verified, std::uint64_t errors, bool cutShort,
+                            const char* failure) {
+        StressSummary s;
+        s.bufferBytes = 10ull << 30;
+        s.bytesCovered = covered;
+        s.figures.bytesVerified = verified;
+        s.figures.errors = errors;
+        s.cutShort = cutShort;
+        s.failure = failure;
+        return s;
+    };
+    const std::uint64_t all = 10ull << 30;
+    const struct {
+        StressSummary summary;
+        StressVerdict verdict;
+    } cases[] = {
+        {summary(all, 3 * all, 0, false, ""), StressVerdict::Pass},
+        {summary(2ull << 20, 40ull << 30, 0, false, ""), StressVerdict::Incomplete},  // 2 MiB of 10 GiB
+        {summary(all, all, 0, true, ""), StressVerdict::Incomplete},                 // cut short
+        {summary(0, 0, 0, true, ""), StressVerdict::Incomplete},                     // stopped at once
+        {summary(all, all, 1, true, ""), StressVerdict::Fail},
+        {summary(2ull << 20, 2ull << 20, 1, false, ""), StressVerdict::Fail},
+        {summary(0, 0, 0, false, ""), StressVerdict::Fail},  // its time passed and nothing was verified
+        {summary(0, 0, 0, false, "cannot start the threads"), StressVerdict::Fail},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.summary.Verdict(), c.verdict)
+            << "covered " << c.summary.bytesCovered << ", errors " << c.summary.figures.errors << ", cut short "
+            << c.summary.cutShort;
+    }
+    EXPECT_STREQ(StressVerdictName(StressVerdict::Incomplete), "INCOMPLETE");
 }
 
 TEST(StressRun, MemoryTooSmallForTheThreadsIsAFailureNotAPass) {

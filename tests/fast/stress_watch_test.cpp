@@ -145,6 +145,8 @@ StressSummary MadeUpSummary() {
     summary.duration = 14s;
     summary.figures.elapsed = 14s;
     summary.figures.bytesVerified = 1 << 20;
+    summary.threadsStarted = 2;
+    summary.bufferBytes = summary.bytesCovered = 1 << 20;
     summary.timeline = Timeline(12, 3000);
     summary.timeline[4].clockMhz = {2900, 2950};  // the lowest, at 0:05
     return summary;

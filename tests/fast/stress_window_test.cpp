@@ -105,7 +105,7 @@ TEST(StressRunWindow, StopByKeyboardEndsALongRunWithWhatItVerified) {
     PressSpace(Child<QPushButton>(*window, "StressStop"));
     ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
     const QString verdict = Child<QLabel>(*window, "StressVerdict")->text();
-    EXPECT_TRUE(verdict.startsWith("PASS")) << verdict.toStdString();
+    EXPECT_TRUE(verdict.startsWith("INCOMPLETE")) << verdict.toStdString();  // stopped: not a full pass
     EXPECT_TRUE(verdict.contains("stopped early")) << verdict.toStdString();
 }
 

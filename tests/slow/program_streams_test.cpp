@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -112,15 +113,20 @@ struct OutputCase {
     const char* said;  // on standard error
 };
 
+// A result history that holds nothing, wherever the tests run: the listing says so.
+const std::string kEmptyHistory = "XDG_DATA_HOME=/nonexistent-kestrovia-data";
+
 class OutputFailure : public ::testing::TestWithParam<OutputCase> {};
 
+// Every mode, once: whatever it found, output that could not be written is exit code 1, said once.
 TEST_P(OutputFailure, IsSaidOnStandardErrorAndEndsWithExitCodeOne) {
     const OutputCase& c = GetParam();
-    const Ended ended = RunKestrovia(c.args, c.output);
+    const Ended ended = RunKestrovia(c.args, c.output, {kEmptyHistory});
     EXPECT_EQ(ended.exitCode, 1) << ended.err;
-    EXPECT_NE(ended.err.find(std::string("kestrovia: cannot write to standard output: ") + c.said),
-              std::string::npos)
-        << ended.err;
+    const std::string line = std::string("kestrovia: cannot write to standard output: ") + c.said;
+    const std::size_t at = ended.err.find(line);
+    EXPECT_NE(at, std::string::npos) << ended.err;
+    EXPECT_EQ(ended.err.find(line, at + 1), std::string::npos) << "said twice: " << ended.err;
 }
 
 // --bench and --diag stop after the first pages instead of measuring for nobody.
@@ -133,7 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"ReportClosed", {"--report"}, Output::Closed, "it is closed"},
                       OutputCase{"BenchClosed", {"--bench"}, Output::Closed, "it is closed"},
                       OutputCase{"DiagClosed", {"--diag"}, Output::Closed, "it is closed"},
-                      OutputCase{"VersionFull", {"--version"}, Output::Full, "No space left"}),
+                      OutputCase{"VersionFull", {"--version"}, Output::Full, "No space left"},
+                      OutputCase{"VersionClosed", {"--version"}, Output::Closed, "it is closed"},
+                      OutputCase{"HelpFull", {"--help"}, Output::Full, "No space left"},
+                      OutputCase{"StressFull", {"--stress", "1s", "--threads", "1", "--memory", "16M"}, Output::Full,
+                                 "No space left"},
+                      OutputCase{"StressJsonClosed", {"--stress", "1s", "--memory", "16M", "--json"}, Output::Closed,
+                                 "it is closed"},
+                      OutputCase{"HistoryFull", {"--history"}, Output::Full, "No space left"},
+                      OutputCase{"HistoryJsonClosed", {"--history", "--json"}, Output::Closed, "it is closed"},
+                      OutputCase{"CompareFull", {"--compare"}, Output::Full, "No space left"},
+                      OutputCase{"CompareClosed", {"--compare", "--json"}, Output::Closed, "it is closed"},
+                      OutputCase{"LatencyFull", {"--latency"}, Output::Full, "No space left"},
+                      OutputCase{"LatencyClosed", {"--latency", "--json"}, Output::Closed, "it is closed"},
+                      OutputCase{"BandwidthFull", {"--bandwidth"}, Output::Full, "No space left"},
+                      OutputCase{"BandwidthClosed", {"--bandwidth"}, Output::Closed, "it is closed"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(WithoutDisplay, TheWindowGivesWayToTheReportWithOneLineOfWhy) {
@@ -165,16 +185,31 @@ TEST(Headless, ReportKeepsStandardErrorQuiet) {
     EXPECT_EQ(ended.err, "");
 }
 
-TEST(Terminal, CtrlCEndsTheProgressLineAndExitsWith130) {
+struct InterruptCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* shown;  // on the terminal once the mode is under way: then the signal comes
+    int signal;
+    const char* printed;  // on standard output before the process ended; nullptr: nothing asked
+};
+
+class Interrupted : public ::testing::TestWithParam<InterruptCase> {};
+
+// Standard error on a terminal, so that each mode draws its live line; the signal comes once the
+// line is there. Every mode clears the line, says "interrupted" and exits with 128 + the signal.
+TEST_P(Interrupted, ClearsTheLiveLineSaysSoAndExitsWithTheSignal) {
+    const InterruptCase& c = GetParam();
     int controller = -1, terminal = -1;
     ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
     int out[2];
     ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    const pid_t child = Start({"--diag", "50"}, {}, Output::Pipe, out[1], terminal);
+    const pid_t child = Start(c.args, {kEmptyHistory}, Output::Pipe, out[1], terminal);
     close(out[1]);
     close(terminal);
 
-    // Read the terminal until the diagnostic's progress line stands, then interrupt.
+    // Standard output is read as it comes, so that a long summary never fills the pipe.
+    std::string printed;
+    std::thread reader([&printed, fd = out[0]] { printed = ReadAll(fd); });
     std::string shown;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     bool interrupted = false;
@@ -183,19 +218,47 @@ TEST(Terminal, CtrlCEndsTheProgressLineAndExitsWith130) {
         if (poll(&ready, 1, 100) > 0) {
             char chunk[4096];
             const ssize_t got = read(controller, chunk, sizeof chunk);
-            if (got <= 0) break;
+            if (got <= 0) break;  // every holder of the terminal has ended
             shown.append(chunk, std::size_t(got));
         }
-        if (!interrupted && shown.find("Diagnostic pass 1 of 50") != std::string::npos) {
-            kill(child, SIGINT);
+        if (!interrupted && shown.find(c.shown) != std::string::npos) {
+            kill(child, c.signal);
             interrupted = true;
         }
     }
     close(controller);
-    ReadAll(out[0]);
+    reader.join();
     ASSERT_TRUE(interrupted) << shown;
-    EXPECT_EQ(ExitCode(child), 130);
-    EXPECT_TRUE(shown.ends_with("\r\033[Kkestrovia: interrupted\r\n")) << shown.substr(shown.size() - 80);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+    EXPECT_TRUE(shown.ends_with("\r\033[Kkestrovia: interrupted\r\n")) << shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 120));
+    if (c.printed) {
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    }
 }
+
+const InterruptCase kInterruptCases[] = {
+    {"DiagSigint", {"--diag", "50"}, "Diagnostic pass 1 of 50", SIGINT, nullptr},
+    {"LatencySigint", {"--latency"}, "] 1/", SIGINT, nullptr},
+    {"LatencySigterm", {"--latency", "--json"}, "] 1/", SIGTERM, nullptr},
+    {"LatencySighup", {"--latency"}, "] 1/", SIGHUP, nullptr},
+    {"LatencySigquit", {"--latency"}, "] 1/", SIGQUIT, nullptr},
+    {"BandwidthSigquit", {"--bandwidth"}, "] 1/", SIGQUIT, nullptr},
+    // The stress run ends with its summary, INCOMPLETE since nothing failed.
+    {"StressSigint", {"--stress", "10m", "--threads", "2", "--memory", "64M"}, " of 10:00", SIGINT,
+     "Cut short by SIGINT after "},
+    {"StressSigterm", {"--stress", "10m", "--threads", "2", "--memory", "64M"}, " of 10:00", SIGTERM,
+     "\nINCOMPLETE\n"},
+    {"StressSighup", {"--stress", "10m", "--threads", "2", "--memory", "64M"}, " of 10:00", SIGHUP,
+     "Cut short by SIGHUP after "},
+    {"StressSigquit", {"--stress", "10m", "--threads", "2", "--memory", "64M", "--json"}, " of 10:00", SIGQUIT,
+     "\"verdict\": \"INCOMPLETE\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, Interrupted, ::testing::ValuesIn(kInterruptCases),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

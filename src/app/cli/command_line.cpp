@@ -197,7 +197,9 @@ std::string UsageText() {
            "Exit code: 0 when done, 1 when the diagnostic found errors, the stress run said FAIL,\n"
            "the window reported an error, standard output could not be written or\n"
            "--history/--compare could not read the result history, 2 for a misused command line,\n"
-           "130 when interrupted.\n";
+           "3 when the stress run said INCOMPLETE (too short to write and verify all of its\n"
+           "memory once), 128 + the signal's number when a signal ended the program (130 for\n"
+           "Ctrl-C; an interrupted stress run prints its summary first, INCOMPLETE or FAIL).\n";
 }
 
 std::string VersionText() {

@@ -66,7 +66,6 @@ void WarnOfUnreadFigures(ReportConsole& console, const std::vector<PageRow>& row
 
 int RunReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
-    console.EndOnInterrupt();
     ErrorBoxesToConsole errors(console);
     ResultRecorder recorder(*Form1, {history::StorePathFromEnvironment(), "report", options.save,
                                      [&console](const std::string& warning) {

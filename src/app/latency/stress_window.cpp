@@ -167,7 +167,7 @@ void StressRunWindow::Finish(const StressSummary& summary) {
     finished_ = true;
     timeline_ = summary.timeline;
     errors_->setText(QString("Errors: %1").arg(summary.figures.errors));
-    QString verdict = summary.Passed() ? "PASS" : "FAIL";
+    QString verdict = StressVerdictName(summary.Verdict());
     if (!summary.failure.empty()) verdict += ": " + QString::fromStdString(summary.failure);
     verdict += QString(" - %1 GiB verified in %2 s")
                    .arg(double(summary.figures.bytesVerified) / double(1ull << 30), 0, 'f', 1)

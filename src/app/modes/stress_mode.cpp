@@ -1,5 +1,6 @@
 #include "app/modes/stress_mode.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "app/output/console.h"
 #include "app/output/run_metrics.h"
 #include "app/output/stress_summary.h"
+#include "app/program/stop_signals.h"
 #include "app/results/stress_keeping.h"
 #include "history/result_store.h"
 #include "platform/affinity.h"
@@ -46,63 +48,62 @@ private:
 };
 
 std::string SignalName(int number) {
-    if (number == SIGINT) return "SIGINT";
-    if (number == SIGTERM) return "SIGTERM";
-    return number != 0 ? "signal " + std::to_string(number) : "";
+    if (number == 0) return "";
+    const char* abbreviation = sigabbrev_np(number);
+    return abbreviation ? "SIG" + std::string(abbreviation) : "signal " + std::to_string(number);
 }
 
 StopSignal processStop;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-extern "C" void OnStopSignal(int number) {
-    processStop.number.store(number);
-    processStop.requested.store(true);
-}
-
-// SIGINT and SIGTERM stop the run for as long as the object lives.
-class StopSignalsCaught {
-public:
-    StopSignalsCaught() {
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previousInt_);
-        sigaction(SIGTERM, &action, &previousTerm_);
-    }
-    ~StopSignalsCaught() {
-        sigaction(SIGINT, &previousInt_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
-    }
-    StopSignalsCaught(const StopSignalsCaught&) = delete;
-    StopSignalsCaught& operator=(const StopSignalsCaught&) = delete;
-
-private:
-    struct sigaction previousInt_ {};
-    struct sigaction previousTerm_ {};
-};
+// More threads than this many per processor only share the processors: the run loads nothing more
+// and takes longer to start and to stop.
+constexpr unsigned kThreadsPerProcessor = 8;
 
 }  // namespace
 
+int StressExitCode(const StressSummary& summary, int signal) {
+    if (signal != 0) return InterruptedExitCode(signal);
+    switch (summary.Verdict()) {
+        case StressVerdict::Pass: return 0;
+        case StressVerdict::Incomplete: return kStressIncompleteExitCode;
+        case StressVerdict::Fail: return 1;
+    }
+    return 1;
+}
+
 int RunStressMode(const StressRequest& request, const StressStreams& streams, const StopSignal& stop,
-                  const std::optional<StressFault>& fault) {
+                  const std::function<void(StressPlan&)>& testSeam) {
     ReportConsole console(streams.out, streams.err, streams.terminal);
     StressPlan plan;
     plan.processors = platform::AllowedProcessors();
-    plan.threads = ResolveThreadCount(request.threads, unsigned(plan.processors.size()));
+    const unsigned allowed = std::max(1u, unsigned(plan.processors.size()));
+    plan.threads = ResolveThreadCount(request.threads, allowed);
+    if (plan.threads > kThreadsPerProcessor * allowed) {
+        console.Warning("kestrovia: --stress takes at most " + std::to_string(kThreadsPerProcessor) +
+                        " threads per processor the process may run on: " +
+                        std::to_string(kThreadsPerProcessor * allowed) + ", not " + std::to_string(plan.threads));
+        return kMisuseExitCode;
+    }
     plan.duration = request.duration;
-    plan.fault = fault;
 
-    const std::uint64_t available = platform::GlobalMemoryStatus().availPhys;
+    const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
+    if (!memory.availPhysRead) {
+        console.Warning("kestrovia: cannot size the stress run: the available memory could not be read "
+                        "from /proc/meminfo");
+        return 1;
+    }
     if (request.memory) {
-        const auto bytes = ParseStressMemory(*request.memory, available, StressMinimumBytes(plan.threads));
+        const auto bytes = ParseStressMemory(*request.memory, memory.availPhys, StressMinimumBytes(plan.threads));
         if (!bytes.value) {
             console.Warning("kestrovia: " + bytes.error);
             return kMisuseExitCode;
         }
         plan.bytes = *bytes.value;
     } else {
-        plan.bytes = DefaultStressMemory(available, plan.threads);
+        plan.bytes = DefaultStressMemory(memory.availPhys, plan.threads);
     }
+    if (testSeam) testSeam(plan);
 
     // A plot or metrics file that cannot be written is said before the run, not after it.
     for (const std::string& file : {request.plotFile, request.metricsFile}) {
@@ -117,18 +118,20 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
         RunStress(plan, stop.requested, [&](const StressProgress& progress) { live.Show(progress); });
     console.EndProgress();
 
-    const std::string signal = summary.cutShort ? SignalName(stop.number.load()) : "";
-    console.Text(request.json ? StressSummaryJson(summary, signal) : StressSummaryText(summary, signal));
+    // A stop from outside the process (a test's) counts as Ctrl-C.
+    const int signal = summary.cutShort ? (stop.number.load() != 0 ? stop.number.load() : SIGINT) : 0;
+    console.Text(request.json ? StressSummaryJson(summary, SignalName(signal)) : StressSummaryText(summary, SignalName(signal)));
     if (!request.store.empty()) {
         const std::string warning = KeepStressRun(request.store, summary, request.duration,
                                                   StressVerdictText(summary), kCommandLineSource);
         if (!warning.empty()) console.Warning("kestrovia: " + warning);
     }
+    int code = StressExitCode(summary, signal);
     if (!request.plotFile.empty()) {
         if (const std::string error = WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
             !error.empty()) {
             console.Warning("kestrovia: " + error);
-            return 1;
+            if (signal == 0) code = 1;
         }
     }
     if (!request.metricsFile.empty()) {
@@ -138,14 +141,15 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
         if (const std::string error = WriteFileAtomically(request.metricsFile, RunMetricsText(metrics));
             !error.empty()) {
             console.Warning("kestrovia: " + error);
-            return 1;
+            if (signal == 0) code = 1;
         }
     }
-    return summary.Passed() ? 0 : 1;
+    if (signal != 0) SayInterrupted();
+    return code;
 }
 
 int RunStressCommand(StressRequest request) {
-    const StopSignalsCaught caught;
+    const StopSignalsToMode toTheRun(processStop.requested, processStop.number);
     if (request.save) {
         request.store = history::StorePathFromEnvironment();
         if (request.store.empty()) std::fprintf(stderr, "kestrovia: the run will not be saved: %s\n", history::kNoStorePlace);

@@ -1,39 +1,16 @@
 #include "app/output/console.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "app/output/text_rows.h"
+#include "app/program/standard_streams.h"
+#include "app/program/stop_signals.h"
 
 namespace {
 
 constexpr char kClearLine[] = "\r\033[K";  // carriage return, erase to the end of the line
-
-// The descriptor on which a progress line stands, -1 for none: all a signal handler may look at.
-std::atomic<int> standingOn{-1};
-
-void WriteAll(int fd, const char* text, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, text, size);
-        if (written <= 0) return;
-        text += written;
-        size -= std::size_t(written);
-    }
-}
-
-extern "C" void OnInterrupt(int signal) {
-    const int fd = standingOn.load();
-    if (fd >= 0) WriteAll(fd, kClearLine, sizeof kClearLine - 1);
-    WriteAll(STDERR_FILENO, program_invocation_short_name, std::strlen(program_invocation_short_name));
-    constexpr char said[] = ": interrupted\n";
-    WriteAll(STDERR_FILENO, said, sizeof said - 1);
-    _exit(128 + signal);
-}
 
 }  // namespace
 
@@ -54,7 +31,12 @@ void ReportConsole::Write(std::FILE* stream, std::string_view text, bool endLine
     bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
     if (endLine) written = std::fputc('\n', stream) != EOF && written;
     written = std::fflush(stream) == 0 && written;
-    if (!written && stream == out_ && outputError_ == 0) outputError_ = errno != 0 ? errno : EIO;
+    if (!written && stream == out_ && outputError_ == 0) {
+        outputError_ = errno != 0 ? errno : EIO;
+        // Said now, while the reason is known: the check at the program's end finds only that
+        // something failed.
+        if (out_ == stdout) ReportOutputFailure(std::strerror(outputError_));
+    }
     Draw();
 }
 
@@ -77,23 +59,16 @@ void ReportConsole::EndProgress() {
 
 void ReportConsole::Clear() {
     if (!progressShown_ || progress_.empty()) return;
-    standingOn.store(-1);
+    NoteLiveLine(-1);
     std::fputs(kClearLine, err_);
     std::fflush(err_);
 }
 
 void ReportConsole::Draw() {
     if (!progressShown_ || progress_.empty()) return;
-    standingOn.store(fileno(err_));
+    NoteLiveLine(fileno(err_));
     std::fwrite(progress_.data(), 1, progress_.size(), err_);
     std::fflush(err_);
-}
-
-void ReportConsole::EndOnInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 
 std::string ProgressBar(int done, int total, int width) {

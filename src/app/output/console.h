@@ -27,10 +27,6 @@ public:
 
     bool ProgressShown() const { return progressShown_; }
 
-    // From now on Ctrl-C (SIGINT) or SIGTERM clears a progress line standing on the terminal,
-    // says "interrupted" on standard error and ends the process with 128 + the signal's number.
-    void EndOnInterrupt();
-
     // Whether a write to standard output failed (a full disk, a closed pipe), and why.
     bool OutputFailed() const { return outputError_ != 0; }
     std::string OutputFailure() const;

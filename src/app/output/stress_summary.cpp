@@ -65,12 +65,25 @@ std::string ThreadsText(const StressSummary& summary) {
         }
     }
     std::string text = std::to_string(summary.threads);
+    if (summary.threadsStarted < summary.threads && summary.failure.empty()) {
+        text += " (" + std::to_string(summary.threadsStarted) + " started before the run ended)";
+    }
     if (!pinned.empty()) text += ", pinned to processors " + pinned;
     if (unpinned > 0) text += (pinned.empty() ? ", " : "; ") + std::to_string(unpinned) + " not pinned";
     return text;
 }
 
-const char* Verdict(const StressSummary& summary) { return summary.Passed() ? "PASS" : "FAIL"; }
+const char* Verdict(const StressSummary& summary) { return StressVerdictName(summary.Verdict()); }
+
+std::string Percent(std::uint64_t part, std::uint64_t whole) {
+    return Format("%.1f%%", whole > 0 ? 100.0 * double(part) / double(whole) : 0.0);
+}
+
+std::string CoveredText(const StressSummary& summary) {
+    if (summary.Covered()) return "all " + Size(summary.bufferBytes) + ", at least once";
+    return Size(summary.bytesCovered) + " of " + Size(summary.bufferBytes) + " (" +
+           Percent(summary.bytesCovered, summary.bufferBytes) + ")";
+}
 
 std::string Mhz(double mhz) { return Format("%.0f MHz", mhz); }
 std::string Celsius(double celsius) { return Format("%.1f \u00b0C", celsius); }
@@ -134,13 +147,15 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
     std::string text = "Stress run\n";
     if (!summary.failure.empty()) text += row("could not run", summary.failure);
     text += row("threads", ThreadsText(summary));
-    text += row("duration", Seconds(summary.figures.elapsed) + " of " +
-                                std::to_string(summary.duration.count() / 1000) + " s");
+    std::string duration = Seconds(summary.figures.elapsed) + " of " + std::to_string(summary.duration.count() / 1000) + " s";
+    if (summary.suspended.count() > 0) duration += " (not counted: " + Seconds(summary.suspended) + " suspended)";
+    text += row("duration", duration);
     text += row("memory", Size(summary.bufferBytes) + ", " + Size(summary.regionBytes) + " per thread");
     text += row("sweeps", std::string(StressPathName(summary.path)));
     text += row("passes", std::to_string(summary.figures.passes));
     text += row("bytes verified", std::to_string(summary.figures.bytesVerified) + " (" +
                                       Size(summary.figures.bytesVerified) + ")");
+    if (summary.failure.empty()) text += row("memory covered", CoveredText(summary));
     const StressWatch watch = SummariseWatch(summary.timeline);
     text += row("clock", ClockText(watch));
     text += row("temperature", TemperatureText(watch));
@@ -153,7 +168,17 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
         text += "Cut short by " + (stopSignal.empty() ? std::string("a stop") : stopSignal) +
                 " after " + Seconds(summary.figures.elapsed) + ": only what is above was verified.\n";
     }
-    if (summary.failure.empty() && summary.figures.bytesVerified == 0) text += "Nothing was verified.\n";
+    if (summary.failure.empty() && summary.figures.bytesVerified == 0) {
+        text += "Nothing was verified.\n";
+    } else if (summary.failure.empty() && !summary.cutShort && !summary.Covered()) {
+        text += "Too short to cover its memory: " + Percent(summary.bytesCovered, summary.bufferBytes) +
+                " of it was written and verified; a run passes only once every byte has been (a longer "
+                "DURATION or a smaller --memory).\n";
+    }
+    if (summary.suspended.count() > 0) {
+        text += "The process was stopped for " + Seconds(summary.suspended) +
+                " of the run; that time is not counted, and the run went on for as much longer.\n";
+    }
     if (watch.Throttled()) {
         text += Format("Throttled: the clock stayed below %.0f%% of its start-of-run value for %.0f s.\n",
                        kThrottledClockShare * 100, watch.longestSlowSeconds);
@@ -173,6 +198,9 @@ std::string StressSummaryJson(const StressSummary& summary, const std::string& s
     run.Add("sweeps", Json::String(StressPathName(summary.path)));
     run.Add("passes", Json::Number(std::to_string(summary.figures.passes)));
     run.Add("bytesVerified", Json::Number(std::to_string(summary.figures.bytesVerified)));
+    run.Add("bytesCovered", Json::Number(std::to_string(summary.bytesCovered)));
+    run.Add("threadsStarted", Json::Integer(summary.threadsStarted));
+    run.Add("suspendedSeconds", Json::Number(FixedDecimal(summary.suspended.count(), 3)));
     run.Add("errors", Json::Number(std::to_string(summary.figures.errors)));
     Json& errors = run.Add("firstErrors", Json::Array());
     for (const StressError& error : summary.firstErrors) {

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/program/standard_streams.h"
 #include "toolkit/application.h"
 #include "toolkit/thread.h"
 
 void EndAtOnce(int code) {
-    std::fflush(stdout);
+    code = ExitCodeAfterOutput(code);
     std::fflush(stderr);
     std::_Exit(code);
 }

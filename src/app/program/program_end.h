@@ -1,7 +1,8 @@
 #pragma once
 // The end of the program while benchmark workers may still be running.
 
-// Ends the process at once with `code` after flushing the standard streams, running no destructor.
+// Ends the process at once with `code` after flushing the standard streams (the rule of
+// ExitCodeAfterOutput holds here too), running no destructor.
 [[noreturn]] void EndAtOnce(int code);
 
 // Closing the window (close box or "CLOSE") while a handler runs a long action ends the program

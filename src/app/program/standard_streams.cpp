@@ -21,7 +21,15 @@ bool KeepStandardDescriptors() {
     return outputOpen;
 }
 
+namespace {
+
+bool failureSaid = false;
+
+}  // namespace
+
 void ReportOutputFailure(const char* reason) {
+    if (failureSaid) return;
+    failureSaid = true;
     std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name,
                  reason);
     std::fflush(stderr);
@@ -32,4 +40,9 @@ bool OutputWritten(std::FILE* out) {
     if (std::fflush(out) == 0 && !std::ferror(out)) return true;
     ReportOutputFailure(std::strerror(errno != 0 ? errno : EIO));
     return false;
+}
+
+int ExitCodeAfterOutput(int code) {
+    if (OutputWritten(stdout)) return code;
+    return code > 128 ? code : 1;
 }

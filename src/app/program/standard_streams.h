@@ -12,4 +12,10 @@ bool KeepStandardDescriptors();
 bool OutputWritten(std::FILE* out);
 
 // The line on standard error when the report cannot be written; reason as strerror gives it.
+// Said once: a mode that found it out on the way and the check at the end do not both say it.
 void ReportOutputFailure(const char* reason);
+
+// The rule at the end of every mode: standard output is flushed, and when it could not be written
+// (a full disk, a closed descriptor) the exit code becomes 1, whatever the mode found; an
+// interrupted run keeps its 128 + signal. Returns the code to exit with.
+int ExitCodeAfterOutput(int code);
