@@ -93,9 +93,10 @@ void AddCacheMarks(PlotScene& scene, const SizeAxis& x, const std::vector<CacheM
         const double labelY = top + 12 + 12 * static_cast<double>(i % 3);
         if (log2 < x.minLog2) continue;
         if (log2 > x.maxLog2) {
-            // Beyond the curve's end (a virtual machine may report its host's cache): named at the edge.
+            // Beyond the curve's end (a virtual machine may report its host's cache): named at the
+            // edge, low down, where the latency curve never is at that end.
             if (labelled)
-                scene.texts.push_back({{x.right - 3, labelY}, caches[i].label + " ->", PlotText::Anchor::End,
+                scene.texts.push_back({{x.right - 3, bottom - 6}, caches[i].label + " ->", PlotText::Anchor::End,
                                        PlotInk::Cache});
             continue;
         }

@@ -40,6 +40,6 @@ void AddChartGrid(PlotScene& scene, const SizeAxis& x, const ValueAxis& y, std::
 void AddSizeLabels(PlotScene& scene, const SizeAxis& x, double bottom);
 
 // A dashed line for each reported cache across the chart; labelled along its top when `labelled`
-// (a cache beyond the axis is then named at its right edge).
+// (a cache beyond the axis is then named at its lower right corner).
 void AddCacheMarks(PlotScene& scene, const SizeAxis& x, const std::vector<CacheMark>& caches, double top,
                    double bottom, bool labelled);

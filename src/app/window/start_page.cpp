@@ -1,5 +1,7 @@
 #include "app/window/start_page.h"
 
+#include <QTimer>
+
 #include "app/latency/memory_window.h"
 #include "app/window/form1.h"
 
@@ -19,6 +21,17 @@ void ShowStartPage(TForm1& form, std::string_view page) {
     for (const Choice& choice : choices) {
         if (choice.page == page) choice.control->SetActivePage(choice.sheet);
     }
-    // The memory window measures on this machine as it does when opened from the menu.
-    if (page == "memory") OpenMemoryWindow(&form);
+    // The memory window measures on this machine as it does when opened from the menu: once the
+    // main window is up after its start-up measurements and active, so that it opens over it as
+    // from the menu.
+    if (page == "memory") {
+        auto* wait = new QTimer(&form);
+        QObject::connect(wait, &QTimer::timeout, &form, [&form, wait] {
+            if (!form.isActiveWindow()) return;
+            wait->deleteLater();
+            wait->stop();
+            OpenMemoryWindow(&form);
+        });
+        wait->start(200);
+    }
 }
