@@ -46,6 +46,10 @@ install(FILES packaging/copyright ${KESTROVIA_DOCS}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrovia)
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME kestrovia)
+# The weekly stress run and benchmark for node_exporter's textfile collector: shipped, never
+# enabled or started by the package (no maintainer scripts).
+install(FILES packaging/kestrovia-metrics.service packaging/kestrovia-metrics.timer
+        DESTINATION /lib/systemd/system)
 # The JSON Schema of every document --json prints.
 install(FILES packaging/kestrovia.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovia)
 install(FILES ${KESTROVIA_DOCS}/kestrovia.bash

@@ -34,7 +34,8 @@ for path in usr/bin/kestrovia usr/share/applications/kestrovia.desktop \
             usr/share/metainfo/org.kestrovia.kestrovia.metainfo.xml \
             usr/share/man/man1/kestrovia.1.gz usr/share/bash-completion/completions/kestrovia \
             usr/share/doc/kestrovia/copyright usr/share/doc/kestrovia/changelog.Debian.gz \
-            usr/share/kestrovia/kestrovia.schema.json; do
+            usr/share/kestrovia/kestrovia.schema.json \
+            lib/systemd/system/kestrovia-metrics.service lib/systemd/system/kestrovia-metrics.timer; do
   if [ -s "$root/$path" ]; then pass "/$path"; else fail "/$path is missing"; fi
 done
 
@@ -102,6 +103,21 @@ offered=$(complete_after --plot "$values" curve)
 if [ "$(sort <<<"$offered" | tr '\n' ' ')" = "curve.png curve.svg " ]; then pass "--plot completes .png and .svg files"
 else fail "--plot completes: $offered"; fi
 rm -rf "$values"
+
+# The metrics timer is shipped disabled: no maintainer script enables or starts it, and nothing
+# links it into a target.
+scripts_in=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|preinst|prerm|postrm' || true)
+if [ -z "$scripts_in" ] && [ ! -e "$root/etc/systemd" ]; then pass "the metrics timer ships disabled"
+else fail "the package enables or starts something: $scripts_in"; fi
+service=$root/lib/systemd/system/kestrovia-metrics.service
+grep -q -- '--metrics /var/lib/prometheus/node-exporter/' "$service" && grep -q -- '--stress' "$service" &&
+  grep -q -- '--bench' "$service" && pass "the metrics service writes the textfile collector folder" ||
+  fail "the metrics service does not run --stress and --bench into the textfile collector folder"
+# (the program and its manual page are not installed here: only what they would say is ignored)
+if command -v systemd-analyze >/dev/null; then
+  if report=$(systemd-analyze verify "$service" "${service%.service}.timer" 2>&1 | grep -v "No such file\|not found\|Command 'man " || true) &&
+     [ -z "$report" ]; then pass "systemd-analyze verify: nothing to say"; else fail "systemd-analyze verify: $report"; fi
+fi
 
 # The packaged schema is a valid 2020-12 schema that the packaged program's JSON fits.
 schema=$root/usr/share/kestrovia/kestrovia.schema.json

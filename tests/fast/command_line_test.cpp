@@ -95,6 +95,17 @@ TEST(CommandLineLatency, PlotFileAfterSpaceOrEquals) {
     EXPECT_EQ(bandwidth.plotFile, "bandwidth.PNG");
 }
 
+// The file goes to the run that writes it: the report's runs or the stress run.
+TEST(CommandLineMetrics, FileForTheBenchDiagOrStressRun) {
+    const CommandLine bench = Parse({"--bench", "--metrics", "/var/lib/x/kestrovia.prom"});
+    ASSERT_EQ(bench.action, ProgramAction::Report) << bench.error;
+    EXPECT_EQ(bench.metricsFile, "/var/lib/x/kestrovia.prom");
+    EXPECT_EQ(Parse({"--metrics=d.prom", "--diag"}).metricsFile, "d.prom");
+    const CommandLine stress = Parse({"--stress", "10s", "--metrics", "s.prom"});
+    ASSERT_EQ(stress.action, ProgramAction::Stress) << stress.error;
+    EXPECT_EQ(stress.stress.metricsFile, "s.prom");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineAccepted, ::testing::ValuesIn(kAccepted),
                          [](const auto& c) { return std::string(c.param.name); });
 
@@ -178,6 +189,9 @@ const Misused kMisused[] = {
     {"StressThreadsTwice", {"--stress", "1s", "--threads", "1", "--threads=2"}, "'--threads' is given more than once"},
     {"StressMemoryTwice", {"--memory", "1G", "--stress", "1s", "--memory", "2G"}, "'--memory' is given more than once"},
     {"StressJsonTwice", {"--stress", "1s", "--json", "--json"}, "'--json' is given more than once"},
+    {"MetricsWithoutARun", {"--report", "--metrics", "m.prom"}, "--bench"},
+    {"MetricsWithHistory", {"--history", "--metrics", "m.prom"}, "'--metrics'"},
+    {"MetricsTwice", {"--bench", "--metrics=a.prom", "--metrics", "b.prom"}, "'--metrics' is given more than once"},
     {"StressWithBench", {"--stress", "1s", "--bench"}, "'--stress'"},
     {"StressAndHistory", {"--history", "--stress", "1s"}, "'--stress'"},
     {"MemoryWithoutStress", {"--bench", "--memory", "1G"}, "'--stress'"},

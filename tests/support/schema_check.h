@@ -1,5 +1,5 @@
 #pragma once
-// Runs Python validators from tests/formats on documents the test made: the published JSON schema
+// Runs Python checks from tests/formats on files the test made: the published JSON schema
 // (python3-jsonschema) and the OpenMetrics parser (python3-prometheus-client), both from Debian.
 #include <gtest/gtest.h>
 
@@ -69,4 +69,10 @@ inline CheckedFiles RunFormatCheck(const char* script, const QStringList& leadin
 
 inline CheckedFiles ValidateAgainstSchema(const std::vector<std::pair<std::string, std::string>>& documents) {
     return RunFormatCheck("validate_json.py", {KESTROVIA_JSON_SCHEMA}, documents);
+}
+
+// Parses each file with prometheus_client's OpenMetrics parser; the output lists every sample
+// as "  name{label="value",...} value", labels sorted.
+inline CheckedFiles ParseOpenMetrics(const std::vector<std::pair<std::string, std::string>>& files) {
+    return RunFormatCheck("parse_openmetrics.py", {}, files);
 }

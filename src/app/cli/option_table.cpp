@@ -103,6 +103,13 @@ std::string TakePlot(CommandLine& line, std::string_view value) {
     return {};
 }
 
+std::string TakeMetrics(CommandLine& line, std::string_view value) {
+    if (value.empty()) return "FILE of --metrics must name a file";
+    line.metricsFile = std::string(value);
+    line.stress.metricsFile = line.metricsFile;
+    return {};
+}
+
 std::string TakeStress(CommandLine& line, std::string_view value) {
     const auto duration = ParseStressDuration(value);
     if (!duration.value) return duration.error;
@@ -216,6 +223,11 @@ const OptionSpec kOptions[] = {
      "available memory, at most 512M per thread); K, M, G, T, KiB,\n"
      "MiB, GiB, TiB (and KB ... TB) all count in powers of 1024",
      TakeMemory},
+    {"--metrics", {}, Argument::Required, "FILE", kReport | ModeBit(Stress), Window, "--bench --diag --stress",
+     "with --bench, --diag or --stress: also write the results to\n"
+     "FILE in the OpenMetrics text format (for node_exporter's\n"
+     "textfile collector), replacing it whole once the run has ended",
+     TakeMetrics},
     {"--help", "-h", Argument::None, {}, AllModes(), Help, {}, "this text", TakeNothing},
     {"--version", {}, Argument::None, {}, AllModes(), Version, {}, "the version", TakeNothing},
 };

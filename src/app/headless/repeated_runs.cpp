@@ -11,7 +11,7 @@
 #include "app/output/repeat_summary.h"
 #include "app/results/result_recorder.h"
 
-void RunBenchmarks(TForm1& form, ResultRecorder& recorder, ReportConsole& console, bool printText,
+std::vector<std::optional<history::RunRecord>> RunBenchmarks(TForm1& form, ResultRecorder& recorder, ReportConsole& console, bool printText,
                    int runs, Json& document) {
     std::vector<std::optional<history::RunRecord>> records;
     recorder.onRun = [&records](const std::optional<history::RunRecord>& run) { records.push_back(run); };
@@ -28,10 +28,11 @@ void RunBenchmarks(TForm1& form, ResultRecorder& recorder, ReportConsole& consol
     }
     recorder.onRun = nullptr;
     document.Add(PageTitle(form.frame.benchmark), std::move(page));
-    if (!several) return;
+    if (!several) return records;
     if (printText) {
         console.Line("");
         for (const std::string& line : RepeatSummaryLines(records)) console.Line(line);
     }
     document.Add("repeatedRuns", RepeatSummaryJson(records));
+    return records;
 }

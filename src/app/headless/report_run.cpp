@@ -13,7 +13,9 @@
 #include "app/output/json_document.h"
 #include "app/headless/diag_report.h"
 #include "app/headless/page_output.h"
+#include "app/output/atomic_file.h"
 #include "app/output/processor_section.h"
+#include "app/output/run_metrics.h"
 #include "app/headless/repeated_runs.h"
 #include "app/headless/window_start.h"
 #include "app/results/result_recorder.h"
@@ -62,6 +64,14 @@ int RunReport(const CommandLine& options) {
                                      }});
     const bool text = !options.json;
     TForm1& form = *Form1;
+    // A metrics file that cannot be written is said before the measurements, not after them.
+    if (!options.metricsFile.empty()) {
+        if (const std::string error = CheckFileWritable(options.metricsFile); !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
+    RunMetrics metrics;
 
     StartWindow(form, console);
     const std::vector<PageRow> cpuInfo = CpuInfoReportRows(form);
@@ -96,7 +106,10 @@ int RunReport(const CommandLine& options) {
         if (text) console.Line("");
         const auto allowed = unsigned(platform::AllowedProcessors().size());
         RequestMtInstances(options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed) : 0);
-        RunBenchmarks(form, recorder, console, text, options.benchRuns, document);
+        metrics.bench = true;
+        // The metrics carry the last complete run's figures.
+        for (auto& run : RunBenchmarks(form, recorder, console, text, options.benchRuns, document))
+            if (run) metrics.benchRun = std::move(run);
     }
     if (console.OutputFailed()) return OutputFailure(console);
     bool diagnosticOk = true;
@@ -105,10 +118,20 @@ int RunReport(const CommandLine& options) {
         const DiagnosticOutcome outcome =
             RunDiagnosticReport(form, options.diagPasses, options.diagTests, console, text);
         diagnosticOk = AllTestsOk(outcome);
+        const DiagnosticSummary summary = Summarize(outcome);
+        metrics.diag = DiagnosticCounts{summary.passes, summary.tests, summary.errors, summary.ok};
         document.Add(PageTitle(form.frame.diagnostic), DiagnosticJson(outcome));
     }
 
     if (options.json) console.Text(document.Text());
     if (console.OutputFailed()) return OutputFailure(console);
+    if (!options.metricsFile.empty()) {
+        metrics.finishedAt = SecondsSinceEpoch();
+        if (const std::string error = WriteFileAtomically(options.metricsFile, RunMetricsText(metrics));
+            !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            return 1;
+        }
+    }
     return diagnosticOk && errors.raised == 0 ? 0 : 1;
 }

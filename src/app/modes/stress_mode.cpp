@@ -10,6 +10,7 @@
 #include "app/latency/stress_plot_scene.h"
 #include "app/output/atomic_file.h"
 #include "app/output/console.h"
+#include "app/output/run_metrics.h"
 #include "app/output/stress_summary.h"
 #include "app/program/stop_signals.h"
 #include "app/results/stress_keeping.h"
@@ -104,9 +105,10 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     }
     if (testSeam) testSeam(plan);
 
-    // A plot that cannot be written is said before the run, not after it.
-    if (!request.plotFile.empty()) {
-        if (const std::string error = CheckFileWritable(request.plotFile); !error.empty()) {
+    // A plot or metrics file that cannot be written is said before the run, not after it.
+    for (const std::string& file : {request.plotFile, request.metricsFile}) {
+        if (file.empty()) continue;
+        if (const std::string error = CheckFileWritable(file); !error.empty()) {
             console.Warning("kestrovia: " + error);
             return 1;
         }
@@ -127,6 +129,16 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     int code = StressExitCode(summary, signal);
     if (!request.plotFile.empty()) {
         if (const std::string error = WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
+            !error.empty()) {
+            console.Warning("kestrovia: " + error);
+            if (signal == 0) code = 1;
+        }
+    }
+    if (!request.metricsFile.empty()) {
+        RunMetrics metrics;
+        metrics.finishedAt = SecondsSinceEpoch();
+        metrics.stress = summary;
+        if (const std::string error = WriteFileAtomically(request.metricsFile, RunMetricsText(metrics));
             !error.empty()) {
             console.Warning("kestrovia: " + error);
             if (signal == 0) code = 1;

@@ -1,0 +1,30 @@
+#pragma once
+// A run's results as OpenMetrics text for --metrics: benchmark scores and workloads, the stress
+// run's verified bytes and errors, the diagnostic's errors, and when the run ended. Qt-free.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "diag/stress_run.h"
+#include "history/run_record.h"
+
+struct DiagnosticCounts {
+    int passes = 0;
+    int tests = 0;
+    long long errors = 0;
+    bool ok = true;
+};
+
+struct RunMetrics {
+    double finishedAt = 0;  // seconds since the epoch
+    // --bench: whether it ran, and its last complete run (none when every run ended with an error).
+    bool bench = false;
+    std::optional<history::RunRecord> benchRun;
+    std::optional<DiagnosticCounts> diag;
+    std::optional<StressSummary> stress;
+};
+
+std::string RunMetricsText(const RunMetrics& metrics);
+
+// Seconds since the epoch, now.
+double SecondsSinceEpoch();
