@@ -126,9 +126,13 @@ std::int64_t Statement::Integer(int column) const { return sqlite3_column_int64(
 std::int64_t Statement::Integer(int column, std::int64_t low, std::int64_t high, std::string_view what) const {
     const std::int64_t value = Integer(column);
     if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER || value < low || value > high) {
-        const auto* text = sqlite3_column_text(statement_, column);
-        throw SqliteError(SQLITE_RANGE, "it holds an impossible " + std::string(what) + " (" +
-                                            (text ? reinterpret_cast<const char*>(text) : "NULL") + ")");
+        // Only a number is quoted: a text in a number's column may carry terminal escapes.
+        const int type = sqlite3_column_type(statement_, column);
+        const std::string shown = type == SQLITE_INTEGER || type == SQLITE_FLOAT
+                                      ? reinterpret_cast<const char*>(sqlite3_column_text(statement_, column))
+                                  : type == SQLITE_NULL ? "NULL"
+                                                        : "not a number";
+        throw SqliteError(SQLITE_RANGE, "it holds an impossible " + std::string(what) + " (" + shown + ")");
     }
     return value;
 }

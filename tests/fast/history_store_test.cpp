@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -305,6 +306,8 @@ TEST_F(ResultStore, ImpossibleNumbersAreRefused) {
     for (const Case& c : {Case{"UPDATE runs SET logical_processors = 99999999999", "number of processors"},
                           Case{"UPDATE runs SET physical_memory = -1", "memory size"},
                           Case{"UPDATE runs SET total_score = 'many'", "total score"},
+                          Case{"UPDATE runs SET total_score = char(27) || ']0;owned' || char(7) || char(27) || '[2J'",
+                               "total score"},
                           Case{"UPDATE workloads SET ms = 4294967296", "time"}}) {
         TempFolder temp;
         history::RunRecord run = SampleRun(100);
@@ -313,6 +316,10 @@ TEST_F(ResultStore, ImpossibleNumbersAreRefused) {
         const auto loaded = history::LoadRuns(temp.Store());
         EXPECT_TRUE(loaded.runs.empty()) << c.update;
         EXPECT_NE(loaded.warning.find(c.named), std::string::npos) << c.update << ": " << loaded.warning;
+        EXPECT_EQ(std::count_if(loaded.warning.begin(), loaded.warning.end(),
+                                [](unsigned char ch) { return ch < 0x20 || ch == 0x7F; }),
+                  0)
+            << c.update;
     }
 }
 
