@@ -29,6 +29,7 @@
 #include "app/program/runtime_dir.h"
 #include "app/program/standard_streams.h"
 #include "app/program/stop_signals.h"
+#include "app/program/out_of_memory.h"
 #include "app/window/start_page.h"
 #include "app/modes/stress_mode.h"
 #include "history/result_store.h"
@@ -147,6 +148,7 @@ int RunMode(CommandLine& options, DisplayPlan display, int argc, char** argv) {
         options.action = ProgramAction::Report;
         if (!standardOutputOpen) return OutputClosed();
         EndOnStopSignals();
+        EndOnOutOfMemory();
     }
     TApplication application;
     Application->SetTitle(kApplicationTitle);
@@ -197,6 +199,7 @@ int main(int argc, char** argv) {
     if (options.action != ProgramAction::Window) {
         if (!standardOutputOpen) return OutputClosed();
         EndOnStopSignals();
+        EndOnOutOfMemory();
     }
     return ExitCodeAfterOutput(RunMode(options, display, argc, argv));
 }
