@@ -12,6 +12,8 @@
 #include "app/latency/memory_window.h"
 #include "platform/processor_report.h"
 #include "support/window_fixture.h"
+#include "support/process_until.h"
+#include "sysinfo/measured_bandwidth.h"
 #include "sysinfo/startup_figures.h"
 
 namespace {
@@ -112,6 +114,48 @@ TEST_F(CpuInfoNotes, MenuKeyAndShiftF10OpenTheContextMenu) {
         if (s->key() == QKeySequence(Qt::SHIFT | Qt::Key_F10)) Q_EMIT s->activated();
     QApplication::processEvents();
     EXPECT_FALSE(opened);
+}
+
+TEST_F(CpuInfoNotes, SpeedNotesGainThePeaksOfAMeasuredBandwidthCurve) {
+    sysinfo::ForgetMeasuredBandwidth();
+    ShowCpuInfoNotes(*Form1);
+    const CpuInfoControls& page = Form1->cpuInfo;
+    const QString captionBefore = page.memRead->Caption();
+    EXPECT_FALSE(page.l1Speed->toolTip().contains("GB/s")) << page.l1Speed->toolTip().toStdString();
+    EXPECT_FALSE(page.memRead->toolTip().contains("GB/s"));
+
+    // One block in each level of a 32 KiB L1d and a 1 MiB L2, and one in memory (4 MiB and up).
+    platform::CacheTopology caches;
+    caches.caches = {{1, platform::CacheKind::Data, 32 * 1024, 64}, {2, platform::CacheKind::Unified, 1 << 20, 64}};
+    std::vector<sysinfo::BandwidthPoint> curve{{16 * 1024, 300e9, 150e9, 100e9},
+                                               {512 * 1024, 120e9, 90e9, 60e9},
+                                               {8 << 20, 30e9, 20e9, 10e9}};
+    sysinfo::KeepMeasuredBandwidth(curve, caches);
+    ShowCpuInfoNotes(*Form1);
+    const struct {
+        TPanel* panel;
+        const char* says;
+    } expected[] = {{page.l1Speed, "reads 300.0 GB/s at its best from the L1 data cache"},
+                    {page.l2Speed, "reads 120.0 GB/s at its best from the L2 cache"},
+                    {page.memRead, "reads 30.0 GB/s at its best from memory"},
+                    {page.memWrite, "writes 20.0 GB/s at its best to memory"}};
+    for (const auto& e : expected) {
+        EXPECT_TRUE(e.panel->toolTip().simplified().contains(e.says)) << e.panel->toolTip().toStdString();
+        EXPECT_TRUE(e.panel->accessibleDescription().contains("The figure shown is lower"));
+    }
+    EXPECT_EQ(page.memRead->Caption(), captionBefore);
+    sysinfo::ForgetMeasuredBandwidth();
+}
+
+TEST_F(CpuInfoNotes, TheMemoryWindowsFinishedCurveReachesTheSpeedNotes) {
+    sysinfo::ForgetMeasuredBandwidth();
+    ShowCpuInfoNotes(*Form1);
+    MemoryWindow window(nullptr, {{4 * 1024, 8 * 1024}, {4 * 1024, 8 * 1024}});
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return window.Finished(); }));
+    ASSERT_TRUE(sysinfo::MeasuredPeakBandwidth().has_value());
+    // Both blocks fit in any L1 data cache this test runs on.
+    EXPECT_TRUE(Form1->cpuInfo.l1Speed->toolTip().contains("GB/s")) << Form1->cpuInfo.l1Speed->toolTip().toStdString();
+    sysinfo::ForgetMeasuredBandwidth();
 }
 
 }  // namespace

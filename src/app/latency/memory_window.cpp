@@ -15,8 +15,14 @@
 #include "app/output/wrapped_text.h"
 #include "platform/processor_report.h"
 #include "sysinfo/bandwidth_plan.h"
+#include "sysinfo/measured_bandwidth.h"
 
 namespace {
+
+std::function<void()>& BandwidthListener() {
+    static std::function<void()> listener;
+    return listener;
+}
 
 constexpr const char* MenuText = "Memory latency and bandwidth...";
 
@@ -120,6 +126,10 @@ void MemoryWindow::AddBandwidthPoint(const sysinfo::BandwidthPoint& point) {
 
 void MemoryWindow::Finish() {
     finished_ = true;
+    if (!cancel_ && !curves_.bandwidth.empty() && curves_.bandwidth.size() == sizes_.bandwidth.size()) {
+        sysinfo::KeepMeasuredBandwidth(curves_.bandwidth, caches_);
+        if (BandwidthListener()) BandwidthListener()();
+    }
     ShowProgress();
 }
 
@@ -173,3 +183,5 @@ void AttachMemoryWindowMenu(QWidget& page, QWidget& owner) {
                     MemoryWindowShortcut().toString(QKeySequence::NativeText).toStdString() +
                     ", or this page's context menu (right click, Menu key or Shift+F10)")));
 }
+
+void OnBandwidthMeasured(std::function<void()> listener) { BandwidthListener() = std::move(listener); }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,10 @@ private:
 
 // Opens the window, or raises the one already open.
 MemoryWindow* OpenMemoryWindow(QWidget* owner);
+
+// Called on the user-interface thread each time a window has measured its whole bandwidth curve
+// (kept by sysinfo::KeepMeasuredBandwidth), so that figures shown elsewhere can be set beside it.
+void OnBandwidthMeasured(std::function<void()> listener);
 
 // A context menu on `page` with "Memory latency and bandwidth...", opening the window over
 // `owner`: by a right click, or by the window's context-menu keys (AttachContextMenuKeys) while

@@ -9,6 +9,7 @@
 #include "app/window/form1.h"
 #include "platform/processor_report.h"
 #include "sysinfo/effective_clock.h"
+#include "sysinfo/measured_bandwidth.h"
 #include "sysinfo/processor_notes.h"
 #include "sysinfo/startup_figures.h"
 
@@ -18,6 +19,10 @@ namespace {
 void SetNote(TPanel* panel, const std::string& note) {
     panel->setToolTip(QString::fromStdString(WrappedText(note)));
     panel->setAccessibleDescription(QString::fromStdString(note));
+}
+
+std::string WithPeak(const std::string& note, const std::string& peak) {
+    return peak.empty() ? note : note + "\n\n" + peak;
 }
 
 }  // namespace
@@ -33,10 +38,14 @@ void ShowCpuInfoNotes(TForm1& form) {
                                       sources.timedL1Bytes};
     const sysinfo::ShownCache l2Shown{2, sources.l2Reported, static_cast<std::uint64_t>(figures.l2.size),
                                       sources.timedL2Bytes};
+    // The peaks of the memory window's bandwidth curve, once it has measured them.
+    const sysinfo::PeakBandwidth peaks = sysinfo::MeasuredPeakBandwidth().value_or(sysinfo::PeakBandwidth{});
     SetNote(page.l1Size, sysinfo::CacheSizeNote(l1Shown, l1d));
-    SetNote(page.l1Speed, sysinfo::CacheSpeedNote(l1Shown, l1d));
+    SetNote(page.l1Speed, WithPeak(sysinfo::CacheSpeedNote(l1Shown, l1d), sysinfo::PeakSpeedSentence(peaks.l1Read, "the L1 data cache", false)));
     SetNote(page.l2Size, sysinfo::CacheSizeNote(l2Shown, l2));
-    SetNote(page.l2Speed, sysinfo::CacheSpeedNote(l2Shown, l2));
+    SetNote(page.l2Speed, WithPeak(sysinfo::CacheSpeedNote(l2Shown, l2), sysinfo::PeakSpeedSentence(peaks.l2Read, "the L2 cache", false)));
+    if (peaks.memoryRead > 0) SetNote(page.memRead, sysinfo::PeakSpeedSentence(peaks.memoryRead, "memory", false));
+    if (peaks.memoryWrite > 0) SetNote(page.memWrite, sysinfo::PeakSpeedSentence(peaks.memoryWrite, "memory", true));
     SetNote(page.cores, sysinfo::CoreCountNote(ShownCoreCount(figures), reported.counts, reported.affinity));
     SetNote(page.features, sysinfo::FeaturesNote(figures.features, reported.extensions));
 }

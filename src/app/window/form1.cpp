@@ -70,10 +70,15 @@ TForm1::TForm1() : TForm("Form1") {
     diagnostic.stopIt->OnClick = [this] { Button5Click(); };
 
     AttachMemoryWindowMenu(*frame.cpuInfo, *this);
+    // The speed notes gain the curve's peaks once the memory window has measured them.
+    OnBandwidthMeasured([this] { ShowCpuInfoNotes(*this); });
     AttachStressRunMenu(*frame.diagnostic, *this);
     AttachContextMenuKeys(*this, {frame.cpuInfo, frame.diagnostic});
 
     Application->Guard([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { SetDiagnosticView(nullptr); }
+TForm1::~TForm1() {
+    OnBandwidthMeasured({});
+    SetDiagnosticView(nullptr);
+}
