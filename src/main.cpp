@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -91,7 +93,8 @@ void KeepDBusFromStarting(bool report) {
 }
 
 int Printed(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
+    // A text longer than the stream's buffer is written at once: its error is known only here.
+    if (std::fputs(text.c_str(), stdout) == EOF) ReportOutputFailure(std::strerror(errno));
     return 0;
 }
 

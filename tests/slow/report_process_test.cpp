@@ -156,7 +156,7 @@ TEST_F(ReportProcess, BenchmarkEndsWithTheTotalScore) {
     const QJsonArray runs = JsonOf(listed).value("runs").toArray();
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].toObject().value("source").toString(), "report");
-    EXPECT_EQ(runs[0].toObject().value("scores").toObject().value("Total Score").toInt(), total);
+    EXPECT_EQ(runs[0].toObject().value("scores").toObject().value("totalScore").toInt(), total);
     EXPECT_EQ(runs[0].toObject().value("workloads").toArray().size(), 24);
     const Finished compared = RunProgram({"--compare"});
     EXPECT_EQ(compared.exitCode, 0) << compared.err.toStdString();
