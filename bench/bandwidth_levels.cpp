@@ -17,6 +17,7 @@
 
 #include "platform/processor_report.h"
 #include "sysinfo/bandwidth_curve.h"
+#include "sysinfo/bandwidth_plan.h"
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"
 
@@ -80,24 +81,43 @@ int main() {
         {"L1 (16 KiB)", 16 << 10}, {"L2 (256 KiB)", 256 << 10}, {"memory", memoryBlock}};
 
     std::atomic<bool> cancel{false};
+    // The curves' own plan, so the bench times the stores they choose at each size.
+    const sysinfo::BandwidthOptions options = sysinfo::MachineBandwidthPlan(report.caches, 1).options;
+    std::printf("stores bypassing the caches tried from %llu KiB\n",
+                static_cast<unsigned long long>(options.tryStreamingFromBytes >> 10));
     std::printf("\n%-14s %10s %10s %6s %10s %10s %6s %10s %10s %6s\n", "block", "read GB/s", "C sum", "ratio",
                 "write", "memset", "ratio", "copy", "memcpy", "ratio");
     for (const auto& level : levels) {
-        sysinfo::BandwidthOptions options;
-        options.streamingFromBytes = largestCache;
-        const auto curve = sysinfo::MeasureBandwidthCurve({level.bytes}, options, cancel);
-        if (curve.empty()) continue;
         std::uint64_t* from = Committed(level.bytes);
         std::uint64_t* to = Committed(level.bytes);
         std::uint64_t sink = 0;
-        const double sum = Best(level.bytes, [&] { sink += PlainSum(from, level.bytes / 8); asm volatile("" : : "r"(sink)); });
-        const double set = Best(level.bytes, [&] { std::memset(to, static_cast<int>(sink & 0x7F), level.bytes); asm volatile("" : : "r"(to) : "memory"); });
-        const double copy = Best(level.bytes, [&] { std::memcpy(to, from, level.bytes); asm volatile("" : : "r"(to) : "memory"); });
-        const auto& p = curve.front();
-        std::printf("%-14s %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f\n", level.name,
-                    p.readBytesPerSecond / 1e9, sum / 1e9, p.readBytesPerSecond / sum, p.writeBytesPerSecond / 1e9,
-                    set / 1e9, p.writeBytesPerSecond / set, p.copyBytesPerSecond / 1e9, copy / 1e9,
-                    p.copyBytesPerSecond / copy);
+        // Ours and the plain loops in turn, twice, the best of each kept: the machine is shared and
+        // its speed drifts, which one pass after the other would count as a difference.
+        sysinfo::BandwidthPoint p;
+        double sum = 0, set = 0, copy = 0;
+        for (int round = 0; round < 2; ++round) {
+            const auto curve = sysinfo::MeasureBandwidthCurve({level.bytes}, options, cancel);
+            if (curve.empty()) break;
+            const auto& q = curve.front();
+            if (q.readBytesPerSecond > p.readBytesPerSecond) p.readBytesPerSecond = q.readBytesPerSecond;
+            if (q.writeBytesPerSecond > p.writeBytesPerSecond) {
+                p.writeBytesPerSecond = q.writeBytesPerSecond;
+                p.streamingWrite = q.streamingWrite;
+            }
+            if (q.copyBytesPerSecond > p.copyBytesPerSecond) {
+                p.copyBytesPerSecond = q.copyBytesPerSecond;
+                p.streamingCopy = q.streamingCopy;
+            }
+            sum = std::max(sum, Best(level.bytes, [&] { sink += PlainSum(from, level.bytes / 8); asm volatile("" : : "r"(sink)); }));
+            set = std::max(set, Best(level.bytes, [&] { std::memset(to, static_cast<int>(sink & 0x7F), level.bytes); asm volatile("" : : "r"(to) : "memory"); }));
+            copy = std::max(copy, Best(level.bytes, [&] { std::memcpy(to, from, level.bytes); asm volatile("" : : "r"(to) : "memory"); }));
+        }
+        if (p.readBytesPerSecond == 0) continue;
+        std::printf("%-14s %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f  stores: write %s, copy %s\n",
+                    level.name, p.readBytesPerSecond / 1e9, sum / 1e9, p.readBytesPerSecond / sum,
+                    p.writeBytesPerSecond / 1e9, set / 1e9, p.writeBytesPerSecond / set, p.copyBytesPerSecond / 1e9,
+                    copy / 1e9, p.copyBytesPerSecond / copy, p.streamingWrite ? "streaming" : "plain",
+                    p.streamingCopy ? "streaming" : "plain");
         if (level.bytes == memoryBlock && level.bytes >= (256ull << 20)) {
             const double mbw = MbwCopyMiBps();
             if (mbw > 0)
@@ -115,9 +135,7 @@ int main() {
     (void)sysinfo::MeasureLatencyCurve(sizes, cancel);
     const double latencySeconds = Seconds(start);
     start = Clock::now();
-    sysinfo::BandwidthOptions one;
-    one.streamingFromBytes = largestCache;
-    (void)sysinfo::MeasureBandwidthCurve(sizes, one, cancel);
+    (void)sysinfo::MeasureBandwidthCurve(sizes, options, cancel);
     const double bandwidthSeconds = Seconds(start);
     std::printf("\nlatency curve %.1f s + bandwidth curve (one thread) %.1f s = %.1f s\n", latencySeconds,
                 bandwidthSeconds, latencySeconds + bandwidthSeconds);

@@ -65,8 +65,9 @@ public:
     bool Ready() const { return ready_.load(); }
 
     // Seconds for every thread to run `reps` passes of one kind over `bytes`.
-    double Time(Kind kind, std::uint64_t bytes, std::uint64_t reps) {
+    double Time(Kind kind, std::uint64_t bytes, std::uint64_t reps, bool streaming) {
         kind_ = kind;
+        streaming_ = streaming;
         bytes_ = bytes;
         reps_ = reps;
         const auto begin = std::chrono::steady_clock::now();
@@ -80,8 +81,8 @@ private:
         platform::PinCurrentThread(cpu);
         // Allocated and committed by the thread that uses them, so they lie on its memory node.
         Block from = CommittedBlock(largest);
-        Block to = CommittedBlock(largest);
-        if (from == nullptr || to == nullptr) ready_ = false;
+        Block to = options_.readOnly ? nullptr : CommittedBlock(largest);
+        if (from == nullptr || (to == nullptr && !options_.readOnly)) ready_ = false;
         start_.arrive_and_wait();
         done_.arrive_and_wait();
         std::uint64_t sink = 0;
@@ -89,12 +90,11 @@ private:
             start_.arrive_and_wait();
             if (quit_) break;
             if (ready_) {
-                const bool streaming = options_.streamingFromBytes != 0 && bytes_ >= options_.streamingFromBytes;
                 for (std::uint64_t r = 0; r < reps_; ++r) {
                     switch (kind_) {
                         case Kind::Read: sink += BandwidthReadPass(options_.width, from.get(), bytes_); break;
-                        case Kind::Write: BandwidthWritePass(options_.width, to.get(), bytes_, r, streaming); break;
-                        case Kind::Copy: BandwidthCopyPass(options_.width, to.get(), from.get(), bytes_, streaming); break;
+                        case Kind::Write: BandwidthWritePass(options_.width, to.get(), bytes_, r, streaming_); break;
+                        case Kind::Copy: BandwidthCopyPass(options_.width, to.get(), from.get(), bytes_, streaming_); break;
                     }
                 }
             }
@@ -111,17 +111,32 @@ private:
     bool quit_ = false;
     // Written by the measuring thread before the start barrier, read by the workers after it.
     Kind kind_ = Kind::Read;
+    bool streaming_ = false;
     std::uint64_t bytes_ = 0;
     std::uint64_t reps_ = 0;
 };
 
-double BestBytesPerSecond(Team& team, Kind kind, std::uint64_t bytes, unsigned threads) {
+double BestBytesPerSecond(Team& team, Kind kind, std::uint64_t bytes, unsigned threads, bool streaming) {
     const std::uint64_t reps = std::max<std::uint64_t>(1, RunBytes / bytes);
-    team.Time(kind, bytes, 1);  // the block into the caches it fits in
+    team.Time(kind, bytes, 1, streaming);  // the block into the caches it fits in
     double best = 1e300;
     const int runs = bytes >= LargeBlock ? RunsLarge : RunsSmall;
-    for (int run = 0; run < runs; ++run) best = std::min(best, team.Time(kind, bytes, reps));
+    for (int run = 0; run < runs; ++run) best = std::min(best, team.Time(kind, bytes, reps, streaming));
     return static_cast<double>(bytes) * static_cast<double>(reps) * threads / best;
+}
+
+// Which stores win depends on how much of the last cache this processor really has (a virtual
+// machine reports its host's), so from the plan's size up both are timed and the faster counts.
+void BestStores(Team& team, Kind kind, std::uint64_t bytes, const BandwidthOptions& options,
+                double& bytesPerSecond, bool& streaming) {
+    bytesPerSecond = BestBytesPerSecond(team, kind, bytes, options.threads, false);
+    streaming = false;
+    if (bytes < options.tryStreamingFromBytes) return;
+    const double bypassing = BestBytesPerSecond(team, kind, bytes, options.threads, true);
+    if (bypassing > bytesPerSecond) {
+        bytesPerSecond = bypassing;
+        streaming = true;
+    }
 }
 
 }  // namespace
@@ -165,9 +180,11 @@ std::vector<BandwidthPoint> MeasureBandwidthCurve(const std::vector<std::uint64_
         const std::uint64_t bytes = std::max(size / StepBytes * StepBytes, StepBytes);
         BandwidthPoint point;
         point.bytes = bytes;
-        point.readBytesPerSecond = BestBytesPerSecond(team, Kind::Read, bytes, options.threads);
-        point.writeBytesPerSecond = BestBytesPerSecond(team, Kind::Write, bytes, options.threads);
-        point.copyBytesPerSecond = BestBytesPerSecond(team, Kind::Copy, bytes, options.threads);
+        point.readBytesPerSecond = BestBytesPerSecond(team, Kind::Read, bytes, options.threads, false);
+        if (!options.readOnly) {
+            BestStores(team, Kind::Write, bytes, options, point.writeBytesPerSecond, point.streamingWrite);
+            BestStores(team, Kind::Copy, bytes, options, point.copyBytesPerSecond, point.streamingCopy);
+        }
         curve.push_back(point);
         if (pointReady) pointReady(point);
     }

@@ -22,14 +22,22 @@ struct BandwidthPoint {
     double readBytesPerSecond = 0;
     double writeBytesPerSecond = 0;
     double copyBytesPerSecond = 0;
+    // Whether the write and copy figures came from stores that bypass the caches (the faster of
+    // the two where both were timed).
+    bool streamingWrite = false;
+    bool streamingCopy = false;
 };
 
 struct BandwidthOptions {
     unsigned threads = 1;                 // each pinned to one allowed processor, in order
     VectorWidth width = WidestVectorWidth();
-    // Stores that bypass the caches, for blocks too large to stay in them (as memset and memcpy
-    // do there); 0: never.
-    std::uint64_t streamingFromBytes = 0;
+    // From this block size up, write and copy are timed with plain stores and with stores that
+    // bypass the caches (as memset and memcpy use for blocks too large to stay in them), and the
+    // faster counts; below it plain stores only. 0: at every size.
+    static constexpr std::uint64_t NeverStreaming = ~0ull;
+    std::uint64_t tryStreamingFromBytes = NeverStreaming;
+    // Read figures only: write and copy stay 0 and no block to write into is held.
+    bool readOnly = false;
 };
 
 // Measures each size in order and hands every point to pointReady as soon as it is known. Stops

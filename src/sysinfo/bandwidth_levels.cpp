@@ -2,25 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/memory_status.h"
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"
 
 namespace sysinfo {
 namespace {
-
-// The largest data or unified cache of each level, ascending: a hybrid processor's performance
-// cores have the larger ones.
-std::vector<platform::CacheInfo> DataLevels(const platform::CacheTopology& caches) {
-    std::vector<platform::CacheInfo> levels;
-    for (const auto& cache : caches.caches) {
-        if (cache.kind == platform::CacheKind::Instruction || cache.sizeBytes == 0) continue;
-        auto same = std::find_if(levels.begin(), levels.end(), [&](const auto& c) { return c.level == cache.level; });
-        if (same == levels.end()) levels.push_back(cache);
-        else if (cache.sizeBytes > same->sizeBytes) *same = cache;
-    }
-    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.level < b.level; });
-    return levels;
-}
 
 LevelBandwidth Best(const std::vector<BandwidthPoint>& curve, std::string name, std::uint64_t size,
                     std::uint64_t above, std::uint64_t upTo) {
@@ -35,10 +22,22 @@ LevelBandwidth Best(const std::vector<BandwidthPoint>& curve, std::string name, 
 
 }  // namespace
 
+std::vector<platform::CacheInfo> DataCacheLevels(const platform::CacheTopology& caches) {
+    std::vector<platform::CacheInfo> levels;
+    for (const auto& cache : caches.caches) {
+        if (cache.kind == platform::CacheKind::Instruction || cache.sizeBytes == 0) continue;
+        auto same = std::find_if(levels.begin(), levels.end(), [&](const auto& c) { return c.level == cache.level; });
+        if (same == levels.end()) levels.push_back(cache);
+        else if (cache.sizeBytes > same->sizeBytes) *same = cache;
+    }
+    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.level < b.level; });
+    return levels;
+}
+
 std::vector<LevelBandwidth> PeakReadByLevel(const std::vector<BandwidthPoint>& curve,
                                             const platform::CacheTopology& caches) {
     std::vector<LevelBandwidth> peaks;
-    const auto levels = DataLevels(caches);
+    const auto levels = DataCacheLevels(caches);
     // Memory from four times the largest cache, or from the largest block the curves measure
     // where a virtual machine reports its host's whole cache.
     // Nothing reported: beyond any cache sold today.
@@ -55,6 +54,33 @@ std::vector<LevelBandwidth> PeakReadByLevel(const std::vector<BandwidthPoint>& c
     LevelBandwidth memory = Best(curve, "memory", 0, memoryFrom - 1, ~0ull);
     if (memory.atBlock != 0) peaks.push_back(memory);
     return peaks;
+}
+
+std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches) {
+    std::vector<std::uint64_t> sizes;
+    std::uint64_t largest = 0;
+    for (const auto& cache : DataCacheLevels(caches)) {
+        sizes.push_back(cache.sizeBytes / 4);
+        sizes.push_back(cache.sizeBytes / 2);
+        largest = cache.sizeBytes;
+    }
+    sizes.push_back(std::min(std::max(4 * largest, std::uint64_t{64} << 20), LatencyLastBlockCap));
+    // A reported cache of gigabytes (a virtual machine's host's) is not read in blocks beyond the
+    // memory block, nor in blocks that would push the machine into swap.
+    const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
+    std::erase_if(sizes, [&](std::uint64_t bytes) {
+        return bytes > LatencyLastBlockCap || (memory.availPhysRead && bytes > memory.availPhys / 2);
+    });
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
+std::vector<LevelBandwidth> MeasureReadPeaks(const platform::CacheTopology& caches) {
+    BandwidthOptions options;
+    options.readOnly = true;
+    const std::atomic<bool> cancel{false};
+    return PeakReadByLevel(MeasureBandwidthCurve(ReadPeakSizes(caches), options, cancel), caches);
 }
 
 }  // namespace sysinfo

@@ -22,4 +22,16 @@ struct LevelBandwidth {
 std::vector<LevelBandwidth> PeakReadByLevel(const std::vector<BandwidthPoint>& curve,
                                             const platform::CacheTopology& caches);
 
+// The largest data or unified cache of each level, ascending (a hybrid processor's performance
+// cores have the larger ones).
+std::vector<platform::CacheInfo> DataCacheLevels(const platform::CacheTopology& caches);
+
+// The few blocks the report reads: a quarter and a half of each level, and one memory block past
+// the largest cache (four times it, at least 64 MiB, at most LatencyLastBlockCap); the memory
+// block is left out when half the available memory cannot hold it.
+std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches);
+
+// One thread reading those blocks, each level's peak as PeakReadByLevel finds it.
+std::vector<LevelBandwidth> MeasureReadPeaks(const platform::CacheTopology& caches);
+
 }  // namespace sysinfo

@@ -7,11 +7,22 @@
 
 namespace sysinfo {
 
+std::uint64_t TryStreamingFrom(const platform::CacheTopology& caches) {
+    unsigned lastLevel = 0;
+    for (const auto& cache : caches.caches)
+        if (cache.kind != platform::CacheKind::Instruction && cache.sizeBytes != 0)
+            lastLevel = std::max(lastLevel, cache.level);
+    std::uint64_t from = 0;
+    for (const auto& cache : caches.caches)
+        if (cache.kind != platform::CacheKind::Instruction && cache.level < lastLevel)
+            from = std::max(from, cache.sizeBytes);
+    return from;
+}
+
 BandwidthPlan MachineBandwidthPlan(const platform::CacheTopology& caches, unsigned threads) {
     BandwidthPlan plan;
     plan.options.threads = threads;
-    // Past the largest cache, stores that bypass it are what memset and memcpy use there too.
-    plan.options.streamingFromBytes = std::min(caches.LargestBytes(), LatencyLastBlockCap);
+    plan.options.tryStreamingFromBytes = TryStreamingFrom(caches);
     plan.sizes = LatencyBlockSizes(caches.LargestBytes());
     // Each thread holds two blocks of the largest size.
     const platform::MemoryStatus memory = platform::GlobalMemoryStatus();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/output/processor_section.h"
@@ -55,6 +56,76 @@ TEST(ProcessorReportSection, TheTimingsFindingsBesideTheReportedSizes) {
     for (const char* part : {"\"l1Reported\": true", "\"l2Reported\": false", "\"l1DropBytes\": 12240",
                              "\"memoryBlockBytes\": 268435456"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+// The peak read rows: one per reported data or unified level and one for memory, with the block
+// each figure was read from; the JSON carries the same figures and leaves out those not measured.
+TEST(ProcessorReportSection, PeakReadRowsAndJson) {
+    using platform::CacheInfo;
+    using platform::CacheKind;
+    constexpr std::uint64_t KiB = 1024, MiB = 1024 * KiB;
+    const std::vector<CacheInfo> threeLevels = {
+        CacheInfo{.level = 1, .kind = CacheKind::Data, .sizeBytes = 48 * KiB},
+        CacheInfo{.level = 1, .kind = CacheKind::Instruction, .sizeBytes = 32 * KiB},
+        CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 1 * MiB},
+        CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 32 * MiB}};
+    const sysinfo::LevelBandwidth l1{"L1d", 48 * KiB, 317.34e9, 24 * KiB}, l2{"L2", 1 * MiB, 150.06e9, 512 * KiB},
+        l3{"L3", 32 * MiB, 60e9, 16 * MiB}, memory{"memory", 0, 31.5e9, 128 * MiB};
+    const struct {
+        const char* name;
+        std::vector<CacheInfo> caches;
+        std::vector<sysinfo::LevelBandwidth> peaks;
+        std::vector<PageRow> rows;
+        std::vector<const char*> inJson;
+    } cases[] = {
+        {"every level measured",
+         threeLevels,
+         {l1, l2, l3, memory},
+         {{"L1 data read", "317.3 GB/s at best, one thread over 24 KiB blocks"},
+          {"L2 read", "150.1 GB/s at best, one thread over 512 KiB blocks"},
+          {"L3 read", "60.0 GB/s at best, one thread over 16 MiB blocks"},
+          {"Memory read", "31.5 GB/s at best, one thread over 128 MiB blocks"}},
+         {"\"level\": \"L1d\"", "\"bytes\": 49152", "\"readBytesPerSecond\": 317340000000", "\"atBlock\": 24576",
+          "\"level\": \"memory\"", "\"bytes\": null", "\"atBlock\": 134217728"}},
+        {"a level with no figure",
+         threeLevels,
+         {l1, l3, memory},
+         {{"L1 data read", "317.3 GB/s at best, one thread over 24 KiB blocks"},
+          {"L2 read", "not measured"},
+          {"L3 read", "60.0 GB/s at best, one thread over 16 MiB blocks"},
+          {"Memory read", "31.5 GB/s at best, one thread over 128 MiB blocks"}},
+         {"\"level\": \"L3\""}},
+        {"nothing reported: memory only",
+         {},
+         {memory},
+         {{"Memory read", "31.5 GB/s at best, one thread over 128 MiB blocks"}},
+         {"\"level\": \"memory\""}},
+        {"a reported cache larger than the memory block is said",
+         {CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 508 * MiB}},
+         {{"memory", 0, 29.3e9, 256 * MiB}},
+         {{"L3 read", "not measured"},
+          {"Memory read", "29.3 GB/s at best, one thread over 256 MiB blocks (smaller than the 508 MiB L3 reported)"}},
+         {"\"atBlock\": 268435456"}},
+        {"nothing measured", threeLevels, {}, {{"L1 data read", "not measured"}, {"L2 read", "not measured"},
+                                                {"L3 read", "not measured"}, {"Memory read", "not measured"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::CacheTopology caches;
+        caches.caches = c.caches;
+        const auto rows = ReadPeakRows(c.peaks, caches);
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].label, c.rows[i].label);
+            EXPECT_EQ(rows[i].value, c.rows[i].value);
+        }
+        const Json json = ReadPeakJson(c.peaks);
+        const std::string text = json.Text();
+        for (const char* part : c.inJson) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '{'), static_cast<long>(c.peaks.size())) << text;
+        EXPECT_EQ(text.find("\"level\": \"L2\"") != std::string::npos,
+                  std::any_of(c.peaks.begin(), c.peaks.end(), [](const auto& p) { return p.level == "L2"; }));
+    }
 }
 
 }  // namespace

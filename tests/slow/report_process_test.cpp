@@ -202,12 +202,21 @@ TEST_F(ReportProcess, ReportCarriesWhatTheProcessorReports) {
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains("\nProcessor reports\n")) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains("\n  Core clock ")) << text.out.toStdString();
+    // The read peaks close the section: one row a data level, then memory.
+    EXPECT_TRUE(text.out.contains("\n  L1 data read ")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QRegularExpression("\n  Memory read +[0-9.]+ GB/s at best, one thread over ")))
+        << text.out.toStdString();
 
     const QJsonObject reported = JsonOf(RunProgram({"--json"})).value("reported").toObject();
     EXPECT_GT(reported.value("logicalProcessors").toInt(), 0);
     EXPECT_FALSE(reported.value("extensions").toArray().isEmpty());
     EXPECT_GT(reported.value("clock").toObject().value("effectiveMhz").toDouble(), 0);
     EXPECT_GT(reported.value("clock").toObject().value("timeStampCounterMhz").toDouble(), 0);
+    const QJsonArray peaks = reported.value("peakRead").toArray();
+    ASSERT_FALSE(peaks.isEmpty());
+    EXPECT_EQ(peaks.last().toObject().value("level").toString(), "memory");
+    for (const auto& peak : peaks)
+        EXPECT_GT(peak.toObject().value("readBytesPerSecond").toDouble(), 0) << peak.toObject().value("level").toString().toStdString();
 }
 
 TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {

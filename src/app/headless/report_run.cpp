@@ -23,6 +23,7 @@
 #include "bench/mt_instances.h"
 #include "history/result_store.h"
 #include "platform/affinity.h"
+#include "sysinfo/bandwidth_levels.h"
 #include "sysinfo/core_clock.h"
 #include "sysinfo/startup_figures.h"
 #include "toolkit/application.h"
@@ -85,10 +86,14 @@ int RunReport(const CommandLine& options) {
     }
     const platform::ProcessorReport& reported = platform::MachineProcessorReport();
     const sysinfo::ClockMeasurement& clock = sysinfo::MachineEffectiveClock();
+    // A read pass per level, a fraction of a second: the window's figures do not say what the
+    // caches and memory can deliver.
+    const std::vector<sysinfo::LevelBandwidth> readPeaks = sysinfo::MeasureReadPeaks(reported.caches);
     if (text) {
         console.Line("");
         std::vector<PageRow> rows = ProcessorReportRows(reported, clock);
         for (PageRow& row : StartupTimingRows(StartupFiguresKept.sources)) rows.push_back(std::move(row));
+        for (PageRow& row : ReadPeakRows(readPeaks, reported.caches)) rows.push_back(std::move(row));
         PrintPage(console, kProcessorReportsTitle, rows);
     }
 
@@ -99,6 +104,7 @@ int RunReport(const CommandLine& options) {
     document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo, separator));
     Json reportedJson = ProcessorReportJson(reported, clock);
     reportedJson.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
+    reportedJson.Add("peakRead", ReadPeakJson(readPeaks));
     document.Add("reported", std::move(reportedJson));
     if (console.OutputFailed()) return OutputFailure(console);
 

@@ -72,19 +72,12 @@ Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vec
         point.Add("readBytesPerSecond", Json::Integer(static_cast<long long>(p.readBytesPerSecond)));
         point.Add("writeBytesPerSecond", Json::Integer(static_cast<long long>(p.writeBytesPerSecond)));
         point.Add("copyBytesPerSecond", Json::Integer(static_cast<long long>(p.copyBytesPerSecond)));
+        point.Add("writeStores", Json::String(p.streamingWrite ? "streaming" : "plain"));
+        point.Add("copyStores", Json::String(p.streamingCopy ? "streaming" : "plain"));
         points.Push(std::move(point));
     }
     document.Add("curve", std::move(points));
-    Json levels = Json::Array();
-    for (const auto& peak : peaks) {
-        Json level = Json::Object();
-        level.Add("level", Json::String(peak.level));
-        level.Add("bytes", peak.bytes ? Json::Integer(static_cast<long long>(peak.bytes)) : Json::Null());
-        level.Add("readBytesPerSecond", Json::Integer(static_cast<long long>(peak.readBytesPerSecond)));
-        level.Add("atBlock", Json::Integer(static_cast<long long>(peak.atBlock)));
-        levels.Push(std::move(level));
-    }
-    document.Add("peakRead", std::move(levels));
+    document.Add("peakRead", ReadPeakJson(peaks));
     return document;
 }
 

@@ -1,7 +1,9 @@
 #include "app/output/processor_section.h"
 
+#include <algorithm>
 
 #include "app/output/fixed_decimal.h"
+#include "sysinfo/latency_steps.h"
 #include "sysinfo/processor_notes.h"
 
 namespace {
@@ -140,4 +142,50 @@ Json StartupTimingJson(const StartupFigureSources& sources) {
     timing.Add("l2DropBytes", Json::Integer(static_cast<long long>(sources.timedL2Bytes)));
     timing.Add("memoryBlockBytes", Json::Integer(static_cast<long long>(sources.memoryBlockBytes)));
     return timing;
+}
+
+namespace {
+
+std::string ReadPeakText(const sysinfo::LevelBandwidth& peak) {
+    return FixedDecimal(peak.readBytesPerSecond / 1e9, 1) + " GB/s at best, one thread over " +
+           sysinfo::ByteSizeText(peak.atBlock) + " blocks";
+}
+
+const sysinfo::LevelBandwidth* PeakOf(const std::vector<sysinfo::LevelBandwidth>& peaks, const std::string& level) {
+    const auto found = std::find_if(peaks.begin(), peaks.end(), [&](const auto& p) { return p.level == level; });
+    return found != peaks.end() ? &*found : nullptr;
+}
+
+}  // namespace
+
+std::vector<PageRow> ReadPeakRows(const std::vector<sysinfo::LevelBandwidth>& peaks,
+                                  const platform::CacheTopology& caches) {
+    std::vector<PageRow> rows;
+    const std::vector<platform::CacheInfo> levels = sysinfo::DataCacheLevels(caches);
+    for (const auto& cache : levels) {
+        const sysinfo::LevelBandwidth* peak = PeakOf(peaks, sysinfo::CacheName(cache));
+        rows.push_back({LevelLabel(cache) + " read", peak != nullptr ? ReadPeakText(*peak) : "not measured"});
+    }
+    const sysinfo::LevelBandwidth* memory = PeakOf(peaks, "memory");
+    std::string text = memory != nullptr ? ReadPeakText(*memory) : "not measured";
+    // The memory block stops at a few hundred MiB; a larger reported cache (a virtual machine's
+    // host's) is said, not hidden.
+    if (memory != nullptr && !levels.empty() && memory->atBlock <= levels.back().sizeBytes)
+        text += " (smaller than the " + sysinfo::ByteSizeText(levels.back().sizeBytes) + " " + LevelLabel(levels.back()) +
+                " reported)";
+    rows.push_back({"Memory read", text});
+    return rows;
+}
+
+Json ReadPeakJson(const std::vector<sysinfo::LevelBandwidth>& peaks) {
+    Json levels = Json::Array();
+    for (const auto& peak : peaks) {
+        Json level = Json::Object();
+        level.Add("level", Json::String(peak.level));
+        level.Add("bytes", peak.bytes ? Json::Integer(static_cast<long long>(peak.bytes)) : Json::Null());
+        level.Add("readBytesPerSecond", Json::Integer(static_cast<long long>(peak.readBytesPerSecond)));
+        level.Add("atBlock", Json::Integer(static_cast<long long>(peak.atBlock)));
+        levels.Push(std::move(level));
+    }
+    return levels;
 }
