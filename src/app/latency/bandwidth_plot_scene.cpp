@@ -1,14 +1,9 @@
 #include "app/latency/bandwidth_plot_scene.h"
 
-#include <algorithm>
-
 #include "app/latency/size_axis_chart.h"
 #include "app/output/fixed_decimal.h"
-#include "sysinfo/latency_curve.h"
 
 namespace {
-
-constexpr double MarginTop = 40, MarginBottom = 48;
 
 std::string GBpsText(double gbps) { return FixedDecimal(gbps, gbps < 1 ? 1 : 0); }
 
@@ -56,15 +51,8 @@ void AddBandwidthChart(PlotScene& scene, const SizeAxis& x, double top, double b
 
 PlotScene BandwidthPlotScene(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vector<CacheMark>& caches,
                              std::uint64_t lastBytes, const std::string& how, double width, double height) {
-    PlotScene scene;
-    scene.width = width;
-    scene.height = height;
-    const std::uint64_t first = curve.empty() ? sysinfo::LatencyFirstBlock : curve.front().bytes;
-    const SizeAxis x =
-        MakeSizeAxis(first, std::max<std::uint64_t>(lastBytes, curve.empty() ? first * 2 : curve.back().bytes), width);
-    const double top = MarginTop, bottom = height - MarginBottom;
-    AddBandwidthChart(scene, x, top, bottom, curve, how);
-    AddSizeLabels(scene, x, bottom);
-    AddCacheMarks(scene, x, caches, top, bottom, true);
-    return scene;
+    return SizeAxisScene(curve, lastBytes, caches, width, height,
+                         [&](PlotScene& scene, const SizeAxis& x, double top, double bottom) {
+                             AddBandwidthChart(scene, x, top, bottom, curve, how);
+                         });
 }

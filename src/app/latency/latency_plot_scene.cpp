@@ -1,6 +1,5 @@
 #include "app/latency/latency_plot_scene.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/latency/size_axis_chart.h"
@@ -8,8 +7,6 @@
 #include "sysinfo/processor_notes.h"
 
 namespace {
-
-constexpr double MarginTop = 40, MarginBottom = 48;
 
 std::string NsText(double ns) {
     return FixedDecimal(ns, ns < 1 ? 1 : 0);
@@ -88,15 +85,8 @@ void AddLatencyChart(PlotScene& scene, const SizeAxis& x, double top, double bot
 PlotScene LatencyPlotScene(const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<CacheMark>& caches,
                            const std::vector<sysinfo::LatencyStep>& steps, std::uint64_t lastBytes, double width,
                            double height) {
-    PlotScene scene;
-    scene.width = width;
-    scene.height = height;
-    const std::uint64_t first = curve.empty() ? sysinfo::LatencyFirstBlock : curve.front().bytes;
-    const SizeAxis x =
-        MakeSizeAxis(first, std::max<std::uint64_t>(lastBytes, curve.empty() ? first * 2 : curve.back().bytes), width);
-    const double top = MarginTop, bottom = height - MarginBottom;
-    AddLatencyChart(scene, x, top, bottom, curve, steps);
-    AddSizeLabels(scene, x, bottom);
-    AddCacheMarks(scene, x, caches, top, bottom, true);
-    return scene;
+    return SizeAxisScene(curve, lastBytes, caches, width, height,
+                         [&](PlotScene& scene, const SizeAxis& x, double top, double bottom) {
+                             AddLatencyChart(scene, x, top, bottom, curve, steps);
+                         });
 }

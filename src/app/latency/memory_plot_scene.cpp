@@ -7,9 +7,8 @@
 
 namespace {
 
-// Room for the first title above the charts, for the second chart's title between them, and for
-// the size labels under the last.
-constexpr double MarginTop = 40, Gap = 44, MarginBottom = 48;
+// Room for the second chart's title between the two.
+constexpr double Gap = 44;
 
 }  // namespace
 
@@ -19,8 +18,8 @@ PlotScene MemoryPlotScene(const MemoryCurves& curves, const std::vector<CacheMar
     scene.width = width;
     scene.height = height;
     const SizeAxis x = MakeSizeAxis(firstBytes, std::max(lastBytes, firstBytes * 2), width);
-    const double chart = std::max((height - MarginTop - Gap - MarginBottom) / 2, 40.0);
-    const double latencyTop = MarginTop, latencyBottom = latencyTop + chart;
+    const double chart = std::max((height - kChartTop - Gap - kChartBottom) / 2, 40.0);
+    const double latencyTop = kChartTop, latencyBottom = latencyTop + chart;
     const double bandwidthTop = latencyBottom + Gap, bandwidthBottom = bandwidthTop + chart;
     AddLatencyChart(scene, x, latencyTop, latencyBottom, curves.latency, curves.steps);
     AddBandwidthChart(scene, x, bandwidthTop, bandwidthBottom, curves.bandwidth, curves.bandwidthHow);

@@ -106,3 +106,16 @@ void AddCacheMarks(PlotScene& scene, const SizeAxis& x, const std::vector<CacheM
             scene.texts.push_back({{at + 3, labelY}, caches[i].label, PlotText::Anchor::Start, PlotInk::Cache});
     }
 }
+
+PlotScene SizeAxisScene(std::uint64_t firstBytes, std::uint64_t lastBytes, const std::vector<CacheMark>& caches,
+                        double width, double height, const AddSizeChart& addChart) {
+    PlotScene scene;
+    scene.width = width;
+    scene.height = height;
+    const SizeAxis x = MakeSizeAxis(firstBytes, lastBytes, width);
+    const double top = kChartTop, bottom = height - kChartBottom;
+    addChart(scene, x, top, bottom);
+    AddSizeLabels(scene, x, bottom);
+    AddCacheMarks(scene, x, caches, top, bottom, true);
+    return scene;
+}

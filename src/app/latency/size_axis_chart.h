@@ -2,14 +2,19 @@
 // What the memory charts share: one logarithmic block-size axis, logarithmic value axes ticked at
 // 1, 2 and 5 of each decade, and the reported caches drawn across a chart, so that charts stacked
 // over the same width line up size for size. Qt-free.
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/latency/latency_plot_scene.h"
+#include "sysinfo/latency_curve.h"
 
-// The scene's width less these margins holds every chart's plotting area.
+// The scene's width less these margins holds every chart's plotting area; its height less these
+// holds the charts, with room for the first title above and the size labels below.
 inline constexpr double kChartLeft = 64, kChartRight = 24;
+inline constexpr double kChartTop = 40, kChartBottom = 48;
 
 struct SizeAxis {
     double left = 0, right = 0;
@@ -43,3 +48,22 @@ void AddSizeLabels(PlotScene& scene, const SizeAxis& x, double bottom);
 // (a cache beyond the axis is then named at its lower right corner).
 void AddCacheMarks(PlotScene& scene, const SizeAxis& x, const std::vector<CacheMark>& caches, double top,
                    double bottom, bool labelled);
+
+// Draws one chart between top and bottom over the size axis.
+using AddSizeChart = std::function<void(PlotScene& scene, const SizeAxis& x, double top, double bottom)>;
+
+// One chart alone in a scene, as --latency --plot and --bandwidth --plot draw it: the chart over
+// firstBytes to lastBytes, the size labels under it and the caches marked and labelled through it.
+PlotScene SizeAxisScene(std::uint64_t firstBytes, std::uint64_t lastBytes, const std::vector<CacheMark>& caches,
+                        double width, double height, const AddSizeChart& addChart);
+
+// The same over a measured curve (points with `bytes`, ascending): from its first point, or the
+// first block while there is none, to its last point or lastBytes, the largest that will be
+// measured, so that the axis stays put while the curve grows.
+template <class Point>
+PlotScene SizeAxisScene(const std::vector<Point>& curve, std::uint64_t lastBytes, const std::vector<CacheMark>& caches,
+                        double width, double height, const AddSizeChart& addChart) {
+    const std::uint64_t first = curve.empty() ? sysinfo::LatencyFirstBlock : curve.front().bytes;
+    const std::uint64_t last = std::max<std::uint64_t>(lastBytes, curve.empty() ? first * 2 : curve.back().bytes);
+    return SizeAxisScene(first, last, caches, width, height, addChart);
+}

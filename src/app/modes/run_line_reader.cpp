@@ -86,13 +86,20 @@ history::Machine MachineOf(const QJsonObject& run) {
             std::uint64_t(Whole(m, "physicalMemoryBytes", 0, kInt64Max)), Text(m, "kernel")};
 }
 
-history::RunRecord BenchmarkRun(const QJsonObject& run) {
-    history::RunRecord record;
+// The members that open a run of either kind (history::RunRecord, history::StressRecord); its
+// number is this store's to give.
+template <class Run>
+void ReadRunHead(const QJsonObject& run, Run& record) {
     record.uuid = RunId(run);
     record.finishedAt = Finished(run);
     record.source = Text(run, "source");
     record.programVersion = Text(run, "version");
     record.machine = MachineOf(run);
+}
+
+history::RunRecord BenchmarkRun(const QJsonObject& run) {
+    history::RunRecord record;
+    ReadRunHead(run, record);
     const QJsonObject scores = Object(run, "scores");
     record.aluScore = std::int32_t(Whole(scores, "aluScore", 0, kInt32Max));
     record.fpuScore = std::int32_t(Whole(scores, "fpuScore", 0, kInt32Max));
@@ -117,11 +124,7 @@ history::RunRecord BenchmarkRun(const QJsonObject& run) {
 
 history::StressRecord StressRun(const QJsonObject& run) {
     history::StressRecord record;
-    record.uuid = RunId(run);
-    record.finishedAt = Finished(run);
-    record.source = Text(run, "source");
-    record.programVersion = Text(run, "version");
-    record.machine = MachineOf(run);
+    ReadRunHead(run, record);
     record.plannedSeconds = Whole(run, "plannedSeconds", 0, kInt64Max);
     record.ranSeconds = OptionalNumber(run, "ranSeconds", 0, 1e12).value_or(0);
     record.threads = int(Whole(run, "threads", 0, kInt32Max));

@@ -90,13 +90,7 @@ std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs, 
 }
 
 Json RunJson(const history::RunRecord& run) {
-    Json entry = Json::Object();
-    entry.Add("run", Json::Integer(run.id));
-    entry.Add("id", run.uuid.empty() ? Json::Null() : Json::String(run.uuid));
-    entry.Add("finished", Json::String(run.finishedAt));
-    entry.Add("source", Json::String(run.source));
-    entry.Add("version", Json::String(run.programVersion));
-    entry.Add("machine", MachineJson(run.machine));
+    Json entry = RunHeadJson(run);
     Json& scores = entry.Add("scores", Json::Object());
     scores.Add("aluScore", Json::Integer(run.aluScore));
     scores.Add("fpuScore", Json::Integer(run.fpuScore));

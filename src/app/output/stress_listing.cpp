@@ -46,13 +46,7 @@ std::vector<std::string> StressTable::Lines() const {
 }
 
 Json StressRunJson(const history::StressRecord& run) {
-    Json entry = Json::Object();
-    entry.Add("run", Json::Integer(run.id));
-    entry.Add("id", run.uuid.empty() ? Json::Null() : Json::String(run.uuid));
-    entry.Add("finished", Json::String(run.finishedAt));
-    entry.Add("source", Json::String(run.source));
-    entry.Add("version", Json::String(run.programVersion));
-    entry.Add("machine", MachineJson(run.machine));
+    Json entry = RunHeadJson(run);
     entry.Add("plannedSeconds", Json::Integer(run.plannedSeconds));
     entry.Add("ranSeconds", NumberJson(std::nearbyint(run.ranSeconds * 10) / 10));
     entry.Add("threads", Json::Integer(run.threads));
