@@ -1,7 +1,7 @@
 // Verified bytes per CPU-second, side by side in one run: the program's --stress, stressapptest's
-// copy threads (each copied byte is read and written once, as a written and read-back byte is),
-// and a plain vector write-then-read loop over a buffer of the same size (the limit for this
-// pattern). CPU time is user and system time, so figures stay comparable when other work shares
+// copy threads (each copied byte is read, checked and written once, as a written and read-back
+// byte is), and two plain vector loops over a buffer of the same size: all written, then all
+// read back; and each segment read back while the next is written (the limit for this pattern). CPU time is user and system time, so figures stay comparable when other work shares
 // the machine, though memory bandwidth does not. All three pay for first touching their buffer
 // (system time; a few CPU-seconds per GiB in some virtual machines), as a run of a burn-in does.
 //   stress_throughput [THREADS [SECONDS [MEBIBYTES]]]   (all allowed processors, 30, 1024)
@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -88,35 +89,45 @@ std::optional<Figure> StressFigure(const std::string& program, unsigned threads,
     return Figure{*bytes, run->cpuSeconds, run->systemSeconds};
 }
 
-// stressapptest prints "Stats: Memory Copy: 56718.00M at 1890.57MB/s", its M being MiB.
+// stressapptest prints "Stats: Memory Copy: 56718.00M at 1890.57MB/s", its M being MiB. That
+// figure counts each copied byte twice, once read and once written (its copy threads report twice
+// the pages they copied), so the bytes it checked are half of it. Seen from outside too: taken
+// whole, its copy with a checksum moved more per CPU-second than a plain memcpy on the same machine.
 std::optional<Figure> StressapptestFigure(unsigned threads, int seconds, unsigned mebibytes) {
     const auto run = RunCapturing({"stressapptest", "-M", std::to_string(mebibytes), "-m",
                                    std::to_string(threads), "-s", std::to_string(seconds)});
     if (!run) return std::nullopt;
-    const auto copied = NumberAfter(run->output, "Stats: Memory Copy:");
-    if (!copied) return std::nullopt;
-    return Figure{*copied * double(1 << 20), run->cpuSeconds, run->systemSeconds};
+    const auto moved = NumberAfter(run->output, "Stats: Memory Copy:");
+    if (!moved) return std::nullopt;
+    return Figure{*moved / 2 * double(1 << 20), run->cpuSeconds, run->systemSeconds};
 }
 
-// The plain loop at each width: stream a constant over the elements, then load them back and
-// OR together what differs. Nothing else: no pattern steps, no error detail, no compute slices.
-#define PLAIN_LOOP(Name, Target, Vector, Set1, Stream, Load, Xor, Or, NonZero)                   \
-    __attribute__((target(Target))) std::uint64_t Name(std::uint64_t* e, std::size_t count,     \
-                                                       std::uint64_t value) {                   \
-        constexpr std::size_t lanes = sizeof(Vector) / 8;                                       \
-        const Vector v = Set1(static_cast<long long>(value));                                   \
-        for (std::size_t i = 0; i < count; i += 4 * lanes) {                                    \
+// The plain loops at each width: stream a constant over the elements; load them back and OR
+// together what differs; or both at once over two ranges. Nothing else: no pattern steps, no
+// error detail, no compute slices.
+#define PLAIN_LOOPS(Width, Target, Vector, Set1, Stream, Load, Xor, Or, NonZero)                       \
+    __attribute__((target(Target))) void Write##Width(std::uint64_t* e, std::size_t count, std::uint64_t value) { \
+        constexpr std::size_t lanes = sizeof(Vector) / 8;                                              \
+        const Vector v = Set1(static_cast<long long>(value));                                          \
+        for (std::size_t i = 0; i < count; i += 4 * lanes)                                             \
             for (std::size_t k = 0; k < 4; ++k) Stream(reinterpret_cast<Vector*>(e + i + k * lanes), v); \
-        }                                                                                       \
-        _mm_sfence();                                                                           \
-        std::uint64_t bad = 0;                                                                  \
-        for (std::size_t i = 0; i < count; i += 4 * lanes) {                                    \
-            Vector d = Xor(Load(reinterpret_cast<const Vector*>(e + i)), v);                    \
-            for (std::size_t k = 1; k < 4; ++k)                                                 \
-                d = Or(d, Xor(Load(reinterpret_cast<const Vector*>(e + i + k * lanes)), v));    \
-            bad += NonZero(d);                                                                  \
-        }                                                                                       \
-        return bad;                                                                             \
+        _mm_sfence();                                                                                  \
+    }                                                                                                  \
+    __attribute__((target(Target))) std::uint64_t Check##Width(std::uint64_t* out, const std::uint64_t* e, \
+                                                               std::size_t count, std::uint64_t value) { \
+        constexpr std::size_t lanes = sizeof(Vector) / 8;                                              \
+        const Vector v = Set1(static_cast<long long>(value));                                          \
+        std::uint64_t bad = 0;                                                                         \
+        for (std::size_t i = 0; i < count; i += 4 * lanes) {                                           \
+            if (out != nullptr)                                                                        \
+                for (std::size_t k = 0; k < 4; ++k) Stream(reinterpret_cast<Vector*>(out + i + k * lanes), v); \
+            Vector d = Xor(Load(reinterpret_cast<const Vector*>(e + i)), v);                           \
+            for (std::size_t k = 1; k < 4; ++k)                                                        \
+                d = Or(d, Xor(Load(reinterpret_cast<const Vector*>(e + i + k * lanes)), v));           \
+            bad += NonZero(d);                                                                         \
+        }                                                                                              \
+        _mm_sfence();                                                                                  \
+        return bad;                                                                                    \
     }
 
 __attribute__((target("avx512f"))) bool NonZero512(__m512i d) { return _mm512_test_epi64_mask(d, d) != 0; }
@@ -124,12 +135,40 @@ __attribute__((target("avx2"))) bool NonZero256(__m256i d) { return !_mm256_test
 bool NonZero128(__m128i d) { return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) != 0xFFFF; }
 __attribute__((target("avx512f"))) __m512i Load512(const __m512i* p) { return _mm512_load_si512(p); }
 
-PLAIN_LOOP(Plain512, "avx512f", __m512i, _mm512_set1_epi64, _mm512_stream_si512, Load512,
-           _mm512_xor_si512, _mm512_or_si512, NonZero512)
-PLAIN_LOOP(Plain256, "avx2", __m256i, _mm256_set1_epi64x, _mm256_stream_si256, _mm256_load_si256,
-           _mm256_xor_si256, _mm256_or_si256, NonZero256)
-PLAIN_LOOP(Plain128, "sse2", __m128i, _mm_set1_epi64x, _mm_stream_si128, _mm_load_si128,
-           _mm_xor_si128, _mm_or_si128, NonZero128)
+PLAIN_LOOPS(512, "avx512f", __m512i, _mm512_set1_epi64, _mm512_stream_si512, Load512, _mm512_xor_si512,
+            _mm512_or_si512, NonZero512)
+PLAIN_LOOPS(256, "avx2", __m256i, _mm256_set1_epi64x, _mm256_stream_si256, _mm256_load_si256,
+            _mm256_xor_si256, _mm256_or_si256, NonZero256)
+PLAIN_LOOPS(128, "sse2", __m128i, _mm_set1_epi64x, _mm_stream_si128, _mm_load_si128, _mm_xor_si128,
+            _mm_or_si128, NonZero128)
+
+struct PlainLoops {
+    void (*write)(std::uint64_t*, std::size_t, std::uint64_t);
+    // Checks the second range; streams the value over the first one meanwhile unless it is null.
+    std::uint64_t (*check)(std::uint64_t*, const std::uint64_t*, std::size_t, std::uint64_t);
+};
+
+// As the stress run's passes go: each segment is checked while the next one is written.
+constexpr std::size_t kSegmentElements = (64u << 20) / 8;
+
+// One pass over a thread's share, whole or by segments; returns the blocks that differed.
+std::uint64_t PlainPass(const PlainLoops& loops, bool segmented, std::uint64_t* e, std::size_t count,
+                        std::uint64_t value) {
+    if (!segmented) {
+        loops.write(e, count, value);
+        return loops.check(nullptr, e, count, value);
+    }
+    std::uint64_t bad = 0;
+    const std::size_t first = std::min(count, kSegmentElements);
+    loops.write(e, first, value);
+    std::size_t at = 0;  // the segment written last
+    for (std::size_t next = first; next < count; at = next, next += kSegmentElements) {
+        const std::size_t n = std::min(kSegmentElements, count - next);
+        bad += loops.check(e + next, e + at, n, value);
+        if (n < kSegmentElements) bad += loops.check(nullptr, e + at + n, kSegmentElements - n, value);
+    }
+    return bad + loops.check(nullptr, e + at, std::min(kSegmentElements, count - at), value);
+}
 
 rusage Usage() {
     rusage usage{};
@@ -137,14 +176,16 @@ rusage Usage() {
     return usage;
 }
 
-Figure PlainFigure(unsigned threads, int seconds, unsigned mebibytes) {
+Figure PlainFigure(unsigned threads, int seconds, unsigned mebibytes, bool segmented) {
     const std::size_t bytes = std::size_t(mebibytes) << 20;
     auto* buffer = static_cast<std::uint64_t*>(
         mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     if (buffer == MAP_FAILED) return {};
     madvise(buffer, bytes, MADV_HUGEPAGE);
     const StressPath widest = WidestStressPath();
-    const auto loop = widest == StressPath::Avx512 ? Plain512 : widest == StressPath::Avx2 ? Plain256 : Plain128;
+    const PlainLoops loops = widest == StressPath::Avx512 ? PlainLoops{Write512, Check512}
+                             : widest == StressPath::Avx2 ? PlainLoops{Write256, Check256}
+                                                          : PlainLoops{Write128, Check128};
     const std::size_t share = bytes / threads / 256 * 256 / 8;
     const std::vector<unsigned> processors = platform::AllowedProcessors();
     std::atomic<bool> stop{false};
@@ -155,7 +196,7 @@ Figure PlainFigure(unsigned threads, int seconds, unsigned mebibytes) {
         running.emplace_back([&, t] {
             platform::PinCurrentThread(processors[t % processors.size()]);
             for (std::uint64_t value = 1; !stop.load(std::memory_order_relaxed); ++value) {
-                bad += loop(buffer + t * share, share, value);
+                bad += PlainPass(loops, segmented, buffer + t * share, share, value);
                 verified += share * 8;
             }
         });
@@ -181,10 +222,10 @@ std::string ProgramBesideThis() {
 
 void Print(const char* name, const std::optional<Figure>& figure, const std::optional<Figure>& stress) {
     if (!figure) {
-        std::printf("  %-22s not run\n", name);
+        std::printf("  %-24s not run\n", name);
         return;
     }
-    std::printf("  %-20s %9.0f MiB verified, %6.2f CPU-s (%5.2f system), %6.0f MiB per CPU-second", name,
+    std::printf("  %-24s %9.0f MiB verified, %6.2f CPU-s (%5.2f system), %6.0f MiB per CPU-second", name,
                 figure->bytes / double(1 << 20), figure->cpuSeconds, figure->systemSeconds,
                 figure->PerCpuSecond() / double(1 << 20));
     if (stress && figure->PerCpuSecond() > 0) {
@@ -208,9 +249,11 @@ int main(int argc, char** argv) {
                 StressPathName(WidestStressPath()));
     const std::optional<Figure> stress = StressFigure(ProgramBesideThis(), threads, seconds, mebibytes);
     const std::optional<Figure> other = StressapptestFigure(threads, seconds, mebibytes);
-    const std::optional<Figure> plain = PlainFigure(threads, seconds, mebibytes);
+    const std::optional<Figure> plain = PlainFigure(threads, seconds, mebibytes, false);
+    const std::optional<Figure> overlapped = PlainFigure(threads, seconds, mebibytes, true);
     Print("kestrovia --stress", stress, std::nullopt);
     Print("stressapptest copy", other, stress);
-    Print("plain vector loop", plain, stress);
+    Print("plain, write then read", plain, stress);
+    Print("plain, read while write", overlapped, stress);
     return stress ? 0 : 1;
 }

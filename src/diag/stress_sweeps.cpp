@@ -25,6 +25,23 @@ std::uint64_t StressVerifyScalar(const std::uint64_t* elements, std::size_t begi
     return mismatches;
 }
 
+std::uint64_t StressWriteVerifyScalar(std::uint64_t* writeTo, StressPattern writePattern,
+                                      const std::uint64_t* readFrom, StressPattern readPattern,
+                                      std::size_t count, const StressMismatchSink& found) {
+    volatile std::uint64_t* out = writeTo;
+    const volatile std::uint64_t* in = readFrom;
+    std::uint64_t mismatches = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = writePattern.At(i);
+        const std::uint64_t value = in[i];
+        if (value != readPattern.At(i)) [[unlikely]] {
+            ++mismatches;
+            found(i, value);
+        }
+    }
+    return mismatches;
+}
+
 const char* StressPathName(StressPath path) {
     switch (path) {
         case StressPath::Scalar: return "scalar";
@@ -64,6 +81,20 @@ std::uint64_t StressVerify(StressPath path, const std::uint64_t* elements, std::
         case StressPath::Sse2: return StressVerifySse2(elements, count, pattern, found);
         case StressPath::Avx2: return StressVerifyAvx2(elements, count, pattern, found);
         case StressPath::Avx512: return StressVerifyAvx512(elements, count, pattern, found);
+    }
+    return 0;
+}
+
+std::uint64_t StressWriteVerify(StressPath path, std::uint64_t* writeTo, StressPattern writePattern,
+                                const std::uint64_t* readFrom, StressPattern readPattern, std::size_t count,
+                                const StressMismatchSink& found) {
+    switch (path) {
+        case StressPath::Scalar:
+            return StressWriteVerifyScalar(writeTo, writePattern, readFrom, readPattern, count, found);
+        case StressPath::Sse2: return StressWriteVerifySse2(writeTo, writePattern, readFrom, readPattern, count, found);
+        case StressPath::Avx2: return StressWriteVerifyAvx2(writeTo, writePattern, readFrom, readPattern, count, found);
+        case StressPath::Avx512:
+            return StressWriteVerifyAvx512(writeTo, writePattern, readFrom, readPattern, count, found);
     }
     return 0;
 }

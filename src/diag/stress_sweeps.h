@@ -39,3 +39,11 @@ void StressWrite(StressPath path, std::uint64_t* elements, std::size_t count, St
 // this read found.
 std::uint64_t StressVerify(StressPath path, const std::uint64_t* elements, std::size_t count,
                            StressPattern pattern, const StressMismatchSink& found);
+
+// Writes one range while verifying another in the same loop (they must not overlap): the loads
+// and the streaming stores are in flight together, as in a copy, where a write pass followed by a
+// read pass keeps the memory's read and write paths busy only in turn. Returns and reports what
+// StressVerify would for readFrom.
+std::uint64_t StressWriteVerify(StressPath path, std::uint64_t* writeTo, StressPattern writePattern,
+                                const std::uint64_t* readFrom, StressPattern readPattern, std::size_t count,
+                                const StressMismatchSink& found);

@@ -7,6 +7,7 @@
 #define STRESS_TARGET __attribute__((target("avx2")))
 #define STRESS_WRITE StressWriteAvx2
 #define STRESS_VERIFY StressVerifyAvx2
+#define STRESS_WRITE_VERIFY StressWriteVerifyAvx2
 
 namespace {
 

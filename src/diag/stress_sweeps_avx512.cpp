@@ -7,6 +7,7 @@
 #define STRESS_TARGET __attribute__((target("avx512f")))
 #define STRESS_WRITE StressWriteAvx512
 #define STRESS_VERIFY StressVerifyAvx512
+#define STRESS_WRITE_VERIFY StressWriteVerifyAvx512
 
 namespace {
 

@@ -6,6 +6,7 @@
 #define STRESS_TARGET __attribute__((target("sse2")))
 #define STRESS_WRITE StressWriteSse2
 #define STRESS_VERIFY StressVerifySse2
+#define STRESS_WRITE_VERIFY StressWriteVerifySse2
 
 namespace {
 

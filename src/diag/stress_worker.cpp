@@ -50,40 +50,48 @@ void AnswerClockRequest(unsigned thread, StressShared& shared) {
     mine.mhz.store(sysinfo::BriefEffectiveClockMhz(), std::memory_order_relaxed);
 }
 
-bool WriteSpan(const StressRegion& region, Span span, StressPattern pattern, StressShared& shared) {
-    for (std::size_t at = span.begin; at < span.end; at += kChunkElements) {
-        if (shared.stop.load(std::memory_order_relaxed)) return false;
-        AnswerClockRequest(region.thread, shared);
-        const std::size_t n = std::min(kChunkElements, span.end - at);
-        StressWrite(shared.path, region.elements + at, n, {pattern.At(at), pattern.step});
-    }
-    return true;
-}
+std::size_t LengthOf(Span span) { return span.end - span.begin; }
 
-bool ReadSpan(const StressRegion& region, Span span, StressPattern pattern, StressShared& shared) {
-    for (std::size_t at = span.begin; at < span.end; at += kChunkElements) {
+// Writes one span while it verifies another, chunk by chunk, in one loop where both have
+// elements (see StressWriteVerify); either span may be empty, or shorter than the other.
+bool WriteAndVerify(const StressRegion& region, Span write, Span read, StressPattern pattern,
+                    StressShared& shared) {
+    const std::size_t writeLength = LengthOf(write), readLength = LengthOf(read);
+    for (std::size_t at = 0; at < std::max(writeLength, readLength); at += kChunkElements) {
         if (shared.stop.load(std::memory_order_relaxed)) return false;
         AnswerClockRequest(region.thread, shared);
-        const std::size_t n = std::min(kChunkElements, span.end - at);
-        const StressPattern chunkPattern{pattern.At(at), pattern.step};
-        const std::uint64_t* chunk = region.elements + at;
+        const std::size_t toWrite = at < writeLength ? std::min(kChunkElements, writeLength - at) : 0;
+        const std::size_t toRead = at < readLength ? std::min(kChunkElements, readLength - at) : 0;
+        const std::size_t both = std::min(toWrite, toRead);
+        std::uint64_t* out = region.elements + write.begin + at;
+        const StressPattern outPattern{pattern.At(write.begin + at), pattern.step};
+        const std::uint64_t* chunk = region.elements + read.begin + at;
+        const StressPattern chunkPattern{pattern.At(read.begin + at), pattern.step};
         std::uint64_t detailed = 0;
-        const std::uint64_t mismatches =
-            StressVerify(shared.path, chunk, n, chunkPattern, [&](std::size_t i, std::uint64_t found) {
-                // A faulty machine may report millions: past the kept few only the count matters.
-                if (shared.errors.Full()) return;
-                StressError error;
-                error.thread = region.thread;
-                error.address = reinterpret_cast<std::uintptr_t>(chunk + i);
-                error.offset = std::uint64_t(chunk + i - shared.buffer) * 8;
-                error.expected = chunkPattern.At(i);
-                error.found = found;
-                shared.errors.Record(error);
-                ++detailed;
-            });
+        const auto record = [&](std::size_t i, std::uint64_t found) {
+            // A faulty machine may report millions: past the kept few only the count matters.
+            if (shared.errors.Full()) return;
+            StressError error;
+            error.thread = region.thread;
+            error.address = reinterpret_cast<std::uintptr_t>(chunk + i);
+            error.offset = std::uint64_t(chunk + i - shared.buffer) * 8;
+            error.expected = chunkPattern.At(i);
+            error.found = found;
+            shared.errors.Record(error);
+            ++detailed;
+        };
+        std::uint64_t mismatches =
+            both == 0 ? 0 : StressWriteVerify(shared.path, out, outPattern, chunk, chunkPattern, both, record);
+        if (toWrite > both)
+            StressWrite(shared.path, out + both, toWrite - both, {outPattern.At(both), pattern.step});
+        if (toRead > both)
+            mismatches += StressVerify(shared.path, chunk + both, toRead - both, {chunkPattern.At(both), pattern.step},
+                                       [&](std::size_t i, std::uint64_t found) { record(both + i, found); });
         if (mismatches > detailed) shared.errors.Add(mismatches - detailed);
-        shared.bytesVerified.fetch_add(n * sizeof(std::uint64_t), std::memory_order_relaxed);
-        shared.verifiedBy[region.thread].fetch_add(n * sizeof(std::uint64_t), std::memory_order_relaxed);
+        if (toRead != 0) {
+            shared.bytesVerified.fetch_add(toRead * sizeof(std::uint64_t), std::memory_order_relaxed);
+            shared.verifiedBy[region.thread].fetch_add(toRead * sizeof(std::uint64_t), std::memory_order_relaxed);
+        }
     }
     return true;
 }
@@ -97,9 +105,9 @@ void InjectFault(const StressRegion& region, std::uint64_t pass, Span written, c
     element = element ^ (1ull << (fault->bit % 64));
 }
 
-// One pass of a pattern over the region. Each segment is read back after the next one has been
-// written, so that what is read has left the caches, and a long first pass (its pages are new)
-// already verifies as it goes.
+// One pass of a pattern over the region. Each segment is read back while the next one is written,
+// so that what is read has left the caches, and a long first pass (its pages are new) already
+// verifies as it goes.
 bool PatternPass(const StressRegion& region, std::uint64_t pass, StressShared& shared) {
     const StressPattern pattern = StressPatternFor(pass, region.elements);
     const std::size_t length = shared.segmentBytes / sizeof(std::uint64_t);
@@ -108,11 +116,10 @@ bool PatternPass(const StressRegion& region, std::uint64_t pass, StressShared& s
     };
     const std::size_t segments = (region.count + length - 1) / length;
     for (std::size_t s = 0; s <= segments; ++s) {
-        if (s < segments) {
-            if (!WriteSpan(region, segment(s), pattern, shared)) return false;
-            InjectFault(region, pass, segment(s), shared);
-        }
-        if (s > 0 && !ReadSpan(region, segment(s - 1), pattern, shared)) return false;
+        const Span write = s < segments ? segment(s) : Span{0, 0};
+        const Span read = s > 0 ? segment(s - 1) : Span{0, 0};
+        if (!WriteAndVerify(region, write, read, pattern, shared)) return false;
+        InjectFault(region, pass, write, shared);
     }
     return true;
 }

@@ -71,6 +71,41 @@ TEST_P(StressSweepPath, FindsEveryFaultWithTheValueRead) {
     }
 }
 
+
+// Writing one range while verifying another: the read range's faults are found where they are,
+// with the value read, the written range holds its pattern, and nothing past either is touched;
+// both when the ranges lie alike against the vector boundary (one loop) and when they do not.
+TEST_P(StressSweepPath, WritesOneRangeWhileFindingTheOthersFaults) {
+    const StressPath path = GetParam();
+    const std::size_t count = 997;
+    for (const std::size_t readShift : {std::size_t{0}, std::size_t{3}}) {
+        std::vector<std::uint64_t> memory(2 * 1024 + 16);
+        std::uint64_t* const writeTo = memory.data() + 1;
+        std::uint64_t* const readFrom = memory.data() + 1024 + 1 + readShift;
+        const StressPattern writePattern = StressPatternFor(4, writeTo);
+        const StressPattern readPattern = StressPatternFor(5, readFrom);
+        StressWrite(path, readFrom, count, readPattern);
+        readFrom[count] = 0x1234;
+        writeTo[count] = 0x5678;
+        for (const std::size_t i : {std::size_t{0}, std::size_t{40}, count - 1}) readFrom[i] ^= 1ull << (i % 64);
+
+        std::vector<std::pair<std::size_t, std::uint64_t>> located;
+        const std::uint64_t mismatches =
+            StressWriteVerify(path, writeTo, writePattern, readFrom, readPattern, count,
+                              [&](std::size_t i, std::uint64_t value) { located.emplace_back(i, value); });
+
+        const std::vector<std::pair<std::size_t, std::uint64_t>> expected{
+            {0, readPattern.At(0) ^ 1}, {40, readPattern.At(40) ^ (1ull << 40)},
+            {count - 1, readPattern.At(count - 1) ^ (1ull << ((count - 1) % 64))}};
+        EXPECT_EQ(mismatches, 3u) << "shift " << readShift;
+        EXPECT_EQ(located, expected) << "shift " << readShift;
+        const auto none = [](std::size_t, std::uint64_t) { FAIL() << "the written range must verify"; };
+        EXPECT_EQ(StressVerify(path, writeTo, count, writePattern, none), 0u) << "shift " << readShift;
+        EXPECT_EQ(writeTo[count], 0x5678u);
+        EXPECT_EQ(readFrom[count], 0x1234u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, StressSweepPath, ::testing::ValuesIn(PathsToTest()), PathLabel);
 
 TEST(StressSweeps, TheWidestPathIsTheLastUsableOne) {
