@@ -14,6 +14,7 @@
 #include "app/headless/diag_report.h"
 #include "app/headless/page_output.h"
 #include "app/output/atomic_file.h"
+#include "app/output/named_files.h"
 #include "app/output/processor_section.h"
 #include "app/output/run_metrics.h"
 #include "app/headless/repeated_runs.h"
@@ -66,12 +67,7 @@ int RunReport(const CommandLine& options) {
     const bool text = !options.json;
     TForm1& form = *Form1;
     // A metrics file that cannot be written is said before the measurements, not after them.
-    if (!options.metricsFile.empty()) {
-        if (const std::string error = CheckFileWritable(options.metricsFile); !error.empty()) {
-            console.Warning("kestrovia: " + error);
-            return 1;
-        }
-    }
+    if (!NamedFilesWritable({options.metricsFile}, console)) return 1;
     RunMetrics metrics;
 
     StartWindow(form, console);

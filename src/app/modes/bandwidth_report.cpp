@@ -7,10 +7,10 @@
 #include "app/cli/command_line.h"
 #include "app/latency/bandwidth_plot_scene.h"
 #include "app/latency/latency_plot_painter.h"
-#include "app/output/atomic_file.h"
 #include "app/output/console.h"
 #include "app/output/fixed_decimal.h"
 #include "app/output/json_document.h"
+#include "app/output/named_files.h"
 #include "app/output/processor_section.h"
 #include "app/output/text_rows.h"
 #include "platform/affinity.h"
@@ -86,12 +86,7 @@ Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vec
 int RunBandwidthReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
     // A plot that cannot be written is said before the seconds of measuring, not after them.
-    if (!options.plotFile.empty()) {
-        if (const std::string error = CheckFileWritable(options.plotFile); !error.empty()) {
-            console.Warning("kestrovia: " + error);
-            return 1;
-        }
-    }
+    if (!NamedFilesWritable({options.plotFile}, console)) return 1;
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
     const sysinfo::BandwidthPlan plan = sysinfo::MachineBandwidthPlan(report.caches, ThreadsOf(options, console));
     const sysinfo::BandwidthOptions& bandwidth = plan.options;

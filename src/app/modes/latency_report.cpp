@@ -7,10 +7,10 @@
 #include "app/output/fixed_decimal.h"
 #include "app/cli/command_line.h"
 #include "app/latency/latency_plot_painter.h"
-#include "app/output/atomic_file.h"
 #include "app/output/console.h"
 #include "app/output/json.h"
 #include "app/output/json_document.h"
+#include "app/output/named_files.h"
 #include "app/output/processor_section.h"
 #include "app/output/text_rows.h"
 #include "platform/processor_report.h"
@@ -79,12 +79,7 @@ Json CurveJson(const platform::ProcessorReport& report, const std::vector<sysinf
 int RunLatencyReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
     // A plot that cannot be written is said before the seconds of measuring, not after them.
-    if (!options.plotFile.empty()) {
-        if (const std::string error = CheckFileWritable(options.plotFile); !error.empty()) {
-            console.Warning("kestrovia: " + error);
-            return 1;
-        }
-    }
+    if (!NamedFilesWritable({options.plotFile}, console)) return 1;
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
     const auto sizes = sysinfo::LatencyBlockSizes(report.caches.LargestBytes());
     std::atomic<bool> cancel{false};

@@ -10,6 +10,7 @@
 #include "app/latency/stress_plot_scene.h"
 #include "app/output/atomic_file.h"
 #include "app/output/console.h"
+#include "app/output/named_files.h"
 #include "app/output/run_metrics.h"
 #include "app/output/stress_summary.h"
 #include "app/program/stop_signals.h"
@@ -106,13 +107,7 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     if (testSeam) testSeam(plan);
 
     // A plot or metrics file that cannot be written is said before the run, not after it.
-    for (const std::string& file : {request.plotFile, request.metricsFile}) {
-        if (file.empty()) continue;
-        if (const std::string error = CheckFileWritable(file); !error.empty()) {
-            console.Warning("kestrovia: " + error);
-            return 1;
-        }
-    }
+    if (!NamedFilesWritable({request.plotFile, request.metricsFile}, console)) return 1;
     LiveLine live(console, plan.duration);
     const StressSummary summary =
         RunStress(plan, stop.requested, [&](const StressProgress& progress) { live.Show(progress); });
