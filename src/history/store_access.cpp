@@ -1,6 +1,7 @@
 #include "history/store_access.h"
 
 #include <climits>
+#include <thread>
 
 #include "history/run_id.h"
 #include "history/store_file.h"
@@ -75,6 +76,23 @@ std::unique_ptr<Database> OpenForReading(const std::filesystem::path& file,
     return std::make_unique<Database>(file, mode, busyTimeout);
 }
 
+// Switching a new store to the write-ahead log needs the file to itself for a moment. When another
+// program switched it first, SQLite answers "database is locked" at once instead of waiting in the
+// busy handler, so the wait is here, within the same timeout; once the switch is seen the pragma
+// does nothing.
+void UseWriteAheadLog(Database& db, std::chrono::milliseconds busyTimeout) {
+    const auto giveUp = std::chrono::steady_clock::now() + busyTimeout;
+    for (;;) {
+        try {
+            db.Execute("PRAGMA journal_mode = WAL");
+            return;
+        } catch (const SqliteError& error) {
+            if (error.Code() != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 std::string CannotRead(const std::filesystem::path& file, const std::string& cause) {
     return "the result history in " + file.string() + " cannot be read: " + cause;
 }
@@ -110,7 +128,7 @@ std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseco
         db.Execute("BEGIN");
         CheckSchema(db);
         db.Execute("COMMIT");
-        db.Execute("PRAGMA journal_mode = WAL");
+        UseWriteAheadLog(db, busyTimeout);
         // IMMEDIATE takes the write lock at once, so two programs creating the store at the same
         // moment queue behind each other instead of failing on an upgrade from a read lock.
         db.Execute("BEGIN IMMEDIATE");
