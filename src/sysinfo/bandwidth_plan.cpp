@@ -3,19 +3,16 @@
 #include <algorithm>
 
 #include "platform/memory_status.h"
+#include "sysinfo/bandwidth_levels.h"
 #include "sysinfo/latency_curve.h"
 
 namespace sysinfo {
 
 std::uint64_t TryStreamingFrom(const platform::CacheTopology& caches) {
-    unsigned lastLevel = 0;
-    for (const auto& cache : caches.caches)
-        if (cache.kind != platform::CacheKind::Instruction && cache.sizeBytes != 0)
-            lastLevel = std::max(lastLevel, cache.level);
+    // The largest cache of a level below the last: on a hybrid, the efficient cores' larger L2.
+    const std::vector<platform::CacheInfo> levels = DataCacheLevels(caches);
     std::uint64_t from = 0;
-    for (const auto& cache : caches.caches)
-        if (cache.kind != platform::CacheKind::Instruction && cache.level < lastLevel)
-            from = std::max(from, cache.sizeBytes);
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) from = std::max(from, levels[i].sizeBytes);
     return from;
 }
 

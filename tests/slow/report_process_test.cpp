@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "app/window/page_rows.h"
+#include "support/program_process.h"
 #include "support/qstring_print.h"
 #include "support/window_fixture.h"
 
@@ -34,19 +35,8 @@ struct Finished {
 // Runs the program with neither a display nor a platform chosen for it: it must choose itself.
 // Its result history goes to `dataHome` (a folder of the test's own, never the user's).
 Finished RunProgram(const QStringList& args, const QString& dataHome, const QString& program = KESTROVIA_BINARY) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-    environment.insert("LC_ALL", "C.UTF-8");
-    environment.insert("XDG_DATA_HOME", dataHome);
-    process.setProcessEnvironment(environment);
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished(15 * 60 * 1000)) << args.join(' ').toStdString();
-    Finished finished;
-    finished.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    finished.out = QString::fromUtf8(process.readAllStandardOutput());
-    finished.err = QString::fromUtf8(process.readAllStandardError());
-    return finished;
+    const ProgramRun run = RunKestrovia(args, dataHome, program);
+    return {run.exitCode, QString::fromStdString(run.out), QString::fromStdString(run.err)};
 }
 
 QJsonObject JsonOf(const Finished& finished) {
