@@ -3,7 +3,7 @@
 
 #include <QScreen>
 
-#include "app/window/window_placement.h"
+#include "toolkit/window_placement.h"
 #include "support/window_fixture.h"
 
 namespace {

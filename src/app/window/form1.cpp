@@ -7,7 +7,7 @@
 #include "app/latency/stress_window.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
-#include "app/window/window_placement.h"
+#include "toolkit/window_placement.h"
 #include "toolkit/application.h"
 #include "toolkit/context_menu_keys.h"
 
