@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/output/atomic_file.h"
+#include "app/files/atomic_file.h"
 #include "support/history_records.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/latency/latency_plot_scene.h"
-#include "app/latency/latency_plot_svg.h"
-#include "app/output/figure_text.h"
-#include "app/output/processor_section.h"
-#include "app/output/stress_summary.h"
+#include "app/charts/latency_plot_scene.h"
+#include "app/charts/latency_plot_svg.h"
+#include "app/format/figure_text.h"
+#include "app/documents/processor_section.h"
+#include "app/documents/stress_summary.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "app/window/cpu_info_notes.h"
-#include "app/latency/memory_window.h"
+#include "app/tools/memory_window.h"
 #include "platform/processor_report.h"
 #include "support/window_fixture.h"
 #include "support/process_until.h"

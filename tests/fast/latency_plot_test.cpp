@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/latency/latency_plot_painter.h"
-#include "app/latency/latency_plot_scene.h"
-#include "app/latency/latency_plot_svg.h"
+#include "app/charts/latency_plot_painter.h"
+#include "app/charts/latency_plot_scene.h"
+#include "app/charts/latency_plot_svg.h"
 #include "support/cpu_capture.h"
 
 namespace {

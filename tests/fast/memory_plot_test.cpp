@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "app/latency/bandwidth_plot_scene.h"
-#include "app/latency/latency_plot_svg.h"
-#include "app/latency/memory_chart_text.h"
-#include "app/latency/memory_plot_scene.h"
-#include "app/latency/size_axis_chart.h"
+#include "app/charts/bandwidth_plot_scene.h"
+#include "app/charts/latency_plot_svg.h"
+#include "app/charts/memory_chart_text.h"
+#include "app/charts/memory_plot_scene.h"
+#include "app/charts/size_axis_chart.h"
 
 namespace {
 

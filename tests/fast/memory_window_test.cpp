@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/latency/memory_window.h"
+#include "app/tools/memory_window.h"
 #include "support/process_until.h"
 
 namespace {

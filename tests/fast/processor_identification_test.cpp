@@ -4,7 +4,7 @@
 #include <ostream>
 #include <utility>
 
-#include "app/output/page_texts.h"
+#include "app/window/page_texts.h"
 #include "platform/processors.h"
 #include "support/cpu_flags.h"
 #include "support/x87_state.h"

@@ -8,10 +8,10 @@
 #include <QLocale>
 #include <QString>
 
-#include "app/output/caption_number.h"
-#include "app/output/console.h"
-#include "app/output/json.h"
-#include "app/output/text_rows.h"
+#include "app/format/caption_number.h"
+#include "app/files/console.h"
+#include "app/format/json.h"
+#include "app/format/text_rows.h"
 #include "support/stream_capture.h"
 #include "sysinfo/core_clock.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/output/figure_text.h"
-#include "app/output/history_listing.h"
-#include "app/output/printable_text.h"
-#include "app/output/repeat_summary.h"
+#include "app/format/figure_text.h"
+#include "app/documents/history_listing.h"
+#include "app/format/printable_text.h"
+#include "app/documents/repeat_summary.h"
 #include "support/history_records.h"
 #include "support/stream_capture.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/output/processor_section.h"
+#include "app/documents/processor_section.h"
 #include "support/cpu_capture.h"
 
 namespace {

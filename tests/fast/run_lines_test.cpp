@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/modes/run_line_reader.h"
-#include "app/output/run_lines.h"
+#include "app/documents/run_lines.h"
 #include "history/run_id.h"
 #include "support/history_records.h"
 

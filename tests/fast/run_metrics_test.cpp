@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/output/openmetrics_text.h"
-#include "app/output/run_metrics.h"
+#include "app/format/openmetrics_text.h"
+#include "app/documents/run_metrics.h"
 #include "support/history_records.h"
 #include "support/schema_check.h"
 

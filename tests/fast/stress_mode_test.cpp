@@ -15,7 +15,7 @@
 
 #include "app/cli/command_line.h"
 #include "app/modes/stress_mode.h"
-#include "app/output/stress_summary.h"
+#include "app/documents/stress_summary.h"
 #include "platform/affinity.h"
 #include "platform/memory_status.h"
 #include "support/stream_capture.h"

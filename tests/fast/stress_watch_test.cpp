@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/latency/latency_plot_svg.h"
-#include "app/latency/stress_plot_scene.h"
-#include "app/output/stress_summary.h"
+#include "app/charts/latency_plot_svg.h"
+#include "app/charts/stress_plot_scene.h"
+#include "app/documents/stress_summary.h"
 #include "diag/stress_run.h"
 #include "diag/stress_watch.h"
 #include "platform/affinity.h"

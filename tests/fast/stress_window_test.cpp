@@ -18,8 +18,8 @@
 
 #include <memory>
 
-#include "app/latency/stress_window.h"
-#include "app/output/stress_summary.h"
+#include "app/tools/stress_window.h"
+#include "app/documents/stress_summary.h"
 #include "app/results/stress_keeping.h"
 #include "history/stress_store.h"
 #include "support/history_records.h"

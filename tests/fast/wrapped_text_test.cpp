@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/output/wrapped_text.h"
+#include "app/format/wrapped_text.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "app/window/activity.h"
 #include "app/window/form1.h"
-#include "app/output/console.h"
+#include "app/files/console.h"
 #include "app/headless/message_points.h"
 #include "app/headless/page_output.h"
-#include "app/output/text_rows.h"
+#include "app/format/text_rows.h"
 #include "bench/benchmark_run.h"
 #include "toolkit/application.h"
 

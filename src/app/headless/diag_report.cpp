@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/window/form1.h"
-#include "app/output/console.h"
+#include "app/files/console.h"
 #include "app/headless/message_points.h"
 #include "app/window/page_rows.h"
-#include "app/output/text_rows.h"
+#include "app/format/text_rows.h"
 #include "diag/diagnostic_table.h"
 #include "diag/diagnostic_words.h"
 

@@ -10,7 +10,7 @@
 
 #include "diag/diagnostic_table.h"
 #include "diag/test_verdict.h"
-#include "app/output/json.h"
+#include "app/format/json.h"
 
 class ReportConsole;
 class TForm1;

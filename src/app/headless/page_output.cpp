@@ -1,7 +1,7 @@
 #include "app/headless/page_output.h"
 
-#include "app/output/console.h"
-#include "app/output/text_rows.h"
+#include "app/files/console.h"
+#include "app/format/text_rows.h"
 #include "app/window/form1.h"
 
 void PrintPage(ReportConsole& console, std::string_view title, const std::vector<PageRow>& rows) {

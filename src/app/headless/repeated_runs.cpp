@@ -6,9 +6,9 @@
 
 #include "app/window/form1.h"
 #include "app/headless/bench_report.h"
-#include "app/output/console.h"
+#include "app/files/console.h"
 #include "app/window/page_rows.h"
-#include "app/output/repeat_summary.h"
+#include "app/documents/repeat_summary.h"
 #include "app/results/result_recorder.h"
 
 std::vector<std::optional<history::RunRecord>> RunBenchmarks(TForm1& form, ResultRecorder& recorder, ReportConsole& console, bool printText,

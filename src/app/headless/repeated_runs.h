@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/output/json.h"
+#include "app/format/json.h"
 #include "history/run_record.h"
 
 class ReportConsole;

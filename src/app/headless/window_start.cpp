@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/window/form1.h"
-#include "app/output/console.h"
+#include "app/files/console.h"
 #include "app/headless/message_points.h"
 #include "sysinfo/cache_decisions.h"
 #include "sysinfo/startup_figures.h"

@@ -11,9 +11,9 @@
 
 #include "app/cli/command_line.h"
 #include "app/modes/run_line_reader.h"
-#include "app/output/atomic_file.h"
-#include "app/output/printable_text.h"
-#include "app/output/run_lines.h"
+#include "app/files/atomic_file.h"
+#include "app/format/printable_text.h"
+#include "app/documents/run_lines.h"
 #include "history/run_exchange.h"
 
 namespace {

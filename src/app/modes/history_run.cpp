@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/cli/command_line.h"
-#include "app/output/history_listing.h"
-#include "app/output/stress_listing.h"
+#include "app/documents/history_listing.h"
+#include "app/documents/stress_listing.h"
 #include "history/compare.h"
 #include "history/result_store.h"
 #include "history/stress_store.h"

@@ -4,15 +4,15 @@
 
 #include <atomic>
 
-#include "app/output/fixed_decimal.h"
+#include "app/format/fixed_decimal.h"
 #include "app/cli/command_line.h"
-#include "app/latency/latency_plot_painter.h"
-#include "app/output/console.h"
-#include "app/output/json.h"
-#include "app/output/json_document.h"
-#include "app/output/named_files.h"
-#include "app/output/processor_section.h"
-#include "app/output/text_rows.h"
+#include "app/charts/latency_plot_painter.h"
+#include "app/files/console.h"
+#include "app/format/json.h"
+#include "app/format/json_document.h"
+#include "app/files/named_files.h"
+#include "app/documents/processor_section.h"
+#include "app/format/text_rows.h"
 #include "platform/processor_report.h"
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"

@@ -9,8 +9,8 @@
 #include <climits>
 #include <cmath>
 
-#include "app/output/json.h"
-#include "app/output/run_lines.h"
+#include "app/format/json.h"
+#include "app/documents/run_lines.h"
 #include "history/run_id.h"
 
 namespace {

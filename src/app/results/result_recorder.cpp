@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/window/activity.h"
-#include "app/output/wrapped_text.h"
+#include "app/format/wrapped_text.h"
 #include "app/program/version.h"
 #include "app/window/form1.h"
 #include "app/results/this_machine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/output/wrapped_text.h"
+#include "app/format/wrapped_text.h"
 #include "app/window/form1.h"
 #include "platform/processor_report.h"
 #include "sysinfo/effective_clock.h"

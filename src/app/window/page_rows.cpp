@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/output/page_texts.h"
-#include "app/output/text_rows.h"
+#include "app/window/page_texts.h"
+#include "app/format/text_rows.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/cpu_info_captions.h"
 #include "app/window/result_controls.h"

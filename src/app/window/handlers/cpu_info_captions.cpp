@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/output/page_texts.h"
+#include "app/window/page_texts.h"
 #include "app/window/form1.h"
 #include "sysinfo/core_clock.h"
 #include "sysinfo/startup_figures.h"

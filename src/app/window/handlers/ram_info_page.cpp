@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/output/page_texts.h"
+#include "app/window/page_texts.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/cpu_info_captions.h"
 #include "app/window/load_chart.h"
