@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string GBpsText(double gbps) { return FixedDecimal(gbps, gbps < 1 ? 1 : 0); }
+std::string GBpsText(double gbps) {
+    return FixedDecimal(gbps, gbps < 1 ? 1 : 0);
+}
 
 struct Figure {
     PlotInk ink;
@@ -32,25 +34,28 @@ void AddBandwidthChart(PlotScene& scene, const SizeAxis& x, double top, double b
     for (const auto& p : curve)
         for (const Figure& f : kFigures) figures.push_back(p.*f.bytesPerSecond / 1e9);
     const ValueAxis y = MakeValueAxis(figures, 1, 100, top, bottom);
-    AddChartGrid(scene, x, y, GBpsText, "Memory bandwidth by block size" + (how.empty() ? "" : " (" + how + ")"),
-                 "GB/s");
+    AddChartGrid(scene, x, y, GBpsText,
+                 "Memory bandwidth by block size" + (how.empty() ? "" : " (" + how + ")"), "GB/s");
     // The key, right-aligned on the title's line: a stroke of each ink and its name.
     for (std::size_t i = 0; i < std::size(kFigures); ++i) {
         const double at = x.right - 150 + 52 * static_cast<double>(i);
         scene.lines.push_back({{at, top - 22}, {at + 16, top - 22}, kFigures[i].ink});
-        scene.texts.push_back({{at + 20, top - 18}, kFigures[i].name, PlotText::Anchor::Start, kFigures[i].ink});
+        scene.texts.push_back(
+            {{at + 20, top - 18}, kFigures[i].name, PlotText::Anchor::Start, kFigures[i].ink});
     }
     for (const Figure& f : kFigures) {
         PlotSeries series{f.ink, {}};
         for (const auto& p : curve)
             if (p.*f.bytesPerSecond > 0)
-                series.points.push_back({x.X(static_cast<double>(p.bytes)), y.Y(p.*f.bytesPerSecond / 1e9)});
+                series.points.push_back(
+                    {x.X(static_cast<double>(p.bytes)), y.Y(p.*f.bytesPerSecond / 1e9)});
         scene.series.push_back(std::move(series));
     }
 }
 
-PlotScene BandwidthPlotScene(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vector<CacheMark>& caches,
-                             std::uint64_t lastBytes, const std::string& how, double width, double height) {
+PlotScene BandwidthPlotScene(const std::vector<sysinfo::BandwidthPoint>& curve,
+                             const std::vector<CacheMark>& caches, std::uint64_t lastBytes,
+                             const std::string& how, double width, double height) {
     return SizeAxisScene(curve, lastBytes, caches, width, height,
                          [&](PlotScene& scene, const SizeAxis& x, double top, double bottom) {
                              AddBandwidthChart(scene, x, top, bottom, curve, how);

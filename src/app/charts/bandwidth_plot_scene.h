@@ -20,5 +20,6 @@ void AddBandwidthChart(PlotScene& scene, const SizeAxis& x, double top, double b
 
 // The chart alone, as --bandwidth --plot draws it. lastBytes: the largest block that will be
 // measured.
-PlotScene BandwidthPlotScene(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vector<CacheMark>& caches,
-                             std::uint64_t lastBytes, const std::string& how, double width, double height);
+PlotScene BandwidthPlotScene(const std::vector<sysinfo::BandwidthPoint>& curve,
+                             const std::vector<CacheMark>& caches, std::uint64_t lastBytes,
+                             const std::string& how, double width, double height);

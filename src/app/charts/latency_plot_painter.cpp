@@ -70,7 +70,8 @@ void PaintLatencyPlot(QPainter& painter, const PlotScene& scene) {
 }
 
 QImage LatencyPlotImage(const PlotScene& scene) {
-    QImage image(static_cast<int>(scene.width), static_cast<int>(scene.height), QImage::Format_RGB32);
+    QImage image(static_cast<int>(scene.width), static_cast<int>(scene.height),
+                 QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     PaintLatencyPlot(painter, scene);
@@ -85,15 +86,18 @@ bool EndsWith(const std::string& name, std::string_view lower, std::string_view 
 
 }  // namespace
 
-std::string WriteLatencyPlot(const PlotScene& scene, const std::string& fileName, const FileCalls& calls) {
-    if (EndsWith(fileName, ".svg", ".SVG")) return WriteFileAtomically(fileName, LatencyPlotSvg(scene), calls);
+std::string WriteLatencyPlot(const PlotScene& scene, const std::string& fileName,
+                             const FileCalls& calls) {
+    if (EndsWith(fileName, ".svg", ".SVG"))
+        return WriteFileAtomically(fileName, LatencyPlotSvg(scene), calls);
     if (EndsWith(fileName, ".png", ".PNG")) {
         // Encoded in memory first, so that the file is written (and checked) in one place.
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!LatencyPlotImage(scene).save(&buffer, "PNG")) return "cannot encode the plot as PNG";
-        return WriteFileAtomically(fileName, std::string_view(png.constData(), std::size_t(png.size())), calls);
+        return WriteFileAtomically(
+            fileName, std::string_view(png.constData(), std::size_t(png.size())), calls);
     }
     return "the plot's file name must end in .png or .svg, not '" + PrintableText(fileName) + "'";
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Draws a latency plot scene with QPainter: in the curve window, and into a QImage for a PNG.
 #include <QImage>
-
 #include <string>
 
 #include "app/charts/latency_plot_scene.h"

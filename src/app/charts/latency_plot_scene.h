@@ -60,16 +60,18 @@ std::vector<CacheMark> ReportedCacheMarks(const platform::CacheTopology& caches)
 
 // lastBytes: the largest block that will be measured, so that the axis stays put while the curve
 // is still growing.
-PlotScene LatencyPlotScene(const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<CacheMark>& caches,
-                           const std::vector<sysinfo::LatencyStep>& steps, std::uint64_t lastBytes, double width,
-                           double height);
+PlotScene LatencyPlotScene(const std::vector<sysinfo::LatencyPoint>& curve,
+                           const std::vector<CacheMark>& caches,
+                           const std::vector<sysinfo::LatencyStep>& steps, std::uint64_t lastBytes,
+                           double width, double height);
 
 struct SizeAxis;
 
 // The latency chart between top and bottom over the size axis `x`: grid, frame and title, the
 // curve (logarithmic, whole decades of nanoseconds) and its steps. Caches are marked separately.
 void AddLatencyChart(PlotScene& scene, const SizeAxis& x, double top, double bottom,
-                     const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<sysinfo::LatencyStep>& steps);
+                     const std::vector<sysinfo::LatencyPoint>& curve,
+                     const std::vector<sysinfo::LatencyStep>& steps);
 
 // "4K", "64K", "1M", "256M": the size axis's tick labels.
 std::string ShortSizeText(std::uint64_t bytes);

@@ -12,8 +12,9 @@ constexpr double Gap = 44;
 
 }  // namespace
 
-PlotScene MemoryPlotScene(const MemoryCurves& curves, const std::vector<CacheMark>& caches, std::uint64_t firstBytes,
-                          std::uint64_t lastBytes, double width, double height) {
+PlotScene MemoryPlotScene(const MemoryCurves& curves, const std::vector<CacheMark>& caches,
+                          std::uint64_t firstBytes, std::uint64_t lastBytes, double width,
+                          double height) {
     PlotScene scene;
     scene.width = width;
     scene.height = height;
@@ -22,7 +23,8 @@ PlotScene MemoryPlotScene(const MemoryCurves& curves, const std::vector<CacheMar
     const double latencyTop = kChartTop, latencyBottom = latencyTop + chart;
     const double bandwidthTop = latencyBottom + Gap, bandwidthBottom = bandwidthTop + chart;
     AddLatencyChart(scene, x, latencyTop, latencyBottom, curves.latency, curves.steps);
-    AddBandwidthChart(scene, x, bandwidthTop, bandwidthBottom, curves.bandwidth, curves.bandwidthHow);
+    AddBandwidthChart(scene, x, bandwidthTop, bandwidthBottom, curves.bandwidth,
+                      curves.bandwidthHow);
     AddSizeLabels(scene, x, bandwidthBottom);
     AddCacheMarks(scene, x, caches, latencyTop, latencyBottom, true);
     AddCacheMarks(scene, x, caches, bandwidthTop, bandwidthBottom, false);

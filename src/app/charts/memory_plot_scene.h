@@ -19,5 +19,6 @@ struct MemoryCurves {
 
 // firstBytes to lastBytes: the blocks that will be measured, so that the axis stays put while
 // the curves are still growing.
-PlotScene MemoryPlotScene(const MemoryCurves& curves, const std::vector<CacheMark>& caches, std::uint64_t firstBytes,
-                          std::uint64_t lastBytes, double width, double height);
+PlotScene MemoryPlotScene(const MemoryCurves& curves, const std::vector<CacheMark>& caches,
+                          std::uint64_t firstBytes, std::uint64_t lastBytes, double width,
+                          double height);

@@ -33,37 +33,42 @@ struct ValueAxis {
 
 // From the 1, 2 or 5 times a power of ten at or below the least value to the one at or above the
 // most; without values, fallbackLow to fallbackHigh.
-ValueAxis MakeValueAxis(const std::vector<double>& values, double fallbackLow, double fallbackHigh, double top,
-                        double bottom);
+ValueAxis MakeValueAxis(const std::vector<double>& values, double fallbackLow, double fallbackHigh,
+                        double top, double bottom);
 
 // The grid of a chart (a line every doubling of the size, and at 1, 2 and 5 of each decade of the
 // value, labelled by valueText), its frame, its title above it and the value axis's name beside it.
-void AddChartGrid(PlotScene& scene, const SizeAxis& x, const ValueAxis& y, std::string (*valueText)(double),
-                  const std::string& title, const std::string& valueName);
+void AddChartGrid(PlotScene& scene, const SizeAxis& x, const ValueAxis& y,
+                  std::string (*valueText)(double), const std::string& title,
+                  const std::string& valueName);
 
 // The size tick labels under a chart (every second doubling) and the size axis's name.
 void AddSizeLabels(PlotScene& scene, const SizeAxis& x, double bottom);
 
 // A dashed line for each reported cache across the chart; labelled along its top when `labelled`
 // (a cache beyond the axis is then named at its lower right corner).
-void AddCacheMarks(PlotScene& scene, const SizeAxis& x, const std::vector<CacheMark>& caches, double top,
-                   double bottom, bool labelled);
+void AddCacheMarks(PlotScene& scene, const SizeAxis& x, const std::vector<CacheMark>& caches,
+                   double top, double bottom, bool labelled);
 
 // Draws one chart between top and bottom over the size axis.
-using AddSizeChart = std::function<void(PlotScene& scene, const SizeAxis& x, double top, double bottom)>;
+using AddSizeChart =
+    std::function<void(PlotScene& scene, const SizeAxis& x, double top, double bottom)>;
 
 // One chart alone in a scene, as --latency --plot and --bandwidth --plot draw it: the chart over
 // firstBytes to lastBytes, the size labels under it and the caches marked and labelled through it.
-PlotScene SizeAxisScene(std::uint64_t firstBytes, std::uint64_t lastBytes, const std::vector<CacheMark>& caches,
-                        double width, double height, const AddSizeChart& addChart);
+PlotScene SizeAxisScene(std::uint64_t firstBytes, std::uint64_t lastBytes,
+                        const std::vector<CacheMark>& caches, double width, double height,
+                        const AddSizeChart& addChart);
 
 // The same over a measured curve (points with `bytes`, ascending): from its first point, or the
 // first block while there is none, to its last point or lastBytes, the largest that will be
 // measured, so that the axis stays put while the curve grows.
 template <class Point>
-PlotScene SizeAxisScene(const std::vector<Point>& curve, std::uint64_t lastBytes, const std::vector<CacheMark>& caches,
-                        double width, double height, const AddSizeChart& addChart) {
+PlotScene SizeAxisScene(const std::vector<Point>& curve, std::uint64_t lastBytes,
+                        const std::vector<CacheMark>& caches, double width, double height,
+                        const AddSizeChart& addChart) {
     const std::uint64_t first = curve.empty() ? sysinfo::LatencyFirstBlock : curve.front().bytes;
-    const std::uint64_t last = std::max<std::uint64_t>(lastBytes, curve.empty() ? first * 2 : curve.back().bytes);
+    const std::uint64_t last =
+        std::max<std::uint64_t>(lastBytes, curve.empty() ? first * 2 : curve.back().bytes);
     return SizeAxisScene(first, last, caches, width, height, addChart);
 }

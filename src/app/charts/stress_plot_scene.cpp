@@ -32,8 +32,8 @@ struct Band {
     std::function<std::optional<double>(const StressSecond&)> value;
 };
 
-void DrawBand(PlotScene& scene, const Band& band, const std::vector<StressSecond>& timeline, double top,
-              double bottom, double seconds) {
+void DrawBand(PlotScene& scene, const Band& band, const std::vector<StressSecond>& timeline,
+              double top, double bottom, double seconds) {
     const double left = MarginLeft, right = scene.width - MarginRight;
     double low = 0, high = 0;
     bool any = false;
@@ -78,14 +78,18 @@ PlotScene StressPlotScene(const std::vector<StressSecond>& timeline, double widt
              if (s.seconds <= 0) return std::nullopt;
              return double(s.bytesVerified) / s.seconds / 1e9;
          }},
-        {"Slowest thread's clock, MHz", "%.0f", [](const StressSecond& s) { return s.LowestClockMhz(); }},
+        {"Slowest thread's clock, MHz", "%.0f",
+         [](const StressSecond& s) { return s.LowestClockMhz(); }},
     };
-    if (std::any_of(timeline.begin(), timeline.end(), [](const StressSecond& s) { return s.celsius.has_value(); })) {
-        bands.push_back({"Hottest sensor, \u00b0C", "%.0f", [](const StressSecond& s) { return s.celsius; }});
+    if (std::any_of(timeline.begin(), timeline.end(),
+                    [](const StressSecond& s) { return s.celsius.has_value(); })) {
+        bands.push_back(
+            {"Hottest sensor, \u00b0C", "%.0f", [](const StressSecond& s) { return s.celsius; }});
     }
     const double seconds = std::max(timeline.empty() ? 1.0 : timeline.back().endsAt, 1.0);
     const double bandHeight =
-        (height - MarginTop - MarginBottom - BandGap * double(bands.size() - 1)) / double(bands.size());
+        (height - MarginTop - MarginBottom - BandGap * double(bands.size() - 1)) /
+        double(bands.size());
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const double top = MarginTop + double(i) * (bandHeight + BandGap);
         DrawBand(scene, bands[i], timeline, top, top + bandHeight, seconds);
@@ -98,6 +102,7 @@ PlotScene StressPlotScene(const std::vector<StressSecond>& timeline, double widt
         scene.lines.push_back({{x, bottom}, {x, bottom + 4}, PlotInk::Frame});
         scene.texts.push_back({{x, bottom + 17}, Text("%.0f", t), PlotText::Anchor::Middle});
     }
-    scene.texts.push_back({{(left + right) / 2, height - 8}, "Seconds into the run", PlotText::Anchor::Middle});
+    scene.texts.push_back(
+        {{(left + right) / 2, height - 8}, "Seconds into the run", PlotText::Anchor::Middle});
     return scene;
 }

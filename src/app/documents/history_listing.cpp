@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/documents/run_head.h"
+#include "app/documents/stress_listing.h"
 #include "app/format/figure_text.h"
 #include "app/format/json_document.h"
 #include "app/format/printable_text.h"
-#include "app/documents/run_head.h"
-#include "app/documents/stress_listing.h"
 #include "app/format/text_rows.h"
 #include "history/machine_pattern.h"
 
@@ -20,9 +20,10 @@ std::string Right(const std::string& text, std::size_t width) {
 }  // namespace
 
 void HistoryTable::Add(const history::RunRecord& run) {
-    rows_.push_back({std::to_string(run.id), PrintableText(run.finishedAt), SourceText(run.source, run.importedAt),
-                     PrintableText(run.programVersion), std::to_string(run.totalScore),
-                     std::to_string(run.aluScore), std::to_string(run.fpuScore),
+    rows_.push_back({std::to_string(run.id), PrintableText(run.finishedAt),
+                     SourceText(run.source, run.importedAt), PrintableText(run.programVersion),
+                     std::to_string(run.totalScore), std::to_string(run.aluScore),
+                     std::to_string(run.fpuScore),
                      std::to_string(run.mtScore) + " (" + std::to_string(run.mtInstances) + "T)",
                      MachineText(run.machine)});
 }
@@ -33,13 +34,14 @@ std::vector<std::string> HistoryTable::Lines(const std::string& store) const {
         lines.push_back("  no runs stored yet");
         return lines;
     }
-    const std::vector<std::string> heading{"Run", "Finished (UTC)", "From", "Version", "Total", "ALU", "FPU", "MT",
-                                           "Machine"};
+    const std::vector<std::string> heading{
+        "Run", "Finished (UTC)", "From", "Version", "Total", "ALU", "FPU", "MT", "Machine"};
     for (std::string& line : AlignedTable(heading, rows_)) lines.push_back(std::move(line));
     return lines;
 }
 
-std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs, const std::string& store) {
+std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs,
+                                      const std::string& store) {
     HistoryTable table;
     for (const history::RunRecord& run : runs) table.Add(run);
     return table.Lines(store);
@@ -53,7 +55,8 @@ Json RunJson(const history::RunRecord& run) {
     scores.Add("mtScore", Json::Integer(run.mtScore));
     scores.Add("totalScore", Json::Integer(run.totalScore));
     entry.Add("mtInstances", Json::Integer(run.mtInstances));
-    entry.Add("coreClockMhz", run.coreClockMhz ? Json::Integer(std::llround(*run.coreClockMhz)) : Json::Null());
+    entry.Add("coreClockMhz",
+              run.coreClockMhz ? Json::Integer(std::llround(*run.coreClockMhz)) : Json::Null());
     Json& workloads = entry.Add("workloads", Json::Array());
     for (const history::WorkloadResult& w : run.workloads) {
         Json& workload = workloads.Push(Json::Object());
@@ -77,7 +80,8 @@ Json HistoryJson(std::span<const history::RunRecord> runs, const std::string& st
     return document;
 }
 
-HistoryJsonWriter::HistoryJsonWriter(std::FILE* out, std::string store) : out_(out), store_(std::move(store)) {}
+HistoryJsonWriter::HistoryJsonWriter(std::FILE* out, std::string store)
+    : out_(out), store_(std::move(store)) {}
 
 void HistoryJsonWriter::Begin() {
     if (begun_) return;
@@ -104,7 +108,8 @@ void HistoryJsonWriter::ListStressRuns() {
 
 void HistoryJsonWriter::Add(const history::StressRecord& run) {
     ListStressRuns();
-    std::fputs(((entries_++ == 0 ? "\n    " : ",\n    ") + StressRunJson(run).Nested(2)).c_str(), out_);
+    std::fputs(((entries_++ == 0 ? "\n    " : ",\n    ") + StressRunJson(run).Nested(2)).c_str(),
+               out_);
 }
 
 void HistoryJsonWriter::Finish() {
@@ -112,24 +117,31 @@ void HistoryJsonWriter::Finish() {
     std::fputs(entries_ == 0 ? "]\n}\n" : "\n  ]\n}\n", out_);
 }
 
-std::vector<std::string> ComparisonLines(const history::Comparison& comparison, const std::string* machines) {
+std::vector<std::string> ComparisonLines(const history::Comparison& comparison,
+                                         const std::string* machines) {
     if (!comparison.last) return {"The result history holds no run to compare."};
     const history::RunRecord& last = *comparison.last;
     const auto runs = [machines](int count) {
-        return std::to_string(count) + (machines ? " run" : " earlier run") + (count == 1 ? "" : "s");
+        return std::to_string(count) + (machines ? " run" : " earlier run") +
+               (count == 1 ? "" : "s");
     };
-    const std::string where =
-        machines ? " of the machines matching '" + PrintableText(*machines) + "'" : " on this machine";
-    const std::string header = machines ? "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) +
-                                              ", this machine's last)"
-                                        : "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) + ")";
-    std::vector<std::string> lines{header + " beside the median of " + runs(comparison.earlierRuns) + where +
-                                       " with " + std::to_string(last.mtInstances) + " instance" +
-                                       (last.mtInstances == 1 ? "" : "s") + " per multi-thread test",
-                                   "  " + MachineText(last.machine)};
-    for (const history::Machine& machine : comparison.machines) lines.push_back("  against " + MachineText(machine));
+    const std::string where = machines
+                                  ? " of the machines matching '" + PrintableText(*machines) + "'"
+                                  : " on this machine";
+    const std::string header =
+        machines ? "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) +
+                       ", this machine's last)"
+                 : "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) + ")";
+    std::vector<std::string> lines{
+        header + " beside the median of " + runs(comparison.earlierRuns) + where + " with " +
+            std::to_string(last.mtInstances) + " instance" + (last.mtInstances == 1 ? "" : "s") +
+            " per multi-thread test",
+        "  " + MachineText(last.machine)};
+    for (const history::Machine& machine : comparison.machines)
+        lines.push_back("  against " + MachineText(machine));
     if (comparison.otherInstanceRuns > 0)
-        lines.push_back("  " + runs(comparison.otherInstanceRuns) + " with another instance count left out");
+        lines.push_back("  " + runs(comparison.otherInstanceRuns) +
+                        " with another instance count left out");
     if (comparison.earlierRuns == 0)
         lines.push_back(machines ? "  no run of a matching machine: nothing to compare with"
                                  : "  no earlier run on this machine: nothing to compare with");
@@ -137,13 +149,15 @@ std::vector<std::string> ComparisonLines(const history::Comparison& comparison, 
     for (const auto& row : comparison.rows) labels.push_back(PrintableText(row.row.name));
     const std::size_t width = LabelWidth(labels);
     constexpr std::size_t kColumn = 10;
-    lines.push_back(AlignedRow("", Right("last", kColumn) + Right("earlier", kColumn) + Right("difference", 12),
-                               width, 4));
+    lines.push_back(
+        AlignedRow("", Right("last", kColumn) + Right("earlier", kColumn) + Right("difference", 12),
+                   width, 4));
     std::string group;
     for (const auto& row : comparison.rows) {
         if (row.row.group != group) lines.push_back("  " + PrintableText(group = row.row.group));
         const std::string earlier = row.earlierMedian ? FigureText(*row.earlierMedian) : "-";
-        const auto fraction = row.differencePercent ? std::optional(*row.differencePercent / 100) : std::nullopt;
+        const auto fraction =
+            row.differencePercent ? std::optional(*row.differencePercent / 100) : std::nullopt;
         lines.push_back(AlignedRow(PrintableText(row.row.name),
                                    Right(FigureText(row.last), kColumn) + Right(earlier, kColumn) +
                                        Right(PercentText(fraction, true), 12),
@@ -162,7 +176,8 @@ Json ComparisonJson(const history::Comparison& comparison, const std::string* ma
     document.Add("last", RunJson(*comparison.last));
     if (machines) {
         Json& matched = document.Add("machines", Json::Array());
-        for (const history::Machine& machine : comparison.machines) matched.Push(MachineJson(machine));
+        for (const history::Machine& machine : comparison.machines)
+            matched.Push(MachineJson(machine));
     }
     document.Add("earlierRuns", Json::Integer(comparison.earlierRuns));
     document.Add("otherInstanceRuns", Json::Integer(comparison.otherInstanceRuns));
@@ -173,8 +188,9 @@ Json ComparisonJson(const history::Comparison& comparison, const std::string* ma
         entry.Add("name", Json::String(row.row.name));
         entry.Add("last", NumberJson(row.last));
         entry.Add("earlierMedian", NumberJson(row.earlierMedian));
-        const auto percent = row.differencePercent ? std::optional(std::nearbyint(*row.differencePercent * 100) / 100)
-                                                   : std::nullopt;
+        const auto percent = row.differencePercent
+                                 ? std::optional(std::nearbyint(*row.differencePercent * 100) / 100)
+                                 : std::nullopt;
         entry.Add("differencePercent", NumberJson(percent));
     }
     return document;

@@ -13,14 +13,15 @@
 // One line per run, in the order given, under a heading naming the store. Text from the store is
 // printed with its control characters replaced.
 class HistoryTable {
-public:
+  public:
     void Add(const history::RunRecord& run);
     std::vector<std::string> Lines(const std::string& store) const;
 
-private:
+  private:
     std::vector<std::vector<std::string>> rows_;  // keeps the cells only, not the workloads
 };
-std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs, const std::string& store);
+std::vector<std::string> HistoryLines(std::span<const history::RunRecord> runs,
+                                      const std::string& store);
 Json HistoryJson(std::span<const history::RunRecord> runs, const std::string& store,
                  std::span<const history::StressRecord> stressRuns = {});
 
@@ -28,13 +29,13 @@ Json HistoryJson(std::span<const history::RunRecord> runs, const std::string& st
 // benchmark runs ("runs"), then the stress runs ("stressRuns"). Nothing is written before the
 // first run or Finish, so a store that cannot be opened prints no document.
 class HistoryJsonWriter {
-public:
+  public:
     HistoryJsonWriter(std::FILE* out, std::string store);
     void Add(const history::RunRecord& run);
     void Add(const history::StressRecord& run);  // after the benchmark runs
-    void Finish();  // closes the lists and the document
+    void Finish();                               // closes the lists and the document
 
-private:
+  private:
     void Begin();
     void ListStressRuns();
 

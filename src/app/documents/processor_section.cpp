@@ -12,31 +12,43 @@ using platform::CacheKind;
 
 std::string LevelLabel(const platform::CacheInfo& c) {
     const std::string level = "L" + std::to_string(c.level);
-    return c.kind == CacheKind::Data ? level + " data" : c.kind == CacheKind::Instruction ? level + " instruction" : level;
+    return c.kind == CacheKind::Data          ? level + " data"
+           : c.kind == CacheKind::Instruction ? level + " instruction"
+                                              : level;
 }
 
 const char* SourceText(platform::CacheSource source) {
     switch (source) {
-        case platform::CacheSource::KernelFiles: return "the kernel's cache files";
-        case platform::CacheSource::CpuidDeterministic: return "CPUID's cache leaf";
-        case platform::CacheSource::CpuidAmdLegacy: return "CPUID's legacy AMD cache leaves";
-        case platform::CacheSource::Unknown: return "unknown";
+        case platform::CacheSource::KernelFiles:
+            return "the kernel's cache files";
+        case platform::CacheSource::CpuidDeterministic:
+            return "CPUID's cache leaf";
+        case platform::CacheSource::CpuidAmdLegacy:
+            return "CPUID's legacy AMD cache leaves";
+        case platform::CacheSource::Unknown:
+            return "unknown";
     }
     return "unknown";
 }
 
 const char* SourceKey(platform::CacheSource source) {
     switch (source) {
-        case platform::CacheSource::KernelFiles: return "kernel";
-        case platform::CacheSource::CpuidDeterministic: return "cpuid";
-        case platform::CacheSource::CpuidAmdLegacy: return "cpuid-legacy";
-        case platform::CacheSource::Unknown: return "unknown";
+        case platform::CacheSource::KernelFiles:
+            return "kernel";
+        case platform::CacheSource::CpuidDeterministic:
+            return "cpuid";
+        case platform::CacheSource::CpuidAmdLegacy:
+            return "cpuid-legacy";
+        case platform::CacheSource::Unknown:
+            return "unknown";
     }
     return "unknown";
 }
 
 const char* KindKey(CacheKind kind) {
-    return kind == CacheKind::Data ? "data" : kind == CacheKind::Instruction ? "instruction" : "unified";
+    return kind == CacheKind::Data          ? "data"
+           : kind == CacheKind::Instruction ? "instruction"
+                                            : "unified";
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -66,21 +78,26 @@ std::vector<PageRow> ProcessorReportRows(const platform::ProcessorReport& report
     std::vector<PageRow> rows;
     rows.push_back({"Vendor", report.vendor});
     rows.push_back({"Logical processors", std::to_string(report.counts.logical)});
-    rows.push_back({"Cores", report.counts.cores != 0 ? std::to_string(report.counts.cores) : "unknown"});
-    rows.push_back({"Packages", report.counts.packages != 0 ? std::to_string(report.counts.packages) : "unknown"});
+    rows.push_back(
+        {"Cores", report.counts.cores != 0 ? std::to_string(report.counts.cores) : "unknown"});
+    rows.push_back({"Packages", report.counts.packages != 0 ? std::to_string(report.counts.packages)
+                                                            : "unknown"});
     rows.push_back({"Affinity", platform::CpuListText(report.affinity)});
     rows.push_back({"Cache source", SourceText(report.caches.source)});
-    for (const auto& c : report.caches.caches) rows.push_back({LevelLabel(c), sysinfo::CacheText(c)});
+    for (const auto& c : report.caches.caches)
+        rows.push_back({LevelLabel(c), sysinfo::CacheText(c)});
     rows.push_back({"Extensions", Joined(report.extensions.usable)});
     if (!report.extensions.notEnabledByOs.empty())
         rows.push_back({"Not enabled by the OS", Joined(report.extensions.notEnabledByOs)});
-    rows.push_back({"Core clock", clock.effectiveMhz > 0 ? Mhz(clock.effectiveMhz) + " by dependent additions"
-                                                         : "not measured"});
+    rows.push_back({"Core clock", clock.effectiveMhz > 0
+                                      ? Mhz(clock.effectiveMhz) + " by dependent additions"
+                                      : "not measured"});
     rows.push_back({"Time-stamp counter", Mhz(clock.counterMhz)});
     return rows;
 }
 
-Json ProcessorReportJson(const platform::ProcessorReport& report, const sysinfo::ClockMeasurement& clock) {
+Json ProcessorReportJson(const platform::ProcessorReport& report,
+                         const sysinfo::ClockMeasurement& clock) {
     Json reported = Json::Object();
     reported.Add("vendor", Json::String(report.vendor));
     reported.Add("logicalProcessors", Json::Integer(report.counts.logical));
@@ -108,7 +125,9 @@ Json ProcessorReportJson(const platform::ProcessorReport& report, const sysinfo:
     reported.Add("notEnabledByOs", Strings(report.extensions.notEnabledByOs));
     Json measured = Json::Object();
     // A clock never measured (--latency measures none) is null, not a clock of 0 MHz.
-    const auto measuredOrNull = [](double mhz) { return mhz > 0 ? MeasuredNumber(mhz) : Json::Null(); };
+    const auto measuredOrNull = [](double mhz) {
+        return mhz > 0 ? MeasuredNumber(mhz) : Json::Null();
+    };
     measured.Add("effectiveMhz", measuredOrNull(clock.effectiveMhz));
     measured.Add("timeStampCounterMhz", measuredOrNull(clock.counterMhz));
     reported.Add("clock", std::move(measured));
@@ -151,8 +170,10 @@ std::string ReadPeakText(const sysinfo::LevelBandwidth& peak) {
            sysinfo::ByteSizeText(peak.atBlock) + " blocks";
 }
 
-const sysinfo::LevelBandwidth* PeakOf(const std::vector<sysinfo::LevelBandwidth>& peaks, const std::string& level) {
-    const auto found = std::find_if(peaks.begin(), peaks.end(), [&](const auto& p) { return p.level == level; });
+const sysinfo::LevelBandwidth* PeakOf(const std::vector<sysinfo::LevelBandwidth>& peaks,
+                                      const std::string& level) {
+    const auto found =
+        std::find_if(peaks.begin(), peaks.end(), [&](const auto& p) { return p.level == level; });
     return found != peaks.end() ? &*found : nullptr;
 }
 
@@ -164,15 +185,16 @@ std::vector<PageRow> ReadPeakRows(const std::vector<sysinfo::LevelBandwidth>& pe
     const std::vector<platform::CacheInfo> levels = sysinfo::DataCacheLevels(caches);
     for (const auto& cache : levels) {
         const sysinfo::LevelBandwidth* peak = PeakOf(peaks, sysinfo::CacheName(cache));
-        rows.push_back({LevelLabel(cache) + " read", peak != nullptr ? ReadPeakText(*peak) : "not measured"});
+        rows.push_back(
+            {LevelLabel(cache) + " read", peak != nullptr ? ReadPeakText(*peak) : "not measured"});
     }
     const sysinfo::LevelBandwidth* memory = PeakOf(peaks, "memory");
     std::string text = memory != nullptr ? ReadPeakText(*memory) : "not measured";
     // The memory block stops at a few hundred MiB; a larger reported cache (a virtual machine's
     // host's) is said, not hidden.
     if (memory != nullptr && !levels.empty() && memory->atBlock <= levels.back().sizeBytes)
-        text += " (smaller than the " + sysinfo::ByteSizeText(levels.back().sizeBytes) + " " + LevelLabel(levels.back()) +
-                " reported)";
+        text += " (smaller than the " + sysinfo::ByteSizeText(levels.back().sizeBytes) + " " +
+                LevelLabel(levels.back()) + " reported)";
     rows.push_back({"Memory read", text});
     return rows;
 }
@@ -182,8 +204,10 @@ Json ReadPeakJson(const std::vector<sysinfo::LevelBandwidth>& peaks) {
     for (const auto& peak : peaks) {
         Json level = Json::Object();
         level.Add("level", Json::String(peak.level));
-        level.Add("bytes", peak.bytes ? Json::Integer(static_cast<long long>(peak.bytes)) : Json::Null());
-        level.Add("readBytesPerSecond", Json::Integer(static_cast<long long>(peak.readBytesPerSecond)));
+        level.Add("bytes",
+                  peak.bytes ? Json::Integer(static_cast<long long>(peak.bytes)) : Json::Null());
+        level.Add("readBytesPerSecond",
+                  Json::Integer(static_cast<long long>(peak.readBytesPerSecond)));
         level.Add("atBlock", Json::Integer(static_cast<long long>(peak.atBlock)));
         levels.Push(std::move(level));
     }

@@ -17,7 +17,8 @@ std::vector<PageRow> ProcessorReportRows(const platform::ProcessorReport& report
                                          const sysinfo::ClockMeasurement& clock);
 
 // The "reported" member of the JSON document.
-Json ProcessorReportJson(const platform::ProcessorReport& report, const sysinfo::ClockMeasurement& clock);
+Json ProcessorReportJson(const platform::ProcessorReport& report,
+                         const sysinfo::ClockMeasurement& clock);
 
 // What the start-up timing found beside the reported caches, and the block of the memory figures;
 // rows that follow the processor's, and the "startupTiming" member of the JSON document.

@@ -22,7 +22,9 @@ std::string Columns(const std::vector<std::pair<std::string, std::size_t>>& cell
 
 }  // namespace
 
-std::string MachineText(const history::Machine& m) { return PrintableText(history::MachineDescription(m)); }
+std::string MachineText(const history::Machine& m) {
+    return PrintableText(history::MachineDescription(m));
+}
 
 std::string SourceText(const std::string& source, const std::string& importedAt) {
     return PrintableText(source) + (importedAt.empty() ? "" : " (imported)");
@@ -41,7 +43,8 @@ std::vector<std::string> AlignedTable(const std::vector<std::string>& heading,
                                       const std::vector<std::vector<std::string>>& rows) {
     std::vector<std::size_t> widths(heading.size(), 0);
     const auto widen = [&widths](const std::vector<std::string>& row) {
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], TextWidth(row[c]));
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], TextWidth(row[c]));
     };
     widen(heading);
     for (const auto& row : rows) widen(row);
@@ -54,4 +57,3 @@ std::vector<std::string> AlignedTable(const std::vector<std::string>& heading,
     for (const auto& row : rows) lines.push_back(line(row));
     return lines;
 }
-

@@ -1,8 +1,8 @@
 #include "app/documents/run_lines.h"
 
 #include "app/documents/history_listing.h"
-#include "app/format/json_document.h"
 #include "app/documents/stress_listing.h"
+#include "app/format/json_document.h"
 
 namespace {
 
@@ -15,6 +15,10 @@ std::string Line(const char* kind, Json run) {
 
 }  // namespace
 
-std::string RunLine(const history::RunRecord& run) { return Line(kBenchmarkKind, RunJson(run)); }
+std::string RunLine(const history::RunRecord& run) {
+    return Line(kBenchmarkKind, RunJson(run));
+}
 
-std::string StressRunLine(const history::StressRecord& run) { return Line(kStressKind, StressRunJson(run)); }
+std::string StressRunLine(const history::StressRecord& run) {
+    return Line(kStressKind, StressRunJson(run));
+}

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "app/documents/run_head.h"
 #include "app/format/figure_text.h"
 #include "app/format/fixed_decimal.h"
-#include "app/documents/run_head.h"
 #include "app/format/printable_text.h"
 
 namespace {
@@ -18,7 +18,8 @@ std::string Size(std::uint64_t bytes) {
 std::string Duration(const history::StressRecord& run) {
     const double ran = std::floor(run.ranSeconds);
     const std::string planned = std::to_string(run.plannedSeconds) + " s";
-    return ran + 1 >= double(run.plannedSeconds) ? planned : FixedDecimal(ran, 0) + " of " + planned;
+    return ran + 1 >= double(run.plannedSeconds) ? planned
+                                                 : FixedDecimal(ran, 0) + " of " + planned;
 }
 
 std::string Optional(const std::optional<double>& value, const char* unit) {
@@ -28,9 +29,10 @@ std::string Optional(const std::optional<double>& value, const char* unit) {
 }  // namespace
 
 void StressTable::Add(const history::StressRecord& run) {
-    rows_.push_back({std::to_string(run.id), PrintableText(run.finishedAt), SourceText(run.source, run.importedAt),
-                     PrintableText(run.programVersion), Duration(run), std::to_string(run.threads),
-                     Size(run.memoryBytes), Size(run.bytesVerified), std::to_string(run.errors),
+    rows_.push_back({std::to_string(run.id), PrintableText(run.finishedAt),
+                     SourceText(run.source, run.importedAt), PrintableText(run.programVersion),
+                     Duration(run), std::to_string(run.threads), Size(run.memoryBytes),
+                     Size(run.bytesVerified), std::to_string(run.errors),
                      PrintableText(run.verdict), Optional(run.lowestClockMhz, " MHz"),
                      Optional(run.highestCelsius, " \u00b0C"), MachineText(run.machine)});
 }
@@ -38,9 +40,9 @@ void StressTable::Add(const history::StressRecord& run) {
 std::vector<std::string> StressTable::Lines() const {
     if (rows_.empty()) return {};
     std::vector<std::string> lines{"Stress runs:"};
-    const std::vector<std::string> heading{"Run",      "Finished (UTC)", "From",   "Version", "Duration",
-                                           "Threads",  "Memory",         "Verified", "Errors", "Verdict",
-                                           "Lowest clock", "Hottest",    "Machine"};
+    const std::vector<std::string> heading{
+        "Run",      "Finished (UTC)", "From",    "Version",      "Duration", "Threads", "Memory",
+        "Verified", "Errors",         "Verdict", "Lowest clock", "Hottest",  "Machine"};
     for (std::string& line : AlignedTable(heading, rows_)) lines.push_back(std::move(line));
     return lines;
 }
@@ -54,8 +56,9 @@ Json StressRunJson(const history::StressRecord& run) {
     entry.Add("bytesVerified", Json::Integer(std::int64_t(run.bytesVerified)));
     entry.Add("errors", Json::Integer(std::int64_t(run.errors)));
     entry.Add("verdict", Json::String(run.verdict));
-    entry.Add("lowestClockMhz", NumberJson(run.lowestClockMhz ? std::optional(std::nearbyint(*run.lowestClockMhz))
-                                                                : std::nullopt));
+    entry.Add("lowestClockMhz",
+              NumberJson(run.lowestClockMhz ? std::optional(std::nearbyint(*run.lowestClockMhz))
+                                            : std::nullopt));
     entry.Add("highestCelsius", NumberJson(run.highestCelsius));
     entry.Add("importedAt", run.importedAt.empty() ? Json::Null() : Json::String(run.importedAt));
     return entry;

@@ -8,11 +8,11 @@
 
 // One line per stress run, in the order given, under a heading; nothing for none.
 class StressTable {
-public:
+  public:
     void Add(const history::StressRecord& run);
     std::vector<std::string> Lines() const;
 
-private:
+  private:
     std::vector<std::vector<std::string>> rows_;
 };
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/format/fixed_decimal.h"
-#include "app/program/version.h"
 #include "app/format/json.h"
 #include "app/format/json_document.h"
+#include "app/program/version.h"
 
 namespace {
 
@@ -16,11 +16,15 @@ std::string Format(const char* format, auto... values) {
     return text;
 }
 
-std::string Hex(std::uint64_t value) { return Format("0x%016" PRIx64, value); }
+std::string Hex(std::uint64_t value) {
+    return Format("0x%016" PRIx64, value);
+}
 
 std::string Clock(double seconds) {
     const auto whole = static_cast<std::uint64_t>(seconds);
-    if (whole >= 3600) return Format("%" PRIu64 ":%02u:%02u", whole / 3600, unsigned(whole / 60 % 60), unsigned(whole % 60));
+    if (whole >= 3600)
+        return Format("%" PRIu64 ":%02u:%02u", whole / 3600, unsigned(whole / 60 % 60),
+                      unsigned(whole % 60));
     return Format("%u:%02u", unsigned(whole / 60), unsigned(whole % 60));
 }
 
@@ -29,19 +33,25 @@ std::string Size(std::uint64_t bytes) {
     return FixedDecimal(double(bytes) / double(1ull << 20), 1) + " MiB";
 }
 
-std::string Seconds(std::chrono::duration<double> elapsed) { return FixedDecimal(elapsed.count(), 1) + " s"; }
+std::string Seconds(std::chrono::duration<double> elapsed) {
+    return FixedDecimal(elapsed.count(), 1) + " s";
+}
 
 const char* CheckName(StressCheck check) {
     switch (check) {
-        case StressCheck::Memory: return "memory";
-        case StressCheck::Integer: return "integer check";
-        case StressCheck::FloatingPoint: return "floating-point check";
+        case StressCheck::Memory:
+            return "memory";
+        case StressCheck::Integer:
+            return "integer check";
+        case StressCheck::FloatingPoint:
+            return "floating-point check";
     }
     return "";
 }
 
 std::string ErrorText(const StressError& error) {
-    const std::string where = std::string(CheckName(error.check)) + ", thread " + std::to_string(error.thread);
+    const std::string where =
+        std::string(CheckName(error.check)) + ", thread " + std::to_string(error.thread);
     switch (error.check) {
         case StressCheck::Memory:
             return where + ": address " + Hex(error.address) + " (offset " + Hex(error.offset) +
@@ -69,11 +79,14 @@ std::string ThreadsText(const StressSummary& summary) {
         text += " (" + std::to_string(summary.threadsStarted) + " started before the run ended)";
     }
     if (!pinned.empty()) text += ", pinned to processors " + pinned;
-    if (unpinned > 0) text += (pinned.empty() ? ", " : "; ") + std::to_string(unpinned) + " not pinned";
+    if (unpinned > 0)
+        text += (pinned.empty() ? ", " : "; ") + std::to_string(unpinned) + " not pinned";
     return text;
 }
 
-const char* Verdict(const StressSummary& summary) { return StressVerdictName(summary.Verdict()); }
+const char* Verdict(const StressSummary& summary) {
+    return StressVerdictName(summary.Verdict());
+}
 
 std::string Percent(std::uint64_t part, std::uint64_t whole) {
     return Format("%.1f%%", whole > 0 ? 100.0 * double(part) / double(whole) : 0.0);
@@ -85,8 +98,12 @@ std::string CoveredText(const StressSummary& summary) {
            Percent(summary.bytesCovered, summary.bufferBytes) + ")";
 }
 
-std::string Mhz(double mhz) { return Format("%.0f MHz", mhz); }
-std::string Celsius(double celsius) { return Format("%.1f \u00b0C", celsius); }
+std::string Mhz(double mhz) {
+    return Format("%.0f MHz", mhz);
+}
+std::string Celsius(double celsius) {
+    return Format("%.1f \u00b0C", celsius);
+}
 
 std::string ClockText(const StressWatch& watch) {
     const auto held = watch.HeldPercent();
@@ -119,11 +136,13 @@ Json TimelineJson(const std::vector<StressSecond>& timeline) {
         entry.Add("seconds", Json::Number(Format("%.3f", second.seconds)));
         entry.Add("bytesVerified", Json::Number(std::to_string(second.bytesVerified)));
         Json& clocks = entry.Add("clockMhz", Json::Array());
-        for (const double mhz : second.clockMhz) clocks.Push(mhz > 0 ? Json::Number(Format("%.0f", mhz)) : Json::Null());
+        for (const double mhz : second.clockMhz)
+            clocks.Push(mhz > 0 ? Json::Number(Format("%.0f", mhz)) : Json::Null());
         entry.Add("lowestClockMhz", Optional(second.LowestClockMhz(), "%.0f"));
         entry.Add("celsius", Optional(second.celsius, "%.1f"));
-        entry.Add("throttleEvents", second.throttleEvents ? Json::Number(std::to_string(*second.throttleEvents))
-                                                          : Json::Null());
+        entry.Add("throttleEvents", second.throttleEvents
+                                        ? Json::Number(std::to_string(*second.throttleEvents))
+                                        : Json::Null());
         entry.Add("errors", Json::Number(std::to_string(second.errors)));
     }
     return seconds;
@@ -132,8 +151,9 @@ Json TimelineJson(const std::vector<StressSecond>& timeline) {
 }  // namespace
 
 std::string StressProgressLine(const StressProgress& progress, std::chrono::milliseconds duration) {
-    std::string line = Clock(progress.elapsed.count()) + " of " + Clock(std::chrono::duration<double>(duration).count()) +
-                       "  passes " + std::to_string(progress.passes) + "  verified " +
+    std::string line = Clock(progress.elapsed.count()) + " of " +
+                       Clock(std::chrono::duration<double>(duration).count()) + "  passes " +
+                       std::to_string(progress.passes) + "  verified " +
                        Size(progress.bytesVerified) + "  errors " + std::to_string(progress.errors);
     if (progress.lowestClockMhz) line += "  lowest clock " + Mhz(*progress.lowestClockMhz);
     if (progress.hottestCelsius) line += "  hottest " + Celsius(*progress.hottestCelsius);
@@ -147,10 +167,13 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
     std::string text = "Stress run\n";
     if (!summary.failure.empty()) text += row("could not run", summary.failure);
     text += row("threads", ThreadsText(summary));
-    std::string duration = Seconds(summary.figures.elapsed) + " of " + std::to_string(summary.duration.count() / 1000) + " s";
-    if (summary.suspended.count() > 0) duration += " (not counted: " + Seconds(summary.suspended) + " suspended)";
+    std::string duration = Seconds(summary.figures.elapsed) + " of " +
+                           std::to_string(summary.duration.count() / 1000) + " s";
+    if (summary.suspended.count() > 0)
+        duration += " (not counted: " + Seconds(summary.suspended) + " suspended)";
     text += row("duration", duration);
-    text += row("memory", Size(summary.bufferBytes) + ", " + Size(summary.regionBytes) + " per thread");
+    text +=
+        row("memory", Size(summary.bufferBytes) + ", " + Size(summary.regionBytes) + " per thread");
     text += row("sweeps", std::string(StressPathName(summary.path)));
     text += row("passes", std::to_string(summary.figures.passes));
     text += row("bytes verified", std::to_string(summary.figures.bytesVerified) + " (" +
@@ -166,22 +189,25 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
     }
     if (summary.cutShort) {
         text += "Cut short by " + (stopSignal.empty() ? std::string("a stop") : stopSignal) +
-                " after " + Seconds(summary.figures.elapsed) + ": only what is above was verified.\n";
+                " after " + Seconds(summary.figures.elapsed) +
+                ": only what is above was verified.\n";
     }
     if (summary.failure.empty() && summary.figures.bytesVerified == 0) {
         text += "Nothing was verified.\n";
     } else if (summary.failure.empty() && !summary.cutShort && !summary.Covered()) {
-        text += "Too short to cover its memory: " + Percent(summary.bytesCovered, summary.bufferBytes) +
-                " of it was written and verified; a run passes only once every byte has been (a longer "
-                "DURATION or a smaller --memory).\n";
+        text +=
+            "Too short to cover its memory: " + Percent(summary.bytesCovered, summary.bufferBytes) +
+            " of it was written and verified; a run passes only once every byte has been (a longer "
+            "DURATION or a smaller --memory).\n";
     }
     if (summary.suspended.count() > 0) {
         text += "The process was stopped for " + Seconds(summary.suspended) +
                 " of the run; that time is not counted, and the run went on for as much longer.\n";
     }
     if (watch.Throttled()) {
-        text += Format("Throttled: the clock stayed below %.0f%% of its start-of-run value for %.0f s.\n",
-                       kThrottledClockShare * 100, watch.longestSlowSeconds);
+        text += Format(
+            "Throttled: the clock stayed below %.0f%% of its start-of-run value for %.0f s.\n",
+            kThrottledClockShare * 100, watch.longestSlowSeconds);
     }
     return text + Verdict(summary) + "\n";
 }
@@ -191,7 +217,8 @@ std::string StressSummaryJson(const StressSummary& summary, const std::string& s
     Json& run = document.Add("stress", Json::Object());
     run.Add("threads", Json::Integer(summary.threads));
     Json& pinned = run.Add("pinnedTo", Json::Array());
-    for (const int processor : summary.pinnedTo) pinned.Push(processor < 0 ? Json::Number("null") : Json::Integer(processor));
+    for (const int processor : summary.pinnedTo)
+        pinned.Push(processor < 0 ? Json::Number("null") : Json::Integer(processor));
     run.Add("duration", Json::Number(FixedDecimal(summary.duration.count() / 1000.0, 3)));
     run.Add("elapsed", Json::Number(FixedDecimal(summary.figures.elapsed.count(), 3)));
     run.Add("memoryBytes", Json::Number(std::to_string(summary.bufferBytes)));
@@ -212,27 +239,33 @@ std::string StressSummaryJson(const StressSummary& summary, const std::string& s
             entry.Add("offset", Json::Number(std::to_string(error.offset)));
             entry.Add("expected", Json::String(Hex(error.expected)));
         }
-        entry.Add("found", error.check == StressCheck::Memory ? Json::String(Hex(error.found))
-                                                               : Json::Number(std::to_string(error.found)));
+        entry.Add("found", error.check == StressCheck::Memory
+                               ? Json::String(Hex(error.found))
+                               : Json::Number(std::to_string(error.found)));
     }
     const StressWatch watch = SummariseWatch(summary.timeline);
     Json& clock = run.Add("clock", Json::Object());
     clock.Add("startMhz", Optional(watch.startMhz, "%.0f"));
     clock.Add("lowestMhz", Optional(watch.lowestMhz, "%.0f"));
-    clock.Add("lowestAt", watch.lowestMhz ? Json::Number(Format("%.3f", watch.lowestAt)) : Json::Null());
+    clock.Add("lowestAt",
+              watch.lowestMhz ? Json::Number(Format("%.3f", watch.lowestAt)) : Json::Null());
     clock.Add("heldPercent", Optional(watch.HeldPercent(), "%.1f"));
     Json& temperature = run.Add("temperature", Json::Object());
     temperature.Add("lowestCelsius", Optional(watch.coolestCelsius, "%.1f"));
     temperature.Add("highestCelsius", Optional(watch.hottestCelsius, "%.1f"));
-    run.Add("throttleEvents", watch.throttleEvents ? Json::Number(std::to_string(*watch.throttleEvents))
-                                                   : Json::Null());
+    run.Add("throttleEvents", watch.throttleEvents
+                                  ? Json::Number(std::to_string(*watch.throttleEvents))
+                                  : Json::Null());
     run.Add("throttled", Json::Bool(watch.Throttled()));
     run.Add("timeline", TimelineJson(summary.timeline));
     run.Add("completed", Json::Bool(!summary.cutShort && summary.failure.empty()));
-    if (summary.cutShort) run.Add("stoppedBy", Json::String(stopSignal.empty() ? "stop" : stopSignal));
+    if (summary.cutShort)
+        run.Add("stoppedBy", Json::String(stopSignal.empty() ? "stop" : stopSignal));
     if (!summary.failure.empty()) run.Add("failure", Json::String(summary.failure));
     run.Add("verdict", Json::String(Verdict(summary)));
     return document.Text();
 }
 
-std::string StressVerdictText(const StressSummary& summary) { return Verdict(summary); }
+std::string StressVerdictText(const StressSummary& summary) {
+    return Verdict(summary);
+}

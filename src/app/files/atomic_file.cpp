@@ -21,7 +21,9 @@ std::string Failure(const std::string& target, std::string_view why) {
     return "cannot write '" + PrintableText(target) + "': " + std::string(why);
 }
 
-std::string Failure(const std::string& target, int error) { return Failure(target, std::strerror(error)); }
+std::string Failure(const std::string& target, int error) {
+    return Failure(target, std::strerror(error));
+}
 
 // "dir" of "dir/name", "." of "name", "/" of "/name".
 std::string FolderOf(const std::string& target) {
@@ -39,11 +41,13 @@ bool NamesAFolder(const std::string& target) {
 
 std::uint64_t Salt() {
     std::uint64_t salt = 0;
-    if (getrandom(&salt, sizeof salt, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof salt)) return salt;
+    if (getrandom(&salt, sizeof salt, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof salt))
+        return salt;
     static std::uint64_t counter = 0;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^ (static_cast<std::uint64_t>(getpid()) << 40) ^ ++counter;
+    return (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^
+           (static_cast<std::uint64_t>(getpid()) << 40) ^ ++counter;
 }
 
 struct Temporary {
@@ -62,7 +66,8 @@ Temporary CreateTemporary(const std::string& folder) {
         std::snprintf(name, sizeof name, "/.kestrovia-%012llx.tmp",
                       static_cast<unsigned long long>(Salt() & 0xFFFFFFFFFFFFull));
         temporary.path = folder + name;
-        temporary.fd = open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        temporary.fd = open(temporary.path.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (temporary.fd >= 0) return temporary;
         if (errno != EEXIST) break;
     }
@@ -95,7 +100,9 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-const FileCalls& SystemFileCalls() { return kSystemCalls; }
+const FileCalls& SystemFileCalls() {
+    return kSystemCalls;
+}
 
 std::string CheckFileWritable(const std::string& target) {
     if (NamesAFolder(target)) return Failure(target, std::strerror(EISDIR));
@@ -106,7 +113,8 @@ std::string CheckFileWritable(const std::string& target) {
     return {};
 }
 
-std::string WriteFileAtomically(const std::string& target, std::string_view bytes, const FileCalls& calls) {
+std::string WriteFileAtomically(const std::string& target, std::string_view bytes,
+                                const FileCalls& calls) {
     if (NamesAFolder(target)) return Failure(target, std::strerror(EISDIR));
     const std::string folder = FolderOf(target);
     const Temporary temporary = CreateTemporary(folder);

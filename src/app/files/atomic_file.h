@@ -1,5 +1,6 @@
 #pragma once
-// Writes a file the user named whole or not at all, so that a full disk never leaves a cut file. Qt-free.
+// Writes a file the user named whole or not at all, so that a full disk never leaves a cut file.
+// Qt-free.
 #include <sys/types.h>
 
 #include <string>

@@ -17,13 +17,21 @@ constexpr char kClearLine[] = "\r\033[K";  // carriage return, erase to the end 
 ReportConsole::ReportConsole(std::FILE* out, std::FILE* err, bool progressShown)
     : out_(out), err_(err), progressShown_(progressShown) {}
 
-ReportConsole::~ReportConsole() { EndProgress(); }
+ReportConsole::~ReportConsole() {
+    EndProgress();
+}
 
-void ReportConsole::Line(std::string_view text) { Write(out_, text, true); }
+void ReportConsole::Line(std::string_view text) {
+    Write(out_, text, true);
+}
 
-void ReportConsole::Text(std::string_view text) { Write(out_, text, false); }
+void ReportConsole::Text(std::string_view text) {
+    Write(out_, text, false);
+}
 
-void ReportConsole::Warning(std::string_view text) { Write(err_, text, true); }
+void ReportConsole::Warning(std::string_view text) {
+    Write(err_, text, true);
+}
 
 void ReportConsole::Write(std::FILE* stream, std::string_view text, bool endLine) {
     Clear();
@@ -74,6 +82,7 @@ void ReportConsole::Draw() {
 std::string ProgressBar(int done, int total, int width) {
     const int shown = total > 0 ? std::clamp(done, 0, total) : 0;
     const int filled = total > 0 ? shown * width / total : 0;
-    return "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), '.') +
-           "] " + std::to_string(shown) + "/" + std::to_string(total);
+    return "[" + std::string(std::size_t(filled), '#') +
+           std::string(std::size_t(width - filled), '.') + "] " + std::to_string(shown) + "/" +
+           std::to_string(total);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 class ReportConsole {
-public:
+  public:
     static constexpr std::size_t kProgressWidth = 79;
 
     // progressShown: whether progress is drawn at all (normally: standard error is a terminal).
@@ -31,7 +31,7 @@ public:
     bool OutputFailed() const { return outputError_ != 0; }
     std::string OutputFailure() const;
 
-private:
+  private:
     void Write(std::FILE* stream, std::string_view text, bool endLine);
     void Clear();
     void Draw();

@@ -2,8 +2,12 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUnitChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsUnitChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/';
+}
 
 // Leading digits of text, removed from it.
 std::string_view TakeDigits(std::string_view& text) {

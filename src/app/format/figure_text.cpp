@@ -1,8 +1,9 @@
 #include "app/format/figure_text.h"
-#include "app/format/fixed_decimal.h"
 
 #include <charconv>
 #include <cmath>
+
+#include "app/format/fixed_decimal.h"
 
 std::string FigureText(double value) {
     return FixedDecimal(value, value == std::floor(value) && std::fabs(value) < 1e15 ? 0 : 1);

@@ -8,11 +8,21 @@ std::string JsonQuoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -26,13 +36,27 @@ std::string JsonQuoted(std::string_view text) {
     return out + "\"";
 }
 
-Json Json::String(std::string_view text) { return Json(Kind::Scalar, JsonQuoted(text)); }
-Json Json::Number(std::string_view literal) { return Json(Kind::Scalar, std::string(literal)); }
-Json Json::Integer(long long value) { return Json(Kind::Scalar, std::to_string(value)); }
-Json Json::Bool(bool value) { return Json(Kind::Scalar, value ? "true" : "false"); }
-Json Json::Null() { return Json(Kind::Scalar, "null"); }
-Json Json::Object() { return Json(Kind::Object); }
-Json Json::Array() { return Json(Kind::Array); }
+Json Json::String(std::string_view text) {
+    return Json(Kind::Scalar, JsonQuoted(text));
+}
+Json Json::Number(std::string_view literal) {
+    return Json(Kind::Scalar, std::string(literal));
+}
+Json Json::Integer(long long value) {
+    return Json(Kind::Scalar, std::to_string(value));
+}
+Json Json::Bool(bool value) {
+    return Json(Kind::Scalar, value ? "true" : "false");
+}
+Json Json::Null() {
+    return Json(Kind::Scalar, "null");
+}
+Json Json::Object() {
+    return Json(Kind::Object);
+}
+Json Json::Array() {
+    return Json(Kind::Array);
+}
 
 Json& Json::Add(std::string_view key, Json value) {
     for (auto& [name, member] : members_) {
@@ -41,7 +65,9 @@ Json& Json::Add(std::string_view key, Json value) {
     return members_.emplace_back(std::string(key), std::move(value)).second;
 }
 
-Json& Json::Push(Json value) { return items_.emplace_back(std::move(value)); }
+Json& Json::Push(Json value) {
+    return items_.emplace_back(std::move(value));
+}
 
 const Json* Json::Find(std::string_view key) const {
     for (const auto& [name, member] : members_) {

@@ -7,9 +7,10 @@
 #include <vector>
 
 class Json {
-public:
+  public:
     static Json String(std::string_view text);
-    static Json Number(std::string_view literal);  // a valid JSON number, e.g. from ReadCaptionNumber
+    static Json Number(
+        std::string_view literal);  // a valid JSON number, e.g. from ReadCaptionNumber
     static Json Integer(long long value);
     static Json Bool(bool value);
     static Json Null();
@@ -30,7 +31,7 @@ public:
     // All on one line, without blanks or a newline (one entry of a JSON lines file).
     std::string Line() const;
 
-private:
+  private:
     enum class Kind { Scalar, Object, Array };
     explicit Json(Kind kind, std::string scalar = {}) : kind_(kind), scalar_(std::move(scalar)) {}
     void Write(std::string& out, int depth) const;

@@ -9,9 +9,12 @@ namespace {
 std::string EscapedHelp(std::string_view help) {
     std::string text;
     for (const char c : help) {
-        if (c == '\\') text += "\\\\";
-        else if (c == '\n') text += "\\n";
-        else text += c;
+        if (c == '\\')
+            text += "\\\\";
+        else if (c == '\n')
+            text += "\\n";
+        else
+            text += c;
     }
     return text;
 }
@@ -21,25 +24,38 @@ std::string EscapedHelp(std::string_view help) {
 std::string EscapedLabelValue(std::string_view value) {
     std::string text;
     for (const char c : value) {
-        if (c == '\\') text += "\\\\";
-        else if (c == '"') text += "\\\"";
-        else if (c == '\n') text += "\\n";
-        else text += c;
+        if (c == '\\')
+            text += "\\\\";
+        else if (c == '"')
+            text += "\\\"";
+        else if (c == '\n')
+            text += "\\n";
+        else
+            text += c;
     }
     return text;
 }
 
-void OpenMetricsText::Family(std::string_view name, Type type, std::string_view help, std::string_view unit) {
-    const char* typeName = type == Type::Gauge ? "gauge" : type == Type::Counter ? "counter" : "info";
+void OpenMetricsText::Family(std::string_view name, Type type, std::string_view help,
+                             std::string_view unit) {
+    const char* typeName = type == Type::Gauge     ? "gauge"
+                           : type == Type::Counter ? "counter"
+                                                   : "info";
     text_ += "# TYPE " + std::string(name) + " " + typeName + "\n";
     if (!unit.empty()) text_ += "# UNIT " + std::string(name) + " " + std::string(unit) + "\n";
     text_ += "# HELP " + std::string(name) + " " + EscapedHelp(help) + "\n";
-    sampleName_ = std::string(name) + (type == Type::Counter ? "_total" : type == Type::Info ? "_info" : "");
+    sampleName_ = std::string(name) + (type == Type::Counter ? "_total"
+                                       : type == Type::Info  ? "_info"
+                                                             : "");
 }
 
-void OpenMetricsText::Sample(std::int64_t value, const MetricLabels& labels) { Line(std::to_string(value), labels); }
+void OpenMetricsText::Sample(std::int64_t value, const MetricLabels& labels) {
+    Line(std::to_string(value), labels);
+}
 
-void OpenMetricsText::Sample(std::uint64_t value, const MetricLabels& labels) { Line(std::to_string(value), labels); }
+void OpenMetricsText::Sample(std::uint64_t value, const MetricLabels& labels) {
+    Line(std::to_string(value), labels);
+}
 
 void OpenMetricsText::Sample(double value, const MetricLabels& labels) {
     if (std::isnan(value)) return Line("NaN", labels);
@@ -65,4 +81,6 @@ void OpenMetricsText::Line(std::string_view number, const MetricLabels& labels) 
     text_ += '\n';
 }
 
-std::string OpenMetricsText::Text() const { return text_ + "# EOF\n"; }
+std::string OpenMetricsText::Text() const {
+    return text_ + "# EOF\n";
+}

@@ -10,12 +10,13 @@
 using MetricLabels = std::vector<std::pair<std::string, std::string>>;
 
 class OpenMetricsText {
-public:
+  public:
     enum class Type { Gauge, Counter, Info };
 
     // Starts a family. `name` is the family's name: a counter's samples add "_total" to it, an
     // info's "_info"; with a unit the name must end in "_<unit>".
-    void Family(std::string_view name, Type type, std::string_view help, std::string_view unit = {});
+    void Family(std::string_view name, Type type, std::string_view help,
+                std::string_view unit = {});
 
     // A sample of the family begun last.
     void Sample(std::int64_t value, const MetricLabels& labels = {});
@@ -25,7 +26,7 @@ public:
     // Everything so far, closed by "# EOF".
     std::string Text() const;
 
-private:
+  private:
     void Line(std::string_view number, const MetricLabels& labels);
 
     std::string text_;

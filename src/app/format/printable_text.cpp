@@ -11,10 +11,14 @@ std::size_t SequenceLength(std::string_view text) {
     std::size_t length = 0;
     char32_t code = 0;
     if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07;
+    else
+        return 0;
     if (text.size() < length) return 0;
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return 0;
@@ -34,8 +38,9 @@ std::string PrintableText(std::string_view text) {
         const std::size_t length = SequenceLength(text);
         const auto first = static_cast<unsigned char>(text[0]);
         // C0 controls, DEL, and the C1 controls U+0080 to U+009F (ESC's eight-bit forms).
-        const bool control = (length == 1 && (first < 0x20 || first == 0x7F)) ||
-                             (length == 2 && first == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F);
+        const bool control =
+            (length == 1 && (first < 0x20 || first == 0x7F)) ||
+            (length == 2 && first == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F);
         if (length == 0 || control) {
             out += kReplacement;
             text.remove_prefix(length == 0 ? 1 : length);

@@ -28,20 +28,20 @@ constexpr const char* MenuText = "Memory latency and bandwidth...";
 
 // The charts at the widget's size, as the window's scene draws them.
 class MemoryChart : public QWidget {
-public:
+  public:
     explicit MemoryChart(MemoryWindow& window) : QWidget(&window), window_(window) {
         setObjectName("MemoryChart");
         setMinimumSize(480, 400);
         setAccessibleName("Memory latency and bandwidth by block size");
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         PaintLatencyPlot(painter, window_.Scene(width(), height()));
     }
 
-private:
+  private:
     const MemoryWindow& window_;
 };
 
@@ -55,9 +55,12 @@ void ShowMemoryMenu(QWidget& page, QWidget& owner, QPoint at) {
 
 }  // namespace
 
-QKeySequence MemoryWindowShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_L); }
+QKeySequence MemoryWindowShortcut() {
+    return QKeySequence(Qt::CTRL | Qt::Key_L);
+}
 
-MemoryWindow::MemoryWindow(QWidget* owner, Sizes sizes) : QWidget(owner, Qt::Window), sizes_(std::move(sizes)) {
+MemoryWindow::MemoryWindow(QWidget* owner, Sizes sizes)
+    : QWidget(owner, Qt::Window), sizes_(std::move(sizes)) {
     setObjectName("MemoryWindow");
     setWindowTitle("Memory latency and bandwidth");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -65,7 +68,8 @@ MemoryWindow::MemoryWindow(QWidget* owner, Sizes sizes) : QWidget(owner, Qt::Win
     // One thread: the figure a single program can reach, and the other processor stays free.
     const sysinfo::BandwidthPlan plan = sysinfo::MachineBandwidthPlan(reported.caches, 1);
     bandwidthOptions_ = plan.options;
-    if (sizes_.latency.empty()) sizes_.latency = sysinfo::LatencyBlockSizes(reported.caches.LargestBytes());
+    if (sizes_.latency.empty())
+        sizes_.latency = sysinfo::LatencyBlockSizes(reported.caches.LargestBytes());
     if (sizes_.bandwidth.empty()) sizes_.bandwidth = plan.sizes;
     caches_ = reported.caches;
     marks_ = ReportedCacheMarks(caches_);
@@ -83,7 +87,9 @@ MemoryWindow::MemoryWindow(QWidget* owner, Sizes sizes) : QWidget(owner, Qt::Win
     worker_ = std::thread([this] { Measure(); });
 }
 
-MemoryWindow::~MemoryWindow() { Stop(); }
+MemoryWindow::~MemoryWindow() {
+    Stop();
+}
 
 void MemoryWindow::Stop() {
     cancel_ = true;
@@ -95,18 +101,23 @@ void MemoryWindow::Stop() {
 // ever touched by the user-interface thread; events still queued when the window goes are dropped
 // with it.
 void MemoryWindow::Measure() {
-    sysinfo::MeasureLatencyCurve(sizes_.latency, cancel_, [this](const sysinfo::LatencyPoint& point) {
-        QMetaObject::invokeMethod(this, [this, point] { AddLatencyPoint(point); }, Qt::QueuedConnection);
-    });
-    QMetaObject::invokeMethod(this, [this] { EndLatency(); }, Qt::QueuedConnection);
+    sysinfo::MeasureLatencyCurve(
+        sizes_.latency, cancel_, [this](const sysinfo::LatencyPoint& point) {
+            QMetaObject::invokeMethod(
+                this, [this, point] { AddLatencyPoint(point); }, Qt::QueuedConnection);
+        });
+    QMetaObject::invokeMethod(
+        this, [this] { EndLatency(); }, Qt::QueuedConnection);
     if (!cancel_) {
         sysinfo::MeasureBandwidthCurve(sizes_.bandwidth, bandwidthOptions_, cancel_,
                                        [this](const sysinfo::BandwidthPoint& point) {
                                            QMetaObject::invokeMethod(
-                                               this, [this, point] { AddBandwidthPoint(point); }, Qt::QueuedConnection);
+                                               this, [this, point] { AddBandwidthPoint(point); },
+                                               Qt::QueuedConnection);
                                        });
     }
-    QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Finish(); }, Qt::QueuedConnection);
 }
 
 void MemoryWindow::AddLatencyPoint(const sysinfo::LatencyPoint& point) {
@@ -126,7 +137,8 @@ void MemoryWindow::AddBandwidthPoint(const sysinfo::BandwidthPoint& point) {
 
 void MemoryWindow::Finish() {
     finished_ = true;
-    if (!cancel_ && !curves_.bandwidth.empty() && curves_.bandwidth.size() == sizes_.bandwidth.size()) {
+    if (!cancel_ && !curves_.bandwidth.empty() &&
+        curves_.bandwidth.size() == sizes_.bandwidth.size()) {
         sysinfo::KeepMeasuredBandwidth(curves_.bandwidth, caches_);
         if (BandwidthListener()) BandwidthListener()();
     }
@@ -142,15 +154,17 @@ void MemoryWindow::ShowMeasured(const MemoryCurves& curves) {
 }
 
 void MemoryWindow::ShowProgress() {
-    status_->setText(QString::fromStdString(MemoryStatusText(curves_, sizes_.latency.size(), sizes_.bandwidth.size(),
-                                                             finished_, cancel_)));
-    chart_->setAccessibleDescription(QString::fromStdString(MemoryChartDescription(curves_, caches_)));
+    status_->setText(QString::fromStdString(MemoryStatusText(
+        curves_, sizes_.latency.size(), sizes_.bandwidth.size(), finished_, cancel_)));
+    chart_->setAccessibleDescription(
+        QString::fromStdString(MemoryChartDescription(curves_, caches_)));
     chart_->update();
 }
 
 PlotScene MemoryWindow::Scene(double width, double height) const {
-    const std::uint64_t first = std::min(sizes_.latency.empty() ? sysinfo::LatencyFirstBlock : sizes_.latency.front(),
-                                         sizes_.bandwidth.empty() ? sysinfo::LatencyFirstBlock : sizes_.bandwidth.front());
+    const std::uint64_t first =
+        std::min(sizes_.latency.empty() ? sysinfo::LatencyFirstBlock : sizes_.latency.front(),
+                 sizes_.bandwidth.empty() ? sysinfo::LatencyFirstBlock : sizes_.bandwidth.front());
     const std::uint64_t last = std::max(sizes_.latency.empty() ? first : sizes_.latency.back(),
                                         sizes_.bandwidth.empty() ? first : sizes_.bandwidth.back());
     return MemoryPlotScene(curves_, marks_, first, last, width, height);
@@ -173,7 +187,9 @@ MemoryWindow* OpenMemoryWindow(QWidget* owner) {
 void AttachMemoryWindowMenu(QWidget& page, QWidget& owner) {
     page.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&page, &QWidget::customContextMenuRequested, &page,
-                     [page = &page, &owner](const QPoint& at) { ShowMemoryMenu(*page, owner, page->mapToGlobal(at)); });
+                     [page = &page, &owner](const QPoint& at) {
+                         ShowMemoryMenu(*page, owner, page->mapToGlobal(at));
+                     });
     // From the keyboard: the window's context-menu keys ask the page shown for its menu, and a
     // shortcut opens the window itself, named in the menu and in the page's tooltip.
     auto* direct = new QShortcut(MemoryWindowShortcut(), &owner);
@@ -184,4 +200,6 @@ void AttachMemoryWindowMenu(QWidget& page, QWidget& owner) {
                     ", or this page's context menu (right click, Menu key or Shift+F10)")));
 }
 
-void OnBandwidthMeasured(std::function<void()> listener) { BandwidthListener() = std::move(listener); }
+void OnBandwidthMeasured(std::function<void()> listener) {
+    BandwidthListener() = std::move(listener);
+}

@@ -4,7 +4,6 @@
 // bandwidth over one block-size axis. Closing it stops the measurement.
 #include <QKeySequence>
 #include <QWidget>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -17,7 +16,7 @@
 class QLabel;
 
 class MemoryWindow : public QWidget {
-public:
+  public:
     // The blocks to measure; empty for the machine's own (4 KiB to four times the largest
     // reported cache, the bandwidth sizes as far as they fit in memory).
     struct Sizes {
@@ -35,10 +34,10 @@ public:
     // Test seam and screenshots: shows these curves as measured, and measures nothing more.
     void ShowMeasured(const MemoryCurves& curves);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Measure();
     void AddLatencyPoint(const sysinfo::LatencyPoint& point);
     void EndLatency();

@@ -29,25 +29,26 @@ constexpr const char* MenuText = "Stress run with watch...";
 
 // The chart: the timeline as the stress plot draws it, at the widget's size.
 class StressChart : public QWidget {
-public:
-    StressChart(QWidget* parent, const std::vector<StressSecond>& timeline) : QWidget(parent), timeline_(timeline) {
+  public:
+    StressChart(QWidget* parent, const std::vector<StressSecond>& timeline)
+        : QWidget(parent), timeline_(timeline) {
         setObjectName("StressChart");
         setMinimumSize(480, 300);
         setAccessibleName("Throughput, clock and temperature over time");
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         PaintLatencyPlot(painter, StressPlotScene(timeline_, width(), height()));
     }
 
-private:
+  private:
     const std::vector<StressSecond>& timeline_;
 };
 
-QSpinBox* SpinBox(QWidget* parent, const char* name, const QString& accessible, int low, int high, int value,
-                  const QString& suffix) {
+QSpinBox* SpinBox(QWidget* parent, const char* name, const QString& accessible, int low, int high,
+                  int value, const QString& suffix) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name);
     box->setRange(low, high);
@@ -58,8 +59,11 @@ QSpinBox* SpinBox(QWidget* parent, const char* name, const QString& accessible, 
 }
 
 QString Figures(const StressSecond& second) {
-    QString text = QString("%1 GB/s verified").arg(double(second.bytesVerified) / std::max(second.seconds, 1e-3) / 1e9, 0, 'f', 2);
-    if (const auto mhz = second.LowestClockMhz()) text += QString(", slowest clock %1 MHz").arg(*mhz, 0, 'f', 0);
+    QString text =
+        QString("%1 GB/s verified")
+            .arg(double(second.bytesVerified) / std::max(second.seconds, 1e-3) / 1e9, 0, 'f', 2);
+    if (const auto mhz = second.LowestClockMhz())
+        text += QString(", slowest clock %1 MHz").arg(*mhz, 0, 'f', 0);
     if (second.celsius) text += QString(", hottest %1 \u00b0C").arg(*second.celsius, 0, 'f', 1);
     return text;
 }
@@ -74,13 +78,16 @@ StressRunWindow::StressRunWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     const int processors = std::max(1, int(platform::AllowedProcessors().size()));
     const std::uint64_t available = platform::GlobalMemoryStatus().availPhys;
     const int maxMiB = int(std::min<std::uint64_t>(
-        std::max<std::uint64_t>(available > kStressReserveBytes ? (available - kStressReserveBytes) >> 20 : 1, 1),
+        std::max<std::uint64_t>(
+            available > kStressReserveBytes ? (available - kStressReserveBytes) >> 20 : 1, 1),
         1 << 30));
-    const int defaultMiB = int(std::max<std::uint64_t>(DefaultStressMemory(available, unsigned(processors)) >> 20, 1));
+    const int defaultMiB =
+        int(std::max<std::uint64_t>(DefaultStressMemory(available, unsigned(processors)) >> 20, 1));
 
     duration_ = SpinBox(this, "StressDuration", "Duration in seconds", 1, 1000 * 3600, 60, " s");
     threads_ = SpinBox(this, "StressThreads", "Threads", 1, processors, processors, "");
-    memory_ = SpinBox(this, "StressMemory", "Memory in MiB", 1, maxMiB, std::min(defaultMiB, maxMiB), " MiB");
+    memory_ = SpinBox(this, "StressMemory", "Memory in MiB", 1, maxMiB,
+                      std::min(defaultMiB, maxMiB), " MiB");
     start_ = new QPushButton("&Start", this);
     start_->setObjectName("StressStart");
     start_->setAccessibleName("Start");
@@ -132,25 +139,32 @@ void StressRunWindow::Start() {
     StressPlan plan;
     plan.processors = platform::AllowedProcessors();
     plan.threads = unsigned(threads_->value());
-    plan.bytes = std::max<std::uint64_t>(std::uint64_t(memory_->value()) << 20, StressMinimumBytes(plan.threads));
+    plan.bytes = std::max<std::uint64_t>(std::uint64_t(memory_->value()) << 20,
+                                         StressMinimumBytes(plan.threads));
     plan.duration = std::chrono::seconds(duration_->value());
     planned_ = std::chrono::seconds(duration_->value());
     plan.sysRoot = sysRoot_;
     // Every figure reaches the window through its event queue; what is still queued when the
     // window goes is dropped with it.
     plan.onSecond = [this](const StressSecond& second) {
-        QMetaObject::invokeMethod(this, [this, second] { AddSecond(second); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, second] { AddSecond(second); }, Qt::QueuedConnection);
     };
     worker_ = std::thread([this, plan] {
-        const StressSummary summary = RunStress(plan, stopRequested_, [this](const StressProgress& progress) {
-            QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(this, [this, summary] { Finish(summary); }, Qt::QueuedConnection);
+        const StressSummary summary =
+            RunStress(plan, stopRequested_, [this](const StressProgress& progress) {
+                QMetaObject::invokeMethod(
+                    this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+            });
+        QMetaObject::invokeMethod(
+            this, [this, summary] { Finish(summary); }, Qt::QueuedConnection);
     });
     ShowState();
 }
 
-void StressRunWindow::Stop() { stopRequested_ = true; }
+void StressRunWindow::Stop() {
+    stopRequested_ = true;
+}
 
 void StressRunWindow::AddSecond(const StressSecond& second) {
     timeline_.push_back(second);
@@ -197,7 +211,9 @@ void StressRunWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void SetStressRunKeeper(StressRunKeeper keeper) { Keeper() = std::move(keeper); }
+void SetStressRunKeeper(StressRunKeeper keeper) {
+    Keeper() = std::move(keeper);
+}
 
 StressRunWindow* OpenStressRunWindow(QWidget* owner) {
     static QPointer<StressRunWindow> open;

@@ -3,7 +3,6 @@
 // duration, thread count and memory the user picks, charts throughput, clock and temperature as
 // the seconds come in, counts errors and ends with the verdict. Closing it stops the run.
 #include <QWidget>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -18,9 +17,10 @@ class QPushButton;
 class QSpinBox;
 
 class StressRunWindow : public QWidget {
-public:
+  public:
     explicit StressRunWindow(QWidget* owner);
-    ~StressRunWindow() override;  // stops the run and waits for its threads; the buffer goes with them
+    ~StressRunWindow()
+        override;  // stops the run and waits for its threads; the buffer goes with them
     StressRunWindow(const StressRunWindow&) = delete;
     StressRunWindow& operator=(const StressRunWindow&) = delete;
 
@@ -29,10 +29,10 @@ public:
     // Test seam: where the watch reads sysfs.
     void SetSysRoot(std::string root) { sysRoot_ = std::move(root); }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Start();
     void Stop();
     void AddSecond(const StressSecond& second);
@@ -50,7 +50,7 @@ private:
     QLabel* verdict_;
 
     std::string sysRoot_ = std::string(platform::SystemSysfs);
-    std::chrono::seconds planned_{0};  // the duration of the run started last
+    std::chrono::seconds planned_{0};     // the duration of the run started last
     std::vector<StressSecond> timeline_;  // user-interface thread only
     bool finished_ = false;
     std::atomic<bool> stopRequested_{false};
@@ -60,7 +60,8 @@ private:
 // What becomes of each finished run, called on the user-interface thread: the program keeps it in
 // the result history (tests leave it unset, or keep it in a store of their own). Returns why it was
 // not kept, "" when it was.
-using StressRunKeeper = std::function<std::string(const StressSummary& summary, std::chrono::seconds planned)>;
+using StressRunKeeper =
+    std::function<std::string(const StressSummary& summary, std::chrono::seconds planned)>;
 void SetStressRunKeeper(StressRunKeeper keeper);
 
 // Opens the window, or raises the one already open.

@@ -4,10 +4,14 @@ namespace {
 
 std::string CoreName(unsigned count) {
     switch (count) {
-        case 1: return "One Core";
-        case 2: return "Dual Core";
-        case 4: return "Quadro Core";
-        default: return std::string(kNotShown);
+        case 1:
+            return "One Core";
+        case 2:
+            return "Dual Core";
+        case 4:
+            return "Quadro Core";
+        default:
+            return std::string(kNotShown);
     }
 }
 
@@ -17,13 +21,17 @@ std::string KbyteFigure(bool read, std::uint64_t kib) {
 
 }  // namespace
 
-std::string SpeedText(std::int32_t figure) { return std::to_string(figure) + " Mb/s"; }
+std::string SpeedText(std::int32_t figure) {
+    return std::to_string(figure) + " Mb/s";
+}
 
 std::string ClockFigureText(const CoreClockReading& clock, std::string_view decimalSeparator) {
     std::string text;
     for (const char c : clock.figure) {
-        if (c == '.') text += decimalSeparator;
-        else text += c;
+        if (c == '.')
+            text += decimalSeparator;
+        else
+            text += c;
     }
     return text;
 }
@@ -34,11 +42,13 @@ CpuInfoTexts CpuInfoTextsOf(const StartupFigures& startup, const ActivationFigur
     CpuInfoTexts texts{none, none, none, none, none, none, none, none, none, none, none, none};
     if (activation.description) {
         const ProcessorDescription& d = *activation.description;
-        texts.name = d.name + " [" + ClockFigureText(activation.clockAtDescription, decimalSeparator) + " Mhz]";
+        texts.name = d.name + " [" +
+                     ClockFigureText(activation.clockAtDescription, decimalSeparator) + " Mhz]";
         texts.identifier = d.identifier;
         texts.vendor = d.vendor;
     }
-    if (activation.activated) texts.clock = ClockFigureText(activation.clock, decimalSeparator) + " Mhz";
+    if (activation.activated)
+        texts.clock = ClockFigureText(activation.clock, decimalSeparator) + " Mhz";
     if (!startup.taken) return texts;
 
     texts.features = "x86";

@@ -26,8 +26,9 @@ struct RamInfoTexts {
     std::string load;
 };
 
-std::string SpeedText(std::int32_t figure);                                       // "1234 Mb/s"
-std::string ClockFigureText(const CoreClockReading& clock, std::string_view decimalSeparator);  // "2098,06"
+std::string SpeedText(std::int32_t figure);  // "1234 Mb/s"
+std::string ClockFigureText(const CoreClockReading& clock,
+                            std::string_view decimalSeparator);  // "2098,06"
 
 // decimalSeparator: the user's, in UTF-8, which the clock is written with.
 CpuInfoTexts CpuInfoTextsOf(const StartupFigures& startup, const ActivationFigures& activation,
