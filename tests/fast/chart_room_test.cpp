@@ -5,15 +5,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/latency/memory_plot_scene.h"
-#include "app/latency/plot_room.h"
-#include "app/latency/stress_plot_scene.h"
+#include "app/charts/memory_plot_scene.h"
+#include "app/charts/plot_room.h"
+#include "app/charts/stress_plot_scene.h"
 #include "sysinfo/processor_notes.h"
 
 namespace {
@@ -39,7 +38,8 @@ void ExpectTidy(const PlotScene& scene) {
         const PlotBox box = PlotTextBox(t);
         EXPECT_TRUE(box.Inside(picture)) << Where(t);
         for (std::size_t j = i + 1; j < scene.texts.size(); ++j)
-            EXPECT_FALSE(box.Overlaps(PlotTextBox(scene.texts[j]))) << Where(t) << " and " << Where(scene.texts[j]);
+            EXPECT_FALSE(box.Overlaps(PlotTextBox(scene.texts[j])))
+                << Where(t) << " and " << Where(scene.texts[j]);
         PlotScene others = scene;
         others.texts.clear();
         EXPECT_TRUE(ClearOfScene(others, box)) << Where(t) << " lies on a curve";
@@ -54,11 +54,18 @@ MemoryCurves MeasuredCurves(std::uint64_t last) {
     int i = 0;
     for (std::uint64_t bytes = 4 * KiB; bytes <= last; bytes *= 2, ++i) {
         const double noise = 1 + 0.03 * ((i % 3) - 1);
-        const double ns = bytes <= 32 * KiB ? 1.1 : bytes <= 512 * KiB ? 3.4 : bytes <= MiB ? 7.0
-                          : bytes <= 32 * MiB ? 14 : 95;
+        const double ns = bytes <= 32 * KiB    ? 1.1
+                          : bytes <= 512 * KiB ? 3.4
+                          : bytes <= MiB       ? 7.0
+                          : bytes <= 32 * MiB  ? 14
+                                               : 95;
         curves.latency.push_back({bytes, ns * noise});
-        curves.latency.push_back({bytes * 3 / 2, ns * noise * (bytes >= 512 * KiB && bytes < MiB ? 1.5 : 1.02)});
-        const double gbps = bytes <= 32 * KiB ? 190 : bytes <= MiB ? 95 : bytes <= 32 * MiB ? 45 : 18;
+        curves.latency.push_back(
+            {bytes * 3 / 2, ns * noise * (bytes >= 512 * KiB && bytes < MiB ? 1.5 : 1.02)});
+        const double gbps = bytes <= 32 * KiB   ? 190
+                            : bytes <= MiB      ? 95
+                            : bytes <= 32 * MiB ? 45
+                                                : 18;
         curves.bandwidth.push_back({bytes, gbps * 1e9 * noise, gbps * 0.6e9, gbps * 0.45e9});
     }
     curves.steps = sysinfo::DetectLatencySteps(curves.latency);
@@ -72,7 +79,9 @@ std::size_t Notes(const PlotScene& scene) {
 }
 
 TEST(ChartRoom, MemoryChartsKeepTheirTextsClearAtEverySize) {
-    const std::vector<CacheMark> marks{{48 * KiB, "L1d 48 KiB"}, {2 * MiB, "L2 2 MiB"}, {32 * MiB, "L3 32 MiB"},
+    const std::vector<CacheMark> marks{{48 * KiB, "L1d 48 KiB"},
+                                       {2 * MiB, "L2 2 MiB"},
+                                       {32 * MiB, "L3 32 MiB"},
                                        {1024 * MiB, "L4 1 GiB"}};
     for (const std::uint64_t last : {256 * MiB, 16 * MiB}) {
         const MemoryCurves curves = MeasuredCurves(last);
@@ -80,7 +89,8 @@ TEST(ChartRoom, MemoryChartsKeepTheirTextsClearAtEverySize) {
         for (const Size& size : kSizes) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " to " +
                          std::to_string(last >> 20) + " MiB");
-            const PlotScene scene = MemoryPlotScene(curves, marks, 4 * KiB, last, size.width, size.height);
+            const PlotScene scene =
+                MemoryPlotScene(curves, marks, 4 * KiB, last, size.width, size.height);
             ExpectTidy(scene);
             if (size.height >= 430) {
                 EXPECT_EQ(Notes(scene), curves.steps.size());  // every step named
@@ -125,14 +135,16 @@ std::vector<StressSecond> Seconds(const std::vector<double>& gbps, const std::ve
 std::vector<std::string> BandTicks(const PlotScene& scene, const std::string& title) {
     double top = -1, next = scene.height;
     for (const PlotText& t : scene.texts) {
-        if (t.text == title) top = t.at.y;
+        if (t.text == title)
+            top = t.at.y;
         else if (top >= 0 && t.anchor == PlotText::Anchor::Start && t.at.y > top && t.at.y < next &&
                  t.text.find(',') != std::string::npos)
             next = t.at.y;
     }
     std::vector<std::string> ticks;
     for (const PlotText& t : scene.texts)
-        if (t.anchor == PlotText::Anchor::End && t.at.y > top && t.at.y < next) ticks.push_back(t.text);
+        if (t.anchor == PlotText::Anchor::End && t.at.y > top && t.at.y < next)
+            ticks.push_back(t.text);
     return ticks;
 }
 
@@ -144,15 +156,18 @@ TEST(ChartRoom, StressBandsReadApartAndKeepTheirScale) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         const PlotScene scene = StressPlotScene(Seconds(gbps, mhz), size.width, size.height);
         ExpectTidy(scene);
-        for (const char* title : {"Verified, GB/s", "Slowest thread's clock, MHz", "Hottest sensor, \u00b0C"}) {
+        for (const char* title :
+             {"Verified, GB/s", "Slowest thread's clock, MHz", "Hottest sensor, \u00b0C"}) {
             const std::vector<std::string> ticks = BandTicks(scene, title);
             EXPECT_GE(ticks.size(), 2u) << title;
-            EXPECT_EQ(std::set<std::string>(ticks.begin(), ticks.end()).size(), ticks.size()) << title;
+            EXPECT_EQ(std::set<std::string>(ticks.begin(), ticks.end()).size(), ticks.size())
+                << title;
         }
         const std::vector<std::string> clock = BandTicks(scene, "Slowest thread's clock, MHz");
         ASSERT_GE(clock.size(), 2u);
         double low = 1e9, high = 0;
-        for (const std::string& t : clock) low = std::min(low, std::atof(t.c_str())), high = std::max(high, std::atof(t.c_str()));
+        for (const std::string& t : clock)
+            low = std::min(low, std::atof(t.c_str())), high = std::max(high, std::atof(t.c_str()));
         EXPECT_LE(low, 4650 * 0.95);
         EXPECT_GE(high, 4650 * 1.05);
     }
@@ -174,9 +189,10 @@ TEST(ChartRoom, TheTextEstimateHoldsThePaintersText) {
     QFont font;
     font.setPixelSize(11);
     const QFontMetricsF metrics(font);
-    for (const char* text : {"Memory bandwidth by block size (1 thread, AVX-512)", "~850 KiB", "~190 MiB",
-                             "L3 32 MiB ->", "Slowest thread's clock, MHz", "Hottest sensor, \u00b0C", "0.25",
-                             "block size (logarithmic)", "WMwm 4650"})
+    for (const char* text :
+         {"Memory bandwidth by block size (1 thread, AVX-512)", "~850 KiB", "~190 MiB",
+          "L3 32 MiB ->", "Slowest thread's clock, MHz", "Hottest sensor, \u00b0C", "0.25",
+          "block size (logarithmic)", "WMwm 4650"})
         EXPECT_GE(PlotTextWidth(text), metrics.horizontalAdvance(QString::fromUtf8(text))) << text;
 }
 

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QShortcut>
-
 #include <memory>
 
-#include "app/latency/memory_window.h"
-#include "app/latency/stress_window.h"
+#include "app/tools/memory_window.h"
+#include "app/tools/stress_window.h"
 #include "support/process_until.h"
 
 namespace {
@@ -26,7 +25,8 @@ void ExpectToolWindowKeysAndRoom(Window& window, const char* chart) {
     ASSERT_TRUE(ProcessMessagesUntil([&] { return window.isVisible(); }));
     EXPECT_GE(window.template findChild<QWidget*>(chart)->height(), 150);
 
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         window.show();
         QShortcut* found = nullptr;
         for (QShortcut* s : window.template findChildren<QShortcut*>())

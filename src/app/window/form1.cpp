@@ -2,14 +2,14 @@
 
 #include <QTimer>
 
+#include "app/tools/memory_window.h"
+#include "app/tools/stress_window.h"
 #include "app/window/cpu_info_notes.h"
-#include "app/latency/memory_window.h"
-#include "app/latency/stress_window.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
-#include "toolkit/window_placement.h"
 #include "toolkit/application.h"
 #include "toolkit/context_menu_keys.h"
+#include "toolkit/window_placement.h"
 
 TForm1* Form1 = nullptr;
 
