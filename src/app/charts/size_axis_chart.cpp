@@ -109,11 +109,12 @@ void AddChartGrid(PlotScene& scene, const SizeAxis& x, const ValueAxis& y,
 }
 
 void AddSizeLabels(PlotScene& scene, const SizeAxis& x, double bottom) {
-    // Every second doubling, or every fourth where the labels would otherwise touch.
+    // Every second doubling, or every fourth where the labels would otherwise touch; low enough
+    // to clear the lowest value label at the corner.
     const double perDoubling = (x.right - x.left) / std::max(x.maxLog2 - x.minLog2, 1.0);
     const double stride = 2 * perDoubling >= PlotTextWidth("256M") + 8 ? 2 : 4;
     for (double e = x.minLog2; e <= x.maxLog2; e += stride)
-        scene.texts.push_back({{x.X(std::exp2(e)), bottom + 16},
+        scene.texts.push_back({{x.X(std::exp2(e)), bottom + 18},
                                ShortSizeText(static_cast<std::uint64_t>(std::exp2(e))),
                                PlotText::Anchor::Middle,
                                PlotInk::Frame});

@@ -199,8 +199,8 @@ void MemoryWindow::ShowProgress() {
             QTableWidgetItem* item = table_->item(r, c);
             if (item == nullptr) {
                 item = new QTableWidgetItem(text);
-                item->setTextAlignment(c == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                              : int(Qt::AlignRight | Qt::AlignVCenter));
+                item->setTextAlignment(Qt::AlignVCenter |
+                                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
                 table_->setItem(r, c, item);
             } else if (item->text() != text) {
                 item->setText(text);
