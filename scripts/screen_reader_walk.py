@@ -103,14 +103,21 @@ def part(title):
     parts.append(Part(title))
 
 
+def holds(predicate, node):
+    """Whether the predicate holds for the node; not while the program does not answer (a starved
+    window), nor for a node that is gone."""
+    try:
+        return node is not None and predicate(node)
+    except GLib.Error:
+        return False
+
+
 def tab_to(predicate, presses, keys=("Tab",)):
     for _ in range(presses):
-        node = focused()
-        if node is not None and predicate(node):
-            return node
+        if holds(predicate, focused()):
+            return focused()
         key(*keys)
-    node = focused()
-    return node if node is not None and predicate(node) else None
+    return focused() if holds(predicate, focused()) else None
 
 
 def tab_round(presses):
@@ -130,7 +137,7 @@ def in_page_tabs(names):
         n.name in names or any(n.getChildAtIndex(i).name in names for i in range(n.childCount)))
 
 
-def main():
+def walk():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     app = until(find_app, 60)
     if app is None:
@@ -209,14 +216,22 @@ def main():
     if tab_to(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "CLOSE", 120):
         key("space", settle=2)
     pump(2)
+    return 0
 
+
+def main():
+    try:
+        code = walk()
+    except GLib.Error as error:  # the program stopped answering: what was spoken so far
+        print("(the walk stopped: %s)" % error.message)
+        code = 1
     lines = spoken_lines()
     for i, p in enumerate(parts):
         end = parts[i + 1].offset if i + 1 < len(parts) else len(lines)
         print("== %s" % p.title)
         for line in lines[p.offset:end]:
             print("  " + line)
-    return 0
+    return code
 
 
 if __name__ == "__main__":
