@@ -171,14 +171,17 @@ def on_event(event):
         events.append(("insert", event.source, str(event.any_data)))
 
 
-def main():
-    host = sys.argv[1]
+def start_host(host):
+    """A window manager (so that the window is activated and takes the keyboard focus), then the
+    window host; both processes, the host first."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    helpers = []
-    # A window manager, so that the window is activated and takes the keyboard focus.
-    helpers.append(subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     until(window_manager_runs, 200)
-    window = subprocess.Popen([host], env=env)
+    return subprocess.Popen([host], env=env), [manager]
+
+
+def main():
+    window, helpers = start_host(sys.argv[1])
     try:
         pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
                                                "object:text-changed:insert")
