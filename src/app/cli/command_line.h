@@ -33,7 +33,7 @@ struct CommandLine {
     std::string exchangeFile;  // --export FILE, --import FILE
     std::string since;         // --since: the first moment exported ("2026-12-16" or ..."T08:00:00Z")
     std::optional<std::string> machinePattern;  // --compare --machine PATTERN
-    std::string metricsFile;  // --metrics: where --bench/--diag write their results as OpenMetrics
+    std::string metricsFile;  // --metrics: where --bench/--diag write their results as Prometheus text
     // --bench --threads: instances of each multi-thread workload; the window's rule without.
     std::optional<ThreadCount> benchThreads;
     std::optional<ThreadCount> threads;  // --threads as given, before it goes to its mode

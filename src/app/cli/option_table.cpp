@@ -225,7 +225,7 @@ const OptionSpec kOptions[] = {
      TakeMemory},
     {"--metrics", {}, Argument::Required, "FILE", kReport | ModeBit(Stress), Window, "--bench --diag --stress",
      "with --bench, --diag or --stress: also write the results to\n"
-     "FILE in the OpenMetrics text format (for node_exporter's\n"
+     "FILE in the Prometheus text format (for node_exporter's\n"
      "textfile collector), replacing it whole once the run has ended",
      TakeMetrics},
     {"--help", "-h", Argument::None, {}, AllModes(), Help, {}, "this text", TakeNothing},

@@ -1,6 +1,7 @@
 #pragma once
-// Text in the OpenMetrics exposition format, as Prometheus and node_exporter's textfile collector
-// read it: metric families with # TYPE, # HELP and # UNIT, their samples, and # EOF. Qt-free.
+// Text in Prometheus' classic text exposition format, the one node_exporter's textfile collector
+// and `promtool check metrics` read: each family with # HELP and # TYPE, then its samples. Only
+// gauges: every figure here is the value of one run, replaced by the next. Qt-free.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,28 +10,24 @@
 
 using MetricLabels = std::vector<std::pair<std::string, std::string>>;
 
-class OpenMetricsText {
+class MetricsText {
 public:
-    enum class Type { Gauge, Counter, Info };
-
-    // Starts a family. `name` is the family's name: a counter's samples add "_total" to it, an
-    // info's "_info"; with a unit the name must end in "_<unit>".
-    void Family(std::string_view name, Type type, std::string_view help, std::string_view unit = {});
+    // Starts a gauge family; its samples follow.
+    void Gauge(std::string_view name, std::string_view help);
 
     // A sample of the family begun last.
     void Sample(std::int64_t value, const MetricLabels& labels = {});
     void Sample(std::uint64_t value, const MetricLabels& labels = {});
     void Sample(double value, const MetricLabels& labels = {});
 
-    // Everything so far, closed by "# EOF".
-    std::string Text() const;
+    const std::string& Text() const { return text_; }
 
 private:
     void Line(std::string_view number, const MetricLabels& labels);
 
     std::string text_;
-    std::string sampleName_;
+    std::string name_;
 };
 
-// A label value with OpenMetrics' escapes: backslash, double quote and line feed.
+// A label value with the format's escapes: backslash, double quote and line feed.
 std::string EscapedLabelValue(std::string_view value);
