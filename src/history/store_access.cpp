@@ -1,7 +1,12 @@
 #include "history/store_access.h"
 
+#include <unistd.h>
+
 #include <climits>
+#include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "history/run_id.h"
 #include "history/store_file.h"
@@ -57,6 +62,23 @@ void CreateSchema(Database& db) {
     db.Execute("PRAGMA user_version = " + std::to_string(kStoreSchema));
 }
 
+// The runs of a store written before runs had ids get the ids a reading of it shows
+// (ContentRunId): the same for the same store, wherever and whenever it is upgraded.
+void GiveRunsContentIds(Database& db) {
+    std::vector<std::pair<std::int64_t, RunRecord>> runs;
+    Statement select = db.Prepare("SELECT * FROM runs WHERE uuid IS NULL ORDER BY id");
+    VisitRows(db, select, [&runs](const RunRecord& run) { runs.emplace_back(run.id, run); });
+    std::set<std::string> taken;
+    Statement update = db.Prepare("UPDATE runs SET uuid = ?1 WHERE id = ?2");
+    for (auto& [id, run] : runs) {
+        std::string uuid = ContentRunId(run);
+        for (int occurrence = 2; taken.count(uuid) > 0; ++occurrence) uuid = ContentRunId(run, occurrence);
+        taken.insert(uuid);
+        update.Bind(1, uuid).Bind(2, id);
+        update.Run();
+    }
+}
+
 // Inside the caller's transaction: a step that fails leaves the store at its old version.
 void Upgrade(Database& db, int from) {
     for (const UpgradeStep& step : kUpgrades) {
@@ -64,15 +86,28 @@ void Upgrade(Database& db, int from) {
         for (const std::string_view statement : step.statements) {
             if (!statement.empty()) db.Execute(statement);
         }
+        if (step.to == kRunIdsSince) {
+            GiveRunsContentIds(db);
+            db.Execute(kCreateRunIdIndex);
+        }
         db.Execute("PRAGMA user_version = " + std::to_string(step.to));
     }
 }
 
-// Nothing of the file changes: read-only, and immutable (no lock, no log replayed) where the
-// folder cannot be written, since SQLite could not even make its lock file there.
+// Nothing of the runs changes, and the folder holds only the store afterwards. Immutable (no lock,
+// no log replayed) where the folder cannot be written, since SQLite could not even make its lock
+// file there. A store we may write is opened for writing though only read: a read-only connection
+// makes the write-ahead log and its index when they are absent and can never remove them, while
+// the last connection that may write folds the log in and removes both on closing, as after a
+// save. A store we may not write, without a log, holds every run in its file: read as it is.
 std::unique_ptr<Database> OpenForReading(const std::filesystem::path& file,
                                          std::chrono::milliseconds busyTimeout) {
-    const auto mode = FolderWritable(file) ? Database::Mode::ReadOnly : Database::Mode::Immutable;
+    Database::Mode mode = Database::Mode::Immutable;
+    if (FolderWritable(file)) {
+        std::error_code error;
+        if (access(file.c_str(), R_OK | W_OK) == 0) mode = Database::Mode::ReadWrite;
+        else if (std::filesystem::exists(file.string() + "-wal", error)) mode = Database::Mode::ReadOnly;
+    }
     return std::make_unique<Database>(file, mode, busyTimeout);
 }
 
@@ -267,6 +302,8 @@ void VisitRows(Database& db, Statement& runs, const std::function<void(const Run
         RunRecord record = RunFromRow(runs, *columns);
         if (keep && !keep(record)) continue;
         workloads.Fill(record);
+        // A store older than ids: the id its upgrade will give the run.
+        if (record.uuid.empty()) record.uuid = ContentRunId(record);
         each(record);
     }
 }

@@ -79,18 +79,16 @@ struct UpgradeStep {
     std::array<std::string_view, 6> statements;  // empty ones are skipped
 };
 
+// The version that gave runs their ids.
+inline constexpr int kRunIdsSince = 3;
+
 inline constexpr std::array<UpgradeStep, 2> kUpgrades{{
     // The measured core clock with each run, and an index for the runs of one machine.
     {2, {"ALTER TABLE runs ADD COLUMN core_clock_mhz REAL", kCreateMachineIndex}},
-    // Runs that travel: an id for every run (made here, once, for the runs already stored: a random
-    // version-4 UUID, randomblob() being evaluated per row), whether it came from another store,
-    // and the stress runs.
-    {3,
-     {"ALTER TABLE runs ADD COLUMN uuid TEXT", "ALTER TABLE runs ADD COLUMN imported_at TEXT",
-      "UPDATE runs SET uuid = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || "
-      "substr(hex(randomblob(2)), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || "
-      "substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6))) WHERE uuid IS NULL",
-      kCreateRunIdIndex, kCreateStressRuns}},
+    // Runs that travel: an id for every run, whether it came from another store, and the stress
+    // runs. The runs already stored get their ids from their content after these statements
+    // (store_access.cpp), and then the index that keeps ids unique.
+    {3, {"ALTER TABLE runs ADD COLUMN uuid TEXT", "ALTER TABLE runs ADD COLUMN imported_at TEXT", kCreateStressRuns}},
 }};
 
 // The columns each version's runs table must have: a file whose tables lack them is not a store.
