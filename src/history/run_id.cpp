@@ -37,13 +37,13 @@ void AddField(std::string& text, std::string_view field) {
 void AddField(std::string& text, std::int64_t number) { AddField(text, std::to_string(number)); }
 
 // The namespace of these ids (a version-4 UUID made for it once).
-constexpr std::array<std::uint8_t, 16> kContentIdNamespace{0x5c, 0x2e, 0x8b, 0x61, 0x3f, 0x0d, 0x4a, 0x9e,
+constexpr std::array<std::uint8_t, 16> ContentIdNamespace{0x5c, 0x2e, 0x8b, 0x61, 0x3f, 0x0d, 0x4a, 0x9e,
                                                            0xb7, 0x14, 0xc6, 0x02, 0xd8, 0x73, 0x5a, 0xe1};
 
 }  // namespace
 
 std::string ContentRunId(const RunRecord& run, int occurrence) {
-    std::string name(kContentIdNamespace.begin(), kContentIdNamespace.end());
+    std::string name(ContentIdNamespace.begin(), ContentIdNamespace.end());
     AddField(name, run.finishedAt);
     AddField(name, run.programVersion);
     AddField(name, run.source);

@@ -86,7 +86,7 @@ void Upgrade(Database& db, int from) {
         for (const std::string_view statement : step.statements) {
             if (!statement.empty()) db.Execute(statement);
         }
-        if (step.to == kRunIdsSince) {
+        if (step.to == RunIdsSince) {
             GiveRunsContentIds(db);
             db.Execute(kCreateRunIdIndex);
         }

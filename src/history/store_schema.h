@@ -80,7 +80,7 @@ struct UpgradeStep {
 };
 
 // The version that gave runs their ids.
-inline constexpr int kRunIdsSince = 3;
+inline constexpr int RunIdsSince = 3;
 
 inline constexpr std::array<UpgradeStep, 2> kUpgrades{{
     // The measured core clock with each run, and an index for the runs of one machine.

@@ -24,7 +24,8 @@ std::string Contents(const QString& path) {
 }
 
 // The ExecStart= lines of the packaged service, each as its arguments after the program, with the
-// unit's folder replaced by `folder`. The stress run's five minutes become two seconds.
+// unit's folder replaced by `folder`. The stress run's five minutes become two seconds over 16 MiB
+// (its default memory takes longer than that to cover, which would make it INCOMPLETE).
 std::vector<QStringList> UnitCommandLines(const QString& folder) {
     std::vector<QStringList> lines;
     const QString unit = QString::fromStdString(Contents(QString(KESTROVIA_PACKAGING) + "/kestrovia-metrics.service"));
@@ -36,7 +37,11 @@ std::vector<QStringList> UnitCommandLines(const QString& folder) {
         EXPECT_EQ(words.takeFirst(), "/usr/bin/kestrovia");
         for (QString& word : words) {
             word.replace("/var/lib/prometheus/node-exporter", folder);
-            if (word == "5m") word = "2s";
+        }
+        if (const qsizetype at = words.indexOf("5m"); at >= 0) {
+            words[at] = "2s";
+            words.insert(at + 1, "--memory");
+            words.insert(at + 2, "16M");
         }
         lines.push_back(words);
     }
