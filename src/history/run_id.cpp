@@ -3,10 +3,10 @@
 #include <sys/random.h>
 
 #include <array>
-#include <charconv>
-#include <initializer_list>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "history/sha1.h"
@@ -34,11 +34,13 @@ void AddField(std::string& text, std::string_view field) {
     text += '\n';
 }
 
-void AddField(std::string& text, std::int64_t number) { AddField(text, std::to_string(number)); }
+void AddField(std::string& text, std::int64_t number) {
+    AddField(text, std::to_string(number));
+}
 
 // The namespace of these ids (a version-4 UUID made for it once).
-constexpr std::array<std::uint8_t, 16> ContentIdNamespace{0x5c, 0x2e, 0x8b, 0x61, 0x3f, 0x0d, 0x4a, 0x9e,
-                                                           0xb7, 0x14, 0xc6, 0x02, 0xd8, 0x73, 0x5a, 0xe1};
+constexpr std::array<std::uint8_t, 16> ContentIdNamespace{
+    0x5c, 0x2e, 0x8b, 0x61, 0x3f, 0x0d, 0x4a, 0x9e, 0xb7, 0x14, 0xc6, 0x02, 0xd8, 0x73, 0x5a, 0xe1};
 
 }  // namespace
 
@@ -51,7 +53,8 @@ std::string ContentRunId(const RunRecord& run, int occurrence) {
     AddField(name, run.machine.logicalProcessors);
     AddField(name, std::int64_t(run.machine.physicalMemory));
     AddField(name, run.machine.kernelRelease);
-    for (const std::int64_t figure : std::initializer_list<std::int64_t>{run.aluScore, run.fpuScore, run.mtScore, run.totalScore, run.mtInstances})
+    for (const std::int64_t figure : std::initializer_list<std::int64_t>{
+             run.aluScore, run.fpuScore, run.mtScore, run.totalScore, run.mtInstances})
         AddField(name, figure);
     if (run.coreClockMhz) {
         char number[32];

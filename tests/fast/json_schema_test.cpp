@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/documents/history_listing.h"
+#include "app/documents/processor_section.h"
+#include "app/documents/run_lines.h"
+#include "app/documents/stress_summary.h"
+#include "app/files/console.h"
+#include "app/format/json_document.h"
 #include "app/headless/diag_report.h"
 #include "app/headless/page_output.h"
 #include "app/headless/repeated_runs.h"
-#include "app/output/console.h"
-#include "app/output/history_listing.h"
-#include "app/output/json_document.h"
-#include "app/output/run_lines.h"
-#include "app/output/processor_section.h"
-#include "app/output/stress_summary.h"
 #include "app/results/result_recorder.h"
 #include "app/window/form1.h"
 #include "app/window/page_rows.h"
@@ -27,13 +27,13 @@
 #include "history/compare.h"
 #include "history/stress_record.h"
 #include "platform/processor_report.h"
-#include "sysinfo/effective_clock.h"
-#include "sysinfo/startup_figures.h"
 #include "support/diag_fixture.h"
 #include "support/history_records.h"
 #include "support/schema_check.h"
 #include "support/stream_capture.h"
 #include "support/substitute_run_fixture.h"
+#include "sysinfo/effective_clock.h"
+#include "sysinfo/startup_figures.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ using namespace std::chrono_literals;
 void ExpectAllValid(const Documents& documents) {
     const CheckedFiles checked = ValidateAgainstSchema(documents);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
-    for (const auto& [name, text] : documents) EXPECT_EQ(checked.Verdict(name), "ok") << name << "\n" << text;
+    for (const auto& [name, text] : documents)
+        EXPECT_EQ(checked.Verdict(name), "ok") << name << "\n" << text;
 }
 
 // The report's head and start-up pages, as RunReport writes them.
@@ -51,15 +52,17 @@ Json ReportHead(const TForm1& form) {
     Json document = JsonDocument();
     document.Add(PageTitle(form.frame.cpuInfo), RowsJson(CpuInfoReportRows(form)));
     document.Add(PageTitle(form.frame.ramInfo), RowsJson(RamInfoReportRows(form)));
-    Json reported = ProcessorReportJson(platform::MachineProcessorReport(), sysinfo::ClockMeasurement{2000, 1000});
+    Json reported = ProcessorReportJson(platform::MachineProcessorReport(),
+                                        sysinfo::ClockMeasurement{2000, 1000});
     reported.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
-    reported.Add("peakRead", ReadPeakJson({{"L1d", 48 << 10, 317.3e9, 24 << 10}, {"memory", 0, 31.5e9, 256 << 20}}));
+    reported.Add("peakRead", ReadPeakJson({{"L1d", 48 << 10, 317.3e9, 24 << 10},
+                                           {"memory", 0, 31.5e9, 256 << 20}}));
     document.Add("reported", std::move(reported));
     return document;
 }
 
 class BenchmarkDocuments : public SubstituteRunFixture {
-protected:
+  protected:
     Json Bench(int runs) {
         Json document = ReportHead(*Form1);
         TempFolder temp;
@@ -83,7 +86,8 @@ TEST_F(DiagnosticDocuments, CleanAndFaultyPassesFitTheSchema) {
     SetFigures({64, 1, 64, 1, 1});  // a few elements and passes per step
     StreamCapture out, err;
     ReportConsole console(out.File(), err.File(), false);
-    constexpr std::array<bool, DiagnosticTestCount> l1Read{false, true, false, false, false, false, false, false};
+    constexpr std::array<bool, DiagnosticTestCount> l1Read{false, true,  false, false,
+                                                           false, false, false, false};
     const auto report = [this](const DiagnosticOutcome& outcome) {
         Json document = ReportHead(*Form1);
         document.Add(PageTitle(Form1->frame.diagnostic), DiagnosticJson(outcome));
@@ -91,14 +95,16 @@ TEST_F(DiagnosticDocuments, CleanAndFaultyPassesFitTheSchema) {
     };
     const std::string clean = report(RunDiagnosticReport(*Form1, 2, l1Read, console, false));
     atPoint = [this] {
-        if (PanelText("Panel55") == "reading: 1%") WorkBuffer[0] = 0;  // after the fill, before the read-back
+        if (PanelText("Panel55") == "reading: 1%")
+            WorkBuffer[0] = 0;  // after the fill, before the read-back
     };
     const DiagnosticOutcome faulty = RunDiagnosticReport(*Form1, 1, l1Read, console, false);
     ASSERT_FALSE(AllTestsOk(faulty));
     ExpectAllValid({{"clean.json", clean}, {"faulty.json", report(faulty)}});
 }
 
-StressSecond Second(double at, std::vector<double> mhz, std::optional<double> celsius, std::uint64_t errors) {
+StressSecond Second(double at, std::vector<double> mhz, std::optional<double> celsius,
+                    std::uint64_t errors) {
     StressSecond second;
     second.endsAt = at;
     second.seconds = 1;
@@ -129,9 +135,10 @@ StressSummary StressRun() {
 TEST(StressDocuments, PassingFailingCutShortAndUnstartedRunsFitTheSchema) {
     StressSummary failing = StressRun();
     failing.figures.errors = 3;
-    failing.firstErrors = {{StressCheck::Memory, 1, 0x7f0012345678, 4096, 0x5555aaaa5555aaaa, 0x5555aaaa5555aaab},
-                           {StressCheck::Integer, 0, 0, 0, 0, 17},
-                           {StressCheck::FloatingPoint, 1, 0, 0, 0, 2}};
+    failing.firstErrors = {
+        {StressCheck::Memory, 1, 0x7f0012345678, 4096, 0x5555aaaa5555aaaa, 0x5555aaaa5555aaab},
+        {StressCheck::Integer, 0, 0, 0, 0, 17},
+        {StressCheck::FloatingPoint, 1, 0, 0, 0, 2}};
     StressSummary cut = StressRun();
     cut.cutShort = true;
     StressSummary unstarted;
@@ -207,7 +214,8 @@ TEST(HistoryDocuments, ListingComparisonAndExportLinesFitTheSchema) {
 // schema would pass documents nobody can read by it.
 struct Planted {
     const char* name;
-    std::vector<std::pair<const char*, const char*>> replaced;  // each text found, by what it becomes
+    std::vector<std::pair<const char*, const char*>>
+        replaced;  // each text found, by what it becomes
 };
 
 std::string Replaced(std::string text, const Planted& planted) {
@@ -274,20 +282,26 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
         {&stressLine, {"line-kind.jsonl", {{"\"kind\":\"stress\"", "\"kind\":\"benchmark\""}}}},
         {&stressLine, {"line-verified.jsonl", {{"\"bytesVerified\"", "\"verifiedBytes\""}}}},
         {&report, {"renamed-workload.json", {{"\"Qsort [256kb]\"", "\"Qsort [512kb]\""}}}},
-        {&history, {"renamed-run-workload.json", {{"\"Fibonachi digits\"", "\"Fibonacci digits\""}}}},
+        {&history,
+         {"renamed-run-workload.json", {{"\"Fibonachi digits\"", "\"Fibonacci digits\""}}}},
         {&history, {"workload-in-other-group.json", {{"\"Brute force\"", "\"Ferma\""}}}},
         {&noWorkloads, {"no-workloads.json", {{"\"workloads\": []", "\"workloads\": []"}}}},
-        {&history, {"impossible-time.json", {{"\"2026-12-16T05:00:00Z\"", "\"2026-13-45T99:99:99Z\""}}}},
+        {&history,
+         {"impossible-time.json", {{"\"2026-12-16T05:00:00Z\"", "\"2026-13-45T99:99:99Z\""}}}},
         {&history, {"null-id.json", {{"\"0f8fad5b-d9cb-469f-a165-70867728950e\"", "null"}}}},
         {&diag, {"renamed-test.json", {{"\"Cache L1 Data read\"", "\"Cache L1 data read\""}}}},
-        {&diag, {"pass-with-errors.json", {{"\"errors\": 0", "\"errors\": 3"}, {"\"ok\": true", "\"ok\": false"}}}},
+        {&diag,
+         {"pass-with-errors.json",
+          {{"\"errors\": 0", "\"errors\": 3"}, {"\"ok\": true", "\"ok\": false"}}}},
         {&diag, {"ok-with-errors.json", {{"\"errors\": 0", "\"errors\": 3"}}}},
         {&diag, {"ok-but-failed.json", {{"\"result\": \"PASS\"", "\"result\": \"FAIL\""}}}},
         {&stress, {"stress-pass-with-errors.json", {{"\"errors\": 0,", "\"errors\": 5,"}}}},
-        {&stressLine, {"line-pass-with-errors.jsonl", {{"\"verdict\":\"FAIL\"", "\"verdict\":\"PASS\""}}}},
+        {&stressLine,
+         {"line-pass-with-errors.jsonl", {{"\"verdict\":\"FAIL\"", "\"verdict\":\"PASS\""}}}},
     };
     Documents documents;
-    for (const auto& [text, planted] : faults) documents.emplace_back(planted.name, Replaced(*text, planted));
+    for (const auto& [text, planted] : faults)
+        documents.emplace_back(planted.name, Replaced(*text, planted));
     documents.emplace_back("untouched.json", report);
     documents.emplace_back("untouched-diag.json", diag);
     const CheckedFiles checked = ValidateAgainstSchema(documents);
@@ -295,7 +309,9 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
     EXPECT_EQ(checked.Verdict("untouched.json"), "ok") << checked.output;
     EXPECT_EQ(checked.Verdict("untouched-diag.json"), "ok") << checked.output;
     for (const auto& [text, planted] : faults)
-        EXPECT_TRUE(checked.Verdict(planted.name).starts_with("invalid at ")) << planted.name << "\n" << checked.output;
+        EXPECT_TRUE(checked.Verdict(planted.name).starts_with("invalid at "))
+            << planted.name << "\n"
+            << checked.output;
 }
 
 }  // namespace

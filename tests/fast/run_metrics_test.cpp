@@ -6,8 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/output/openmetrics_text.h"
-#include "app/output/run_metrics.h"
+#include "app/format/metrics_text.h"
 #include "support/history_records.h"
 #include "support/metrics_clients.h"
 #include "support/schema_check.h"
@@ -52,7 +51,8 @@ RunMetrics StressOnly() {
 }
 
 void ExpectSample(const std::string& output, const std::string& sample) {
-    EXPECT_NE(output.find("\n  " + sample + "\n"), std::string::npos) << sample << " in\n" << output;
+    EXPECT_NE(output.find("\n  " + sample + "\n"), std::string::npos) << sample << " in\n"
+                                                                      << output;
 }
 
 // The series of a parsed file: each sample line without its value.
@@ -74,7 +74,8 @@ TEST(RunMetrics, PromtoolFindsNothingToSayAboutAnyMode) {
     everything.stress = StressOnly().stress;
     RunMetrics failedBench;
     failedBench.bench = true;
-    for (const RunMetrics& metrics : {BenchOnly(), DiagOnly(), StressOnly(), everything, failedBench, RunMetrics{}}) {
+    for (const RunMetrics& metrics :
+         {BenchOnly(), DiagOnly(), StressOnly(), everything, failedBench, RunMetrics{}}) {
         const std::string text = RunMetricsText(metrics);
         const PromtoolVerdict verdict = PromtoolCheck(text);
         EXPECT_EQ(verdict.exitCode, 0) << verdict.output << "\n" << text;
@@ -89,7 +90,8 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
     const std::string& out = parsed.output;
     for (const char* mode : {"bench", "diag", "stress"}) {
-        ExpectSample(out, std::string("kestrovia_build_info{build=\"8\",mode=\"") + mode + "\",version=\"1.0.0\"} 1.0");
+        ExpectSample(out, std::string("kestrovia_build_info{build=\"8\",mode=\"") + mode +
+                              "\",version=\"1.0.0\"} 1.0");
         ExpectSample(out, std::string("family kestrovia_run_timestamp_seconds gauge"));
     }
     ExpectSample(out, "kestrovia_run_timestamp_seconds{mode=\"bench\"} 1765900000.125");
@@ -100,20 +102,30 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     ExpectSample(out, "kestrovia_bench_score{score=\"mt\"} 20000.0");
     ExpectSample(out, "kestrovia_bench_score{score=\"total\"} 5000.0");
     // Workloads by their stable labels; the window's titles only in the info series.
-    ExpectSample(out, "kestrovia_bench_workload_result{group=\"alu\",workload=\"fibonacci\"} 10000.0");
+    ExpectSample(out,
+                 "kestrovia_bench_workload_result{group=\"alu\",workload=\"fibonacci\"} 10000.0");
     ExpectSample(out, "kestrovia_bench_workload_result{group=\"alu\",workload=\"qsort\"} 68000.0");
     ExpectSample(out, "kestrovia_bench_workload_result{group=\"fpu\",workload=\"prime\"} 15000.0");
-    ExpectSample(out, "kestrovia_bench_workload_result{group=\"mt\",workload=\"factorial_formula\"} 17000.0");
-    ExpectSample(out, "kestrovia_bench_workload_info{group=\"alu\",group_title=\"ALU Speed\",title=\"Qsort [256kb]\","
-                      "workload=\"qsort\"} 1.0");
-    ExpectSample(out, "kestrovia_bench_workload_info{group=\"mt\",group_title=\"MultyThread Speed\","
-                      "title=\"Factorial\",workload=\"factorial_formula\"} 1.0");
-    ExpectSample(out, "kestrovia_bench_workload_duration_seconds{group=\"alu\",workload=\"fibonacci\"} 3.0");
-    ExpectSample(out, "kestrovia_bench_workload_duration_seconds{group=\"alu\",workload=\"qsort\"} 0.25");
+    ExpectSample(
+        out,
+        "kestrovia_bench_workload_result{group=\"mt\",workload=\"factorial_formula\"} 17000.0");
+    ExpectSample(out,
+                 "kestrovia_bench_workload_info{group=\"alu\",group_title=\"ALU "
+                 "Speed\",title=\"Qsort [256kb]\","
+                 "workload=\"qsort\"} 1.0");
+    ExpectSample(out,
+                 "kestrovia_bench_workload_info{group=\"mt\",group_title=\"MultyThread Speed\","
+                 "title=\"Factorial\",workload=\"factorial_formula\"} 1.0");
+    ExpectSample(
+        out, "kestrovia_bench_workload_duration_seconds{group=\"alu\",workload=\"fibonacci\"} 3.0");
+    ExpectSample(
+        out, "kestrovia_bench_workload_duration_seconds{group=\"alu\",workload=\"qsort\"} 0.25");
     // A multi-thread workload without a time has a result but no duration.
     ExpectSample(out, "kestrovia_bench_workload_result{group=\"mt\",workload=\"prime\"} 20000.0");
-    EXPECT_EQ(out.find("kestrovia_bench_workload_duration_seconds{group=\"mt\",workload=\"prime\"}"),
-              std::string::npos) << out;
+    EXPECT_EQ(
+        out.find("kestrovia_bench_workload_duration_seconds{group=\"mt\",workload=\"prime\"}"),
+        std::string::npos)
+        << out;
     ExpectSample(out, "family kestrovia_diag_errors gauge");
     ExpectSample(out, "kestrovia_diag_errors{} 2.0");
     ExpectSample(out, "kestrovia_diag_passed{} 0.0");
@@ -134,7 +146,8 @@ TEST(RunMetrics, TheModesShareNoSeries) {
                                               {"diag.prom", RunMetricsText(DiagOnly())},
                                               {"stress.prom", RunMetricsText(StressOnly())}});
     ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
-    const std::size_t diagAt = parsed.output.find("diag.prom: ok"), stressAt = parsed.output.find("stress.prom: ok");
+    const std::size_t diagAt = parsed.output.find("diag.prom: ok"),
+                      stressAt = parsed.output.find("stress.prom: ok");
     const std::set<std::string> bench = Series(parsed.output.substr(0, diagAt));
     const std::set<std::string> diag = Series(parsed.output.substr(diagAt, stressAt - diagAt));
     const std::set<std::string> stress = Series(parsed.output.substr(stressAt));

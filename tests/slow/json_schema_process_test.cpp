@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +25,8 @@ TEST(JsonSchemaProcess, EveryModesJsonOutputFitsTheSchema) {
         {"diag.json", {"--diag", "--tests", "7", "--json"}},
         {"report.json", {"--report", "--json"}},
         {"stress.json", {"--stress", "2s", "--memory", "16M", "--json"}},
-        {"stress-one-thread.json", {"--stress", "1s", "--threads", "1", "--memory", "8M", "--json"}},
+        {"stress-one-thread.json",
+         {"--stress", "1s", "--threads", "1", "--memory", "8M", "--json"}},
         {"latency.json", {"--latency", "--json"}},
         {"bandwidth.json", {"--bandwidth", "--json"}},
         {"history.json", {"--history", "--json"}},
@@ -44,14 +44,17 @@ TEST(JsonSchemaProcess, EveryModesJsonOutputFitsTheSchema) {
     QFile lines(exported);
     ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
     documents.back() = {"export.jsonl", lines.readAll().toStdString()};
-    EXPECT_NE(documents.back().second.find("\"kind\":\"benchmark\""), std::string::npos) << documents.back().second;
-    EXPECT_NE(documents.back().second.find("\"kind\":\"stress\""), std::string::npos) << documents.back().second;
+    EXPECT_NE(documents.back().second.find("\"kind\":\"benchmark\""), std::string::npos)
+        << documents.back().second;
+    EXPECT_NE(documents.back().second.find("\"kind\":\"stress\""), std::string::npos)
+        << documents.back().second;
     // And the store's folder holds the store alone once they have all ended.
     EXPECT_EQ(QDir(dataHome.filePath("kestrovia")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"results.sqlite"});
     const CheckedFiles checked = ValidateAgainstSchema(documents);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
-    for (const auto& [name, text] : documents) EXPECT_EQ(checked.Verdict(name), "ok") << name << "\n" << text;
+    for (const auto& [name, text] : documents)
+        EXPECT_EQ(checked.Verdict(name), "ok") << name << "\n" << text;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <string>
 #include <vector>
 
@@ -28,7 +27,8 @@ std::string Contents(const QString& path) {
 // (its default memory takes longer than that to cover, which would make it INCOMPLETE).
 std::vector<QStringList> UnitCommandLines(const QString& folder) {
     std::vector<QStringList> lines;
-    const QString unit = QString::fromStdString(Contents(QString(KESTROVIA_PACKAGING) + "/kestrovia-metrics.service"));
+    const QString unit = QString::fromStdString(
+        Contents(QString(KESTROVIA_PACKAGING) + "/kestrovia-metrics.service"));
     for (QString line : unit.split('\n')) {
         if (!line.startsWith("ExecStart=")) continue;
         line.remove(0, QString("ExecStart=").size());
@@ -56,9 +56,9 @@ TEST(MetricsProcess, NodeExporterServesTheTimersFilesAndADiagnosticsFromOneFolde
         const ProgramRun run = RunKestrovia(args, dataHome.path());
         EXPECT_EQ(run.exitCode, 0) << args.join(' ').toStdString() << ": " << run.err;
     }
-    const ProgramRun diag = RunKestrovia(
-        {"--diag", "--tests", "7", "--no-save", "--metrics", collector.filePath("kestrovia-diag.prom")},
-        dataHome.path());
+    const ProgramRun diag = RunKestrovia({"--diag", "--tests", "7", "--no-save", "--metrics",
+                                          collector.filePath("kestrovia-diag.prom")},
+                                         dataHome.path());
     EXPECT_EQ(diag.exitCode, 0) << diag.err;
     // Nothing but the three files: no temporary left behind.
     const QStringList files{"kestrovia-bench.prom", "kestrovia-diag.prom", "kestrovia-stress.prom"};
@@ -75,29 +75,39 @@ TEST(MetricsProcess, NodeExporterServesTheTimersFilesAndADiagnosticsFromOneFolde
     EXPECT_EQ(scraped.exitCode, 0) << out;
     EXPECT_NE(out.find("\nnode_textfile_scrape_error 0\n"), std::string::npos) << out;
     for (const QString& file : files)
-        EXPECT_NE(out.find(file.toStdString() + ": exported\n"), std::string::npos) << file.toStdString() << "\n" << out;
+        EXPECT_NE(out.find(file.toStdString() + ": exported\n"), std::string::npos)
+            << file.toStdString() << "\n"
+            << out;
     // What an operator's alerts read, as node_exporter serves it.
-    for (const char* line : {"kestrovia_stress_errors 0", "kestrovia_stress_passed 1", "kestrovia_stress_completed 1",
-                             "kestrovia_diag_errors 0", "kestrovia_diag_passed 1", "kestrovia_bench_complete 1"})
+    for (const char* line :
+         {"kestrovia_stress_errors 0", "kestrovia_stress_passed 1", "kestrovia_stress_completed 1",
+          "kestrovia_diag_errors 0", "kestrovia_diag_passed 1", "kestrovia_bench_complete 1"})
         EXPECT_NE(out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << out;
     for (const char* mode : {"bench", "diag", "stress"}) {
-        EXPECT_NE(out.find(std::string("kestrovia_run_timestamp_seconds{mode=\"") + mode + "\"} "), std::string::npos)
-            << mode << "\n" << out;
-        EXPECT_NE(out.find(std::string("kestrovia_build_info{build=\"") + std::to_string(kProgramBuild) +
-                           "\",mode=\"" + mode + "\""),
+        EXPECT_NE(out.find(std::string("kestrovia_run_timestamp_seconds{mode=\"") + mode + "\"} "),
                   std::string::npos)
-            << mode << "\n" << out;
+            << mode << "\n"
+            << out;
+        EXPECT_NE(out.find(std::string("kestrovia_build_info{build=\"") +
+                           std::to_string(kProgramBuild) + "\",mode=\"" + mode + "\""),
+                  std::string::npos)
+            << mode << "\n"
+            << out;
     }
-    EXPECT_NE(out.find("kestrovia_bench_workload_result{group=\"alu\",workload=\"qsort\"} "), std::string::npos) << out;
+    EXPECT_NE(out.find("kestrovia_bench_workload_result{group=\"alu\",workload=\"qsort\"} "),
+              std::string::npos)
+        << out;
     EXPECT_EQ(out.find("kestrovia_stress_verified_bytes 0\n"), std::string::npos) << out;
 }
 
 TEST(MetricsProcess, AFolderThatCannotTakeTheFileIsSaidBeforeTheRun) {
     QTemporaryDir dataHome;
-    const ProgramRun run = RunKestrovia({"--stress", "1s", "--memory", "8M", "--metrics", "/nonexistent-folder/k.prom"},
-                                        dataHome.path());
+    const ProgramRun run = RunKestrovia(
+        {"--stress", "1s", "--memory", "8M", "--metrics", "/nonexistent-folder/k.prom"},
+        dataHome.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("cannot write '/nonexistent-folder/k.prom'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot write '/nonexistent-folder/k.prom'"), std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out, "") << "the run did not start";
 }
 

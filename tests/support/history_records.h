@@ -12,7 +12,9 @@
 
 namespace history_records {
 
-inline history::Machine MachineA() { return {"Test CPU 3000", 2, 8ULL << 30, "6.1.0-test"}; }
+inline history::Machine MachineA() {
+    return {"Test CPU 3000", 2, 8ULL << 30, "6.1.0-test"};
+}
 
 // A complete run whose figures all derive from `total`.
 inline history::RunRecord SampleRun(std::int32_t total, history::Machine machine = MachineA()) {
@@ -37,11 +39,12 @@ inline history::RunRecord FullRun(std::int32_t total, history::Machine machine =
     history::RunRecord run = SampleRun(total, std::move(machine));
     run.workloads.clear();
     for (std::size_t i = 0; i < WorkloadCount; ++i)
-        run.workloads.push_back({i < GroupSize ? "ALU Speed" : "FPU Speed", std::string(WorkloadRecords[i].title),
-                                 std::int32_t(100 + i), total + std::int32_t(i)});
+        run.workloads.push_back({i < GroupSize ? "ALU Speed" : "FPU Speed",
+                                 std::string(WorkloadRecords[i].title), std::int32_t(100 + i),
+                                 total + std::int32_t(i)});
     for (int slot = 1; slot <= int(GroupSize); ++slot)
-        run.workloads.push_back({"MultyThread Speed", std::string(ThreadedRecord(slot).twin->title), std::nullopt,
-                                 total * 2 + slot});
+        run.workloads.push_back({"MultyThread Speed", std::string(ThreadedRecord(slot).twin->title),
+                                 std::nullopt, total * 2 + slot});
     return run;
 }
 
@@ -49,9 +52,10 @@ inline history::RunRecord FullRun(std::int32_t total, history::Machine machine =
 
 // A fresh folder under the system's temporary folder; made writable again and removed at the end.
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrovia-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestrovia-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
         folder_ = pattern;
     }
@@ -72,6 +76,6 @@ public:
     const std::filesystem::path& Path() const { return folder_; }
     std::filesystem::path Store() const { return folder_ / "kestrovia" / "results.sqlite"; }
 
-private:
+  private:
     std::filesystem::path folder_;
 };

@@ -7,14 +7,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
-
 #include <string>
 
 #include "support/schema_check.h"
 
 inline QString MetricsClient(const char* name) {
     const QString path = QString(KESTROVIA_METRICS_CLIENTS) + "/" + name;
-    EXPECT_TRUE(QFileInfo(path).isExecutable()) << path.toStdString() << " is missing: run scripts/metrics-clients.sh";
+    EXPECT_TRUE(QFileInfo(path).isExecutable())
+        << path.toStdString() << " is missing: run scripts/metrics-clients.sh";
     return path;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs Python checks from tests/formats on files the test made: the published JSON schema
-// (python3-jsonschema) and the Prometheus text parser (python3-prometheus-client), both from Debian.
+// (python3-jsonschema) and the Prometheus text parser (python3-prometheus-client), both from
+// Debian.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -17,7 +17,8 @@
 
 struct CheckedFiles {
     int exitCode = -1;
-    std::string output;  // one line per document: "<name>.json: ok" or "<name>.json: invalid at ..."
+    std::string
+        output;  // one line per document: "<name>.json: ok" or "<name>.json: invalid at ..."
 
     // The verdict on the file written as `name`: "ok", or its first complaint. A file of JSON
     // lines is "ok" when every line is.
@@ -67,7 +68,8 @@ inline CheckedFiles RunFormatCheck(const char* script, const QStringList& leadin
     return checked;
 }
 
-inline CheckedFiles ValidateAgainstSchema(const std::vector<std::pair<std::string, std::string>>& documents) {
+inline CheckedFiles ValidateAgainstSchema(
+    const std::vector<std::pair<std::string, std::string>>& documents) {
     return RunFormatCheck("validate_json.py", {KESTROVIA_JSON_SCHEMA}, documents);
 }
 
