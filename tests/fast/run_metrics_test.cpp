@@ -1,6 +1,8 @@
 // --metrics' text, read by the programs that read it in production: promtool's lint must be clean,
 // prometheus_client's parser reads every figure back, and the files of the three modes share no
 // series, so that node_exporter can read them from one folder.
+#include "app/documents/run_metrics.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
