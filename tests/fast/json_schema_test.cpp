@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/documents/fleet_listing.h"
 #include "app/documents/history_listing.h"
 #include "app/documents/processor_section.h"
 #include "app/documents/run_lines.h"
@@ -25,6 +26,7 @@
 #include "app/window/page_rows.h"
 #include "diag/stress_run.h"
 #include "history/compare.h"
+#include "history/fleet.h"
 #include "history/stress_record.h"
 #include "platform/processor_report.h"
 #include "support/diag_fixture.h"
@@ -194,18 +196,29 @@ std::vector<history::StressRecord> StoredStressRuns() {
 TEST(HistoryDocuments, ListingComparisonAndExportLinesFitTheSchema) {
     const std::vector<history::RunRecord> runs = StoredRuns();
     const std::vector<history::StressRecord> stress = StoredStressRuns();
-    history::ComparisonBuilder builder(runs.back(), [](const history::Machine&) { return true; });
+    history::ComparisonBuilder builder(runs.back(), 1,
+                                       [](const history::Machine&) { return true; });
     for (std::size_t i = 0; i + 1 < runs.size(); ++i) builder.Add(runs[i]);
     const std::string pattern = "Test CPU*";
+    history::FleetBuilder fleet;
+    for (const auto& run : runs) fleet.Add(run);
+    history::RunRecord other = runs.back();
+    other.machine.hostName = "web-2";
+    other.machine.machineId = "00000000000000b2";
+    other.totalScore = 90;
+    fleet.Add(other);
     std::string lines;
     for (const auto& run : runs) lines += RunLine(run);
     for (const auto& run : stress) lines += StressRunLine(run);
     ExpectAllValid({{"history.json", HistoryJson(runs, "/tmp/store", stress).Text()},
                     {"empty.json", HistoryJson({}, "/tmp/store").Text()},
                     {"compare.json", ComparisonJson(history::CompareLast(runs)).Text()},
+                    {"recent.json", ComparisonJson(history::CompareLast(runs, 2)).Text()},
                     {"machines.json", ComparisonJson(builder.Finish(), &pattern).Text()},
                     {"alone.json", ComparisonJson(history::CompareLast({runs.begin(), 1})).Text()},
                     {"nothing.json", ComparisonJson(history::CompareLast({}), &pattern).Text()},
+                    {"machines-list.json", FleetJson(fleet.Finish()).Text()},
+                    {"no-machines.json", FleetJson({}).Text()},
                     {"export.jsonl", lines}});
 }
 
@@ -298,6 +311,10 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
         {&stress, {"stress-pass-with-errors.json", {{"\"errors\": 0,", "\"errors\": 5,"}}}},
         {&stressLine,
          {"line-pass-with-errors.jsonl", {{"\"verdict\":\"FAIL\"", "\"verdict\":\"PASS\""}}}},
+        {&compare, {"unknown-test.json", {{"\"test\": \"range\"", "\"test\": \"rank\""}}}},
+        {&compare, {"range-with-p.json", {{"\"pValue\": null", "\"pValue\": 0.5"}}}},
+        {&compare,
+         {"unknown-verdict.json", {{"\"verdict\": \"faster\"", "\"verdict\": \"better\""}}}},
     };
     Documents documents;
     for (const auto& [text, planted] : faults)
