@@ -70,14 +70,15 @@ void PlaceOldStore(const std::filesystem::path& store, int version) {
 
 class OldStore : public ::testing::TestWithParam<int> {};
 
-TEST_P(OldStore, UpgradeKeepsEveryRunAndGivesEachAnIdOnce) {
+TEST_P(OldStore, UpgradeKeepsEveryRunAndTheIdsItsReadingShowed) {
     TempFolder temp;
     PlaceOldStore(temp.Store(), GetParam());
     ASSERT_EQ(Version(temp.Store()), GetParam());
     const auto before = AllRuns(temp.Store());
     ASSERT_EQ(before.size(), 4u);
     for (const auto& run : before)
-        EXPECT_EQ(run.uuid, "") << "an old store read as it is has no ids";
+        EXPECT_EQ(run.uuid, history::ContentRunId(run))
+            << "an old store read as it is: ids from content";
 
     history::StressRecord stress = SampleStress(0);
     const auto saved = history::SaveStressRun(temp.Store(), stress);
@@ -94,7 +95,8 @@ TEST_P(OldStore, UpgradeKeepsEveryRunAndGivesEachAnIdOnce) {
         EXPECT_EQ(after[i].totalScore, before[i].totalScore);
         EXPECT_EQ(after[i].workloads.size(), before[i].workloads.size());
         EXPECT_TRUE(history::IsRunId(after[i].uuid)) << after[i].uuid;
-        EXPECT_EQ(after[i].uuid[14], '4') << "a version-4 UUID: " << after[i].uuid;
+        EXPECT_EQ(after[i].uuid, before[i].uuid) << "the upgrade keeps the ids a reading showed";
+        EXPECT_EQ(after[i].uuid[14], '5') << "a name-based UUID: " << after[i].uuid;
         EXPECT_NE(std::string("89ab").find(after[i].uuid[19]), std::string::npos) << after[i].uuid;
         EXPECT_EQ(after[i].importedAt, "");
         ids.insert(after[i].uuid);
