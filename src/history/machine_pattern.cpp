@@ -23,17 +23,22 @@ std::pair<char32_t, std::size_t> Decoded(const std::string& text, std::size_t at
     std::size_t length = 0;
     char32_t code = 0;
     if (lead < 0x80) return {lead, 1};
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1Fu;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0Fu;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07u;
-    else return {0, 0};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1Fu;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0Fu;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07u;
+    else
+        return {0, 0};
     if (text.size() - at < length) return {0, 0};
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return {0, 0};
         code = (code << 6) | (byte(i) & 0x3Fu);
     }
     const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
+    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {0, 0};
     return {code, length};
 }
 
@@ -65,10 +70,10 @@ std::string Folded(const std::string& text) {
             out += text[at++];
             continue;
         }
-        const char32_t small =
-            Utf8Letters() != locale_t(0) ? char32_t(towlower_l(wint_t(code), Utf8Letters()))
-            : code >= 'A' && code <= 'Z' ? code - 'A' + 'a'
-                                         : code;
+        const char32_t small = Utf8Letters() != locale_t(0)
+                                   ? char32_t(towlower_l(wint_t(code), Utf8Letters()))
+                               : code >= 'A' && code <= 'Z' ? code - 'A' + 'a'
+                                                            : code;
         Encode(small, out);
         at += length;
     }

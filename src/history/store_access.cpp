@@ -23,7 +23,8 @@ bool HasTables(Database& db) {
 }
 
 bool HasTable(Database& db, std::string_view table) {
-    Statement found = db.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    Statement found =
+        db.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     found.Bind(1, table);
     return found.Step() && found.Integer(0) > 0;
 }
@@ -78,14 +79,15 @@ struct ReadConnection {
 // Nothing of the file changes: read-only, and immutable (no lock, no log replayed) where the
 // folder cannot be written, since SQLite could not even make its lock file there; a log with runs
 // in it is then read from a private copy, since immutable would leave them out.
-ReadConnection OpenForReading(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
-                              bool folderWritable) {
+ReadConnection OpenForReading(const std::filesystem::path& file,
+                              std::chrono::milliseconds busyTimeout, bool folderWritable) {
     ReadConnection connection;
     if (folderWritable) {
         connection.db = std::make_unique<Database>(file, Database::Mode::ReadOnly, busyTimeout);
     } else if (HasWriteAheadLog(file)) {
         connection.copy = std::make_unique<StoreCopy>(file);
-        connection.db = std::make_unique<Database>(connection.copy->File(), Database::Mode::ReadOnly, busyTimeout);
+        connection.db = std::make_unique<Database>(connection.copy->File(),
+                                                   Database::Mode::ReadOnly, busyTimeout);
     } else {
         connection.db = std::make_unique<Database>(file, Database::Mode::Immutable, busyTimeout);
     }
@@ -95,7 +97,8 @@ ReadConnection OpenForReading(const std::filesystem::path& file, std::chrono::mi
 // A full disk keeps SQLite from making the log's index (-shm) even where the folder may be
 // written ("disk I/O error"): such a store is read as one in a folder that cannot be.
 bool IndexNotMade(const SqliteError& error) {
-    return error.Code() == SQLITE_IOERR || error.Code() == SQLITE_FULL || error.Code() == SQLITE_CANTOPEN;
+    return error.Code() == SQLITE_IOERR || error.Code() == SQLITE_FULL ||
+           error.Code() == SQLITE_CANTOPEN;
 }
 
 // Switching a new store to the write-ahead log needs the file to itself for a moment. When another
@@ -125,8 +128,8 @@ int CheckSchema(Database& db) {
     const int schema = SchemaOf(db);
     if (schema > kStoreSchema) {
         throw ForeignStore("it was written by a newer version of the program (schema " +
-                           std::to_string(schema) + "; this one knows up to " + std::to_string(kStoreSchema) +
-                           ")");
+                           std::to_string(schema) + "; this one knows up to " +
+                           std::to_string(kStoreSchema) + ")");
     }
     if (schema <= 0) {
         if (HasTables(db)) throw ForeignStore("it is not a Kestrovia result store");
@@ -146,7 +149,8 @@ std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseco
     try {
         Database db(file, Database::Mode::ReadWrite, busyTimeout);
         // Before anything that writes: the switch to the write-ahead log rewrites the header. One
-        // read transaction, so that a store another program is creating is seen whole or not at all.
+        // read transaction, so that a store another program is creating is seen whole or not at
+        // all.
         db.Execute("BEGIN");
         CheckSchema(db);
         db.Execute("COMMIT");
@@ -155,8 +159,10 @@ std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseco
         // moment queue behind each other instead of failing on an upgrade from a read lock.
         db.Execute("BEGIN IMMEDIATE");
         const int schema = CheckSchema(db);  // again: another program may have created it
-        if (schema == 0) CreateSchema(db);
-        else Upgrade(db, schema);
+        if (schema == 0)
+            CreateSchema(db);
+        else
+            Upgrade(db, schema);
         write(db);
         db.Execute("COMMIT");  // closing without it rolls everything back
         MakePrivate(file);
@@ -212,7 +218,9 @@ void InsertRun(Database& db, RunRecord& record) {
     run.Bind(10, std::int64_t(record.mtScore)).Bind(11, std::int64_t(record.totalScore));
     run.Bind(12, std::int64_t(record.mtInstances)).Bind(13, record.coreClockMhz);
     run.Bind(14, record.uuid);
-    run.BindText(15, record.importedAt.empty() ? std::nullopt : std::optional<std::string_view>(record.importedAt));
+    run.BindText(15, record.importedAt.empty()
+                         ? std::nullopt
+                         : std::optional<std::string_view>(record.importedAt));
     run.Run();
     record.id = db.LastInsertId();
 
@@ -234,15 +242,27 @@ bool RunIdStored(Database& db, std::string_view uuid) {
 }
 
 namespace {
-int ColumnIfAny(const Statement& s, std::string_view name) { return s.HasColumn(name) ? s.Column(name) : -1; }
+int ColumnIfAny(const Statement& s, std::string_view name) {
+    return s.HasColumn(name) ? s.Column(name) : -1;
+}
 }  // namespace
 
 RunColumns::RunColumns(const Statement& s)
-    : id(s.Column("id")), finishedAt(s.Column("finished_at")), version(s.Column("program_version")),
-      source(s.Column("source")), processor(s.Column("processor_name")), logical(s.Column("logical_processors")),
-      memory(s.Column("physical_memory")), kernel(s.Column("kernel_release")), alu(s.Column("alu_score")),
-      fpu(s.Column("fpu_score")), mt(s.Column("mt_score")), total(s.Column("total_score")),
-      instances(s.Column("mt_instances")), clock(ColumnIfAny(s, "core_clock_mhz")), uuid(ColumnIfAny(s, "uuid")),
+    : id(s.Column("id")),
+      finishedAt(s.Column("finished_at")),
+      version(s.Column("program_version")),
+      source(s.Column("source")),
+      processor(s.Column("processor_name")),
+      logical(s.Column("logical_processors")),
+      memory(s.Column("physical_memory")),
+      kernel(s.Column("kernel_release")),
+      alu(s.Column("alu_score")),
+      fpu(s.Column("fpu_score")),
+      mt(s.Column("mt_score")),
+      total(s.Column("total_score")),
+      instances(s.Column("mt_instances")),
+      clock(ColumnIfAny(s, "core_clock_mhz")),
+      uuid(ColumnIfAny(s, "uuid")),
       importedAt(ColumnIfAny(s, "imported_at")) {}
 
 namespace {
@@ -278,14 +298,17 @@ WorkloadReader::WorkloadReader(Database& db) : select_(db.Prepare(kSelectWorkloa
 
 void WorkloadReader::Fill(RunRecord& record) {
     select_.Bind(1, record.id);
-    if (!columns_) columns_.emplace(Columns{select_.Column("group_name"), select_.Column("name"),
-                                            select_.Column("ms"), select_.Column("figure")});
+    if (!columns_)
+        columns_.emplace(Columns{select_.Column("group_name"), select_.Column("name"),
+                                 select_.Column("ms"), select_.Column("figure")});
     const Columns& c = *columns_;
     while (select_.Step()) {
         std::optional<std::int32_t> ms;
-        if (select_.OptionalInteger(c.ms)) ms = std::int32_t(select_.Integer(c.ms, 0, kInt32Max, "time"));
-        record.workloads.push_back({select_.Text(c.group), select_.Text(c.name), ms,
-                                    std::int32_t(select_.Integer(c.figure, INT32_MIN, kInt32Max, "figure"))});
+        if (select_.OptionalInteger(c.ms))
+            ms = std::int32_t(select_.Integer(c.ms, 0, kInt32Max, "time"));
+        record.workloads.push_back(
+            {select_.Text(c.group), select_.Text(c.name), ms,
+             std::int32_t(select_.Integer(c.figure, INT32_MIN, kInt32Max, "figure"))});
     }
     select_.Reset();
 }

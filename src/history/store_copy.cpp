@@ -18,9 +18,10 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* 
 }
 
 [[noreturn]] void CannotCopy(const std::string& which, int error) {
-    throw std::runtime_error("its newest runs are in its write-ahead log, which a read-only folder keeps from "
-                             "being read, and a copy to read them from cannot be made (" +
-                             which + ": " + std::strerror(error) + ")");
+    throw std::runtime_error(
+        "its newest runs are in its write-ahead log, which a read-only folder keeps from "
+        "being read, and a copy to read them from cannot be made (" +
+        which + ": " + std::strerror(error) + ")");
 }
 
 // Byte for byte, every read and write checked; the copy is private (0600).
@@ -43,8 +44,10 @@ void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
         }
         for (ssize_t done = 0; done < got && error == 0;) {
             const ssize_t put = write(out, buffer + done, std::size_t(got - done));
-            if (put > 0) done += put;
-            else if (put == 0 || errno != EINTR) error = put == 0 ? EIO : errno;
+            if (put > 0)
+                done += put;
+            else if (put == 0 || errno != EINTR)
+                error = put == 0 ? EIO : errno;
         }
     }
     close(in);
@@ -56,13 +59,14 @@ void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
 
 bool HasWriteAheadLog(const std::filesystem::path& file) {
     struct stat status {};
-    return lstat(WithSuffix(file, "-wal").c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    return lstat(WithSuffix(file, "-wal").c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           status.st_size > 0;
 }
 
 StoreCopy::StoreCopy(const std::filesystem::path& file) {
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary && *temporary == '/' ? temporary : "/tmp") + "/kestrovia-store-XXXXXX";
+    std::string pattern = std::string(temporary && *temporary == '/' ? temporary : "/tmp") +
+                          "/kestrovia-store-XXXXXX";
     if (!mkdtemp(pattern.data())) CannotCopy(pattern, errno);
     folder_ = pattern;
     file_ = folder_ / file.filename();

@@ -11,7 +11,7 @@ namespace history {
 bool HasWriteAheadLog(const std::filesystem::path& file);
 
 class StoreCopy {
-public:
+  public:
     // Copies the log, then the file (so that a checkpoint in between loses nothing), into a new
     // folder of this user's own under $TMPDIR (or /tmp). Throws std::runtime_error saying why not.
     explicit StoreCopy(const std::filesystem::path& file);
@@ -21,7 +21,7 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
 
-private:
+  private:
     std::filesystem::path folder_, file_;
 };
 

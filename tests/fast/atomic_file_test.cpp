@@ -1,14 +1,15 @@
 // The writer of files the user names: whole or not at all, the name's bytes kept, a device, fifo
 // or symlink written into rather than replaced, and the reason said when it fails.
-#include <gtest/gtest.h>
+#include "app/files/atomic_file.h"
 
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,6 @@
 #include <iterator>
 #include <thread>
 
-#include "app/output/atomic_file.h"
 #include "history/result_store.h"
 #include "support/history_records.h"
 
@@ -33,12 +33,15 @@ std::string Bytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+void Put(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
 
 // The names in a folder, so that a temporary left behind shows.
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -101,7 +104,8 @@ ssize_t FaultyWrite(int fd, const void* data, size_t size) {
             errno = g_fault.error;
             return -1;
         }
-        size = std::min(size, g_fault.after - g_written);  // a short write first, as a filling disk gives
+        size = std::min(size,
+                        g_fault.after - g_written);  // a short write first, as a filling disk gives
     }
     const ssize_t written = ::write(fd, data, size);
     if (written > 0) g_written += std::size_t(written);
@@ -130,15 +134,18 @@ TEST_P(AtomicFileFault, LeavesTheTargetAsItWasAndSaysWhy) {
     const fs::path target = folder.Path() / "plot.svg";
     Put(target, "the old plot");
     const FileCalls faulty{FaultyWrite, FaultyFsync, FaultyClose};
-    const std::string error = WriteFileAtomically(target.string(), std::string(100000, 'x'), faulty);
+    const std::string error =
+        WriteFileAtomically(target.string(), std::string(100000, 'x'), faulty);
     EXPECT_EQ(error, "cannot write '" + target.string() + "': " + std::strerror(g_fault.error));
     EXPECT_EQ(Bytes(target), "the old plot");
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"plot.svg"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, AtomicFileFault,
-                         ::testing::Values(Fault{"FullAtOnce", 0, 0, ENOSPC}, Fault{"FullAfterAShortWrite", 0, 4096, ENOSPC},
-                                           Fault{"DeviceFailsTheWrite", 0, 70000, EIO}, Fault{"FsyncFails", 1, 0, EIO},
+                         ::testing::Values(Fault{"FullAtOnce", 0, 0, ENOSPC},
+                                           Fault{"FullAfterAShortWrite", 0, 4096, ENOSPC},
+                                           Fault{"DeviceFailsTheWrite", 0, 70000, EIO},
+                                           Fault{"FsyncFails", 1, 0, EIO},
                                            Fault{"CloseFails", 2, 0, EDQUOT}),
                          [](const auto& c) { return std::string(c.param.what); });
 
@@ -150,13 +157,12 @@ TEST(AtomicFile, AFullTmpfsKeepsTheOldFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8k") != 0)
             _exit(77);
         const std::string target = mountPoint + "/plot.png";
-        {
-            std::ofstream(target, std::ios::binary) << "the old plot";
-        }
+        { std::ofstream(target, std::ios::binary) << "the old plot"; }
         const std::string error = WriteFileAtomically(target, std::string(64 * 1024, 'p'));
         if (error != "cannot write '" + target + "': " + std::strerror(ENOSPC)) _exit(10);
         if (Bytes(target) != "the old plot") _exit(11);
@@ -167,7 +173,8 @@ TEST(AtomicFile, AFullTmpfsKeepsTheOldFile) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a tmpfs here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: wrong message, 11: target changed, 12: temporary left";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: wrong message, 11: target changed, 12: temporary left";
 }
 
 struct FolderCase {
@@ -184,7 +191,8 @@ TEST_P(AtomicFileFolder, IsCheckedBeforeAnythingIsMeasured) {
     fs::create_directory(folder.Path() / "a-folder");
     const std::string target = folder.Path().string() + "/" + GetParam().target;
     const std::string expected =
-        GetParam().error == 0 ? "" : "cannot write '" + target + "': " + std::strerror(GetParam().error);
+        GetParam().error == 0 ? ""
+                              : "cannot write '" + target + "': " + std::strerror(GetParam().error);
     EXPECT_EQ(CheckFileWritable(target), expected);
     EXPECT_EQ(WriteFileAtomically(target, "x"), expected);
     EXPECT_EQ(Bytes(folder.Path() / "a-file"), "in the way");
@@ -232,17 +240,26 @@ struct Standing {
     int error;  // 0: written
 };
 
-void CharDevice(const fs::path& at, dev_t device) { ASSERT_EQ(mknod(at.c_str(), S_IFCHR | 0666, device), 0) << std::strerror(errno); }
-void NullDevice(const fs::path& target, const fs::path&) { CharDevice(target, makedev(1, 3)); }
-void FullDevice(const fs::path& target, const fs::path&) { CharDevice(target, makedev(1, 7)); }
-void Fifo(const fs::path& target, const fs::path&) { ASSERT_EQ(mkfifo(target.c_str(), 0600), 0); }
+void CharDevice(const fs::path& at, dev_t device) {
+    ASSERT_EQ(mknod(at.c_str(), S_IFCHR | 0666, device), 0) << std::strerror(errno);
+}
+void NullDevice(const fs::path& target, const fs::path&) {
+    CharDevice(target, makedev(1, 3));
+}
+void FullDevice(const fs::path& target, const fs::path&) {
+    CharDevice(target, makedev(1, 7));
+}
+void Fifo(const fs::path& target, const fs::path&) {
+    ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+}
 void Socket(const fs::path& target, const fs::path&) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     ASSERT_LT(target.string().size(), sizeof address.sun_path);
     std::strcpy(address.sun_path, target.c_str());
-    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
     close(fd);
 }
 void LinkToNullDevice(const fs::path& target, const fs::path& aside) {
@@ -261,7 +278,9 @@ void LinkToFolder(const fs::path& target, const fs::path& aside) {
     fs::create_directory(aside);
     fs::create_symlink(aside, target);
 }
-void DanglingLink(const fs::path& target, const fs::path& aside) { fs::create_symlink(aside, target); }
+void DanglingLink(const fs::path& target, const fs::path& aside) {
+    fs::create_symlink(aside, target);
+}
 
 // The type and the inode of what stands at a name, not followed: the same pair afterwards means
 // nothing was put in its place.
@@ -278,14 +297,16 @@ TEST_P(AtomicFileStanding, IsWrittenIntoOrRefusedButNeverReplaced) {
     if (kind.needsRoot && geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
     TempFolder folder;
     struct statvfs mount {};
-    if (kind.needsRoot && statvfs(folder.Path().c_str(), &mount) == 0 && (mount.f_flag & ST_NODEV) != 0)
+    if (kind.needsRoot && statvfs(folder.Path().c_str(), &mount) == 0 &&
+        (mount.f_flag & ST_NODEV) != 0)
         GTEST_SKIP() << "the temporary folder is mounted nodev";
     const fs::path target = folder.Path() / "out.prom";
     const fs::path aside = folder.Path() / "aside";
     kind.make(target, aside);
     const auto before = TypeAndInode(target), asideBefore = TypeAndInode(aside);
     const std::string expected =
-        kind.error == 0 ? "" : "cannot write '" + target.string() + "': " + std::strerror(kind.error);
+        kind.error == 0 ? ""
+                        : "cannot write '" + target.string() + "': " + std::strerror(kind.error);
     const std::string bytes(100000, 'm');  // more than a fifo holds, so its reader must take part
 
     EXPECT_EQ(CheckFileWritable(target.string()), kind.error == ENOSPC ? "" : expected);
@@ -300,7 +321,8 @@ TEST_P(AtomicFileStanding, IsWrittenIntoOrRefusedButNeverReplaced) {
     EXPECT_EQ(TypeAndInode(aside), asideBefore);
     if (fifo) EXPECT_EQ(read.size(), bytes.size());
     // No temporary file beside it.
-    for (const std::string& name : Names(folder.Path())) EXPECT_TRUE(name == "out.prom" || name == "aside") << name;
+    for (const std::string& name : Names(folder.Path()))
+        EXPECT_TRUE(name == "out.prom" || name == "aside") << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,14 +347,14 @@ struct StoreName {
 
 // XDG_DATA_HOME for one test, as it was afterwards.
 class DataHome {
-public:
+  public:
     explicit DataHome(const fs::path& folder) : had_(std::getenv("XDG_DATA_HOME") != nullptr) {
         if (had_) old_ = std::getenv("XDG_DATA_HOME");
         setenv("XDG_DATA_HOME", folder.c_str(), 1);
     }
     ~DataHome() { had_ ? setenv("XDG_DATA_HOME", old_.c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
 
-private:
+  private:
     bool had_;
     std::string old_;
 };
@@ -353,7 +375,8 @@ TEST_P(AtomicFileStoreName, NeverReplacesTheStore) {
 
     const std::string target = home.Path().string() + "/" + GetParam().name;
     const std::string expected =
-        GetParam().refused ? "cannot write '" + target + "': it is a file of the result history" : "";
+        GetParam().refused ? "cannot write '" + target + "': it is a file of the result history"
+                           : "";
     EXPECT_EQ(CheckFileWritable(target), expected);
     EXPECT_EQ(WriteFileAtomically(target, "kestrovia_up 1\n"), expected);
 
@@ -367,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, AtomicFileStoreName,
     ::testing::Values(StoreName{"Store", "kestrovia/results.sqlite", true},
                       StoreName{"ThroughDotDot", "other/../kestrovia/./results.sqlite", true},
-                      StoreName{"LinkToStore", "link.sqlite", true}, StoreName{"HardLink", "hard.sqlite", true},
+                      StoreName{"LinkToStore", "link.sqlite", true},
+                      StoreName{"HardLink", "hard.sqlite", true},
                       StoreName{"LinkedFolder", "data/results.sqlite", true},
                       StoreName{"WalNotThereYet", "data/../kestrovia/results.sqlite-wal", true},
                       StoreName{"Shm", "kestrovia/results.sqlite-shm", true},

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "history/result_store.h"
 #include "history/machine_pattern.h"
+#include "history/result_store.h"
 #include "history/run_exchange.h"
 #include "history/run_id.h"
 #include "history/sqlite_db.h"
@@ -45,7 +45,9 @@ std::vector<history::RunRecord> AllRuns(const std::filesystem::path& store) {
 
 std::vector<history::StressRecord> AllStressRuns(const std::filesystem::path& store) {
     std::vector<history::StressRecord> runs;
-    EXPECT_EQ(history::ReadNewestStressRuns(store, std::nullopt, [&](const auto& run) { runs.push_back(run); }), "");
+    EXPECT_EQ(history::ReadNewestStressRuns(store, std::nullopt,
+                                            [&](const auto& run) { runs.push_back(run); }),
+              "");
     return runs;
 }
 
@@ -58,7 +60,8 @@ int Version(const std::filesystem::path& store) {
 // The committed version-1 fixture, or the same brought to version 2 by the version-2 step alone.
 void PlaceOldStore(const std::filesystem::path& store, int version) {
     std::filesystem::create_directories(store.parent_path());
-    std::filesystem::copy_file(std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", store);
+    std::filesystem::copy_file(
+        std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", store);
     if (version == 1) return;
     history::Database db(store, history::Database::Mode::ReadWrite, 0ms);
     for (const std::string_view statement : history::kUpgrades[0].statements)
@@ -74,7 +77,8 @@ TEST_P(OldStore, UpgradeKeepsEveryRunAndGivesEachAnIdOnce) {
     ASSERT_EQ(Version(temp.Store()), GetParam());
     const auto before = AllRuns(temp.Store());
     ASSERT_EQ(before.size(), 4u);
-    for (const auto& run : before) EXPECT_EQ(run.uuid, "") << "an old store read as it is has no ids";
+    for (const auto& run : before)
+        EXPECT_EQ(run.uuid, "") << "an old store read as it is has no ids";
 
     history::StressRecord stress = SampleStress(0);
     const auto saved = history::SaveStressRun(temp.Store(), stress);
@@ -153,9 +157,12 @@ TEST(StressHistory, KeepsEveryMemberOfAStressRunNewestFirst) {
 }
 
 // Entries handed to an import one at a time; one of them may be refused.
-history::ImportSource Entries(std::vector<history::ImportedRun> entries, std::size_t refuseAt = SIZE_MAX) {
-    return [entries = std::move(entries), refuseAt, next = std::size_t(0)](history::ImportedRun& run) mutable {
-        if (next == refuseAt) throw history::ImportRefused("line " + std::to_string(next + 1) + ": refused");
+history::ImportSource Entries(std::vector<history::ImportedRun> entries,
+                              std::size_t refuseAt = SIZE_MAX) {
+    return [entries = std::move(entries), refuseAt,
+            next = std::size_t(0)](history::ImportedRun& run) mutable {
+        if (next == refuseAt)
+            throw history::ImportRefused("line " + std::to_string(next + 1) + ": refused");
         if (next == entries.size()) return false;
         run = entries[next++];
         return true;
@@ -173,8 +180,9 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     ASSERT_TRUE(history::SaveStressRun(there.Store(), s).saved);
 
     std::vector<history::ImportedRun> exported;
-    ASSERT_EQ(history::ReadForExport(there.Store(), "", [&](const auto& run) { exported.emplace_back(run); },
-                                     [&](const auto& run) { exported.emplace_back(run); }),
+    ASSERT_EQ(history::ReadForExport(
+                  there.Store(), "", [&](const auto& run) { exported.emplace_back(run); },
+                  [&](const auto& run) { exported.emplace_back(run); }),
               "");
     ASSERT_EQ(exported.size(), 3u);
     // The store's own run among them, and one twice in the same file: each is stored once.
@@ -208,7 +216,9 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     EXPECT_EQ(own.last->uuid, local.uuid);
     EXPECT_EQ(own.earlierRuns, 0);
     history::Comparison across;
-    ASSERT_EQ(history::ReadMachineComparison(here.Store(), history::MachinePattern("other cpu"), across), "");
+    ASSERT_EQ(
+        history::ReadMachineComparison(here.Store(), history::MachinePattern("other cpu"), across),
+        "");
     ASSERT_TRUE(across.last);
     EXPECT_EQ(across.last->uuid, local.uuid);
     EXPECT_EQ(across.earlierRuns, 2);
@@ -219,7 +229,8 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     ASSERT_TRUE(across.rows.back().differencePercent);
     EXPECT_DOUBLE_EQ(*across.rows.back().differencePercent, -60);
     history::Comparison none;
-    ASSERT_EQ(history::ReadMachineComparison(here.Store(), history::MachinePattern("no such"), none), "");
+    ASSERT_EQ(
+        history::ReadMachineComparison(here.Store(), history::MachinePattern("no such"), none), "");
     EXPECT_EQ(none.earlierRuns, 0);
 }
 
@@ -230,7 +241,8 @@ TEST(RunImport, ARefusedEntryStoresNothingOfTheFile) {
     history::RunRecord a = SampleRun(200);
     a.uuid = history::NewRunId();
     history::ImportCounts counts;
-    const std::string error = history::ImportRuns(here.Store(), Entries({a, SampleStress(0)}, 2), counts);
+    const std::string error =
+        history::ImportRuns(here.Store(), Entries({a, SampleStress(0)}, 2), counts);
     EXPECT_EQ(error, "nothing was imported: line 3: refused");
     EXPECT_EQ(counts.added, 0);
     EXPECT_EQ(AllRuns(here.Store()).size(), 1u);
@@ -239,27 +251,36 @@ TEST(RunImport, ARefusedEntryStoresNothingOfTheFile) {
 
 // Letters of any script match in either case.
 TEST(MachinePattern, LettersMatchInEitherCase) {
-    const history::Machine machine{"\xC3\x84\xC3\x96\xC3\x9C Stra\xC3\x9F" "e CPU \xCE\xA3\xCE\xA9", 2, 8ULL << 30, "6.1"};
+    const history::Machine machine{
+        "\xC3\x84\xC3\x96\xC3\x9C Stra\xC3\x9F"
+        "e CPU \xCE\xA3\xCE\xA9",
+        2, 8ULL << 30, "6.1"};
     const std::pair<std::string, bool> cases[] = {
-        {"\xC3\xA4\xC3\xB6\xC3\xBC", true},    // äöü for ÄÖÜ
-        {"STRA\xC3\x9F" "E", true},               // STRAßE
-        {"\xCF\x83\xCF\x89", true},              // σω for ΣΩ
+        {"\xC3\xA4\xC3\xB6\xC3\xBC", true},  // äöü for ÄÖÜ
+        {"STRA\xC3\x9F"
+         "E",
+         true},                      // STRAßE
+        {"\xCF\x83\xCF\x89", true},  // σω for ΣΩ
         {"cpu", true},
         {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4", false},
     };
-    for (const auto& [pattern, matches] : cases) EXPECT_EQ(history::MachinePattern(pattern).Matches(machine), matches) << pattern;
+    for (const auto& [pattern, matches] : cases)
+        EXPECT_EQ(history::MachinePattern(pattern).Matches(machine), matches) << pattern;
 }
 
 TEST(RunExport, TakesTheRunsFinishedSinceADayOrAMoment) {
     TempFolder temp;
-    for (const char* finished : {"2026-12-14T23:59:59Z", "2026-12-15T00:00:00Z", "2026-12-16T08:30:00Z"}) {
+    for (const char* finished :
+         {"2026-12-14T23:59:59Z", "2026-12-15T00:00:00Z", "2026-12-16T08:30:00Z"}) {
         history::RunRecord run = SampleRun(100);
         run.finishedAt = finished;
         ASSERT_TRUE(history::SaveRun(temp.Store(), run).saved);
     }
     const auto count = [&](const std::string& since) {
         int runs = 0;
-        EXPECT_EQ(history::ReadForExport(temp.Store(), since, [&](const auto&) { ++runs; }, [](const auto&) {}), "");
+        EXPECT_EQ(history::ReadForExport(
+                      temp.Store(), since, [&](const auto&) { ++runs; }, [](const auto&) {}),
+                  "");
         return runs;
     };
     EXPECT_EQ(count(""), 3);
@@ -271,7 +292,8 @@ TEST(RunExport, TakesTheRunsFinishedSinceADayOrAMoment) {
 // Oldest first by when each run ended, however the store came by them (imported runs come late).
 TEST(RunExport, ListsRunsOldestFirstWhateverOrderTheyWereAddedIn) {
     TempFolder temp;
-    const std::vector<std::string> added = {"2026-12-16T08:30:00Z", "2026-12-14T23:59:59Z", "2026-12-15T12:00:00Z"};
+    const std::vector<std::string> added = {"2026-12-16T08:30:00Z", "2026-12-14T23:59:59Z",
+                                            "2026-12-15T12:00:00Z"};
     for (const std::string& finished : added) {
         history::RunRecord run = SampleRun(100);
         run.finishedAt = finished;
@@ -281,8 +303,9 @@ TEST(RunExport, ListsRunsOldestFirstWhateverOrderTheyWereAddedIn) {
         ASSERT_TRUE(history::SaveStressRun(temp.Store(), stress).saved);
     }
     std::vector<std::string> runs, stressRuns;
-    ASSERT_EQ(history::ReadForExport(temp.Store(), "", [&](const auto& r) { runs.push_back(r.finishedAt); },
-                                     [&](const auto& r) { stressRuns.push_back(r.finishedAt); }),
+    ASSERT_EQ(history::ReadForExport(
+                  temp.Store(), "", [&](const auto& r) { runs.push_back(r.finishedAt); },
+                  [&](const auto& r) { stressRuns.push_back(r.finishedAt); }),
               "");
     const std::vector<std::string> oldestFirst = {added[1], added[2], added[0]};
     EXPECT_EQ(runs, oldestFirst);
@@ -293,23 +316,26 @@ TEST(RunExport, BringsAnOldStoreUpToDateSoThatItsIdsAreKept) {
     TempFolder temp;
     PlaceOldStore(temp.Store(), 1);
     std::vector<std::string> first, second;
-    ASSERT_EQ(history::ReadForExport(temp.Store(), "", [&](const auto& r) { first.push_back(r.uuid); },
-                                     [](const auto&) {}),
-              "");
-    ASSERT_EQ(history::ReadForExport(temp.Store(), "", [&](const auto& r) { second.push_back(r.uuid); },
-                                     [](const auto&) {}),
-              "");
+    ASSERT_EQ(
+        history::ReadForExport(
+            temp.Store(), "", [&](const auto& r) { first.push_back(r.uuid); }, [](const auto&) {}),
+        "");
+    ASSERT_EQ(
+        history::ReadForExport(
+            temp.Store(), "", [&](const auto& r) { second.push_back(r.uuid); }, [](const auto&) {}),
+        "");
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(history::IsRunId(first[0]));
 }
 
 TEST(RunRecordTimes, AcceptOnlyMomentsThatExist) {
-    for (const char* good : {"2026-12-16T08:30:00Z", "2024-02-29T23:59:59Z", "2000-02-29T00:00:00Z"})
+    for (const char* good :
+         {"2026-12-16T08:30:00Z", "2024-02-29T23:59:59Z", "2000-02-29T00:00:00Z"})
         EXPECT_TRUE(history::IsUtcTime(good)) << good;
-    for (const char* bad : {"2026-12-16", "2026-13-01T00:00:00Z", "2023-02-29T00:00:00Z", "1900-02-29T00:00:00Z",
-                            "2026-12-16T24:00:00Z", "2026-12-16 08:30:00Z", "2026-12-16T08:30:00", "2026-12-1a",
-                            "2026-04-31T00:00:00Z", ""})
+    for (const char* bad : {"2026-12-16", "2026-13-01T00:00:00Z", "2023-02-29T00:00:00Z",
+                            "1900-02-29T00:00:00Z", "2026-12-16T24:00:00Z", "2026-12-16 08:30:00Z",
+                            "2026-12-16T08:30:00", "2026-12-1a", "2026-04-31T00:00:00Z", ""})
         EXPECT_FALSE(history::IsUtcTime(bad)) << bad;
     EXPECT_TRUE(history::IsUtcTime("2026-12-16", true));
     EXPECT_FALSE(history::IsUtcTime("2026-12-32", true));

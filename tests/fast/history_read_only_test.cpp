@@ -2,9 +2,8 @@
 // runs are still in the write-ahead log (a program that crashed left it so, or it was copied from a
 // live system), and a full disk. Every run is read.
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +27,8 @@ void StoreWithRunsInTheLog(const fs::path& live, const fs::path& into) {
     ASSERT_TRUE(history::SaveRun(live, first).saved);
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open_v2(live.c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "SELECT count(*) FROM runs", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "SELECT count(*) FROM runs", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     for (int total : {2, 3}) {
         history::RunRecord run = history_records::SampleRun(total);
         ASSERT_TRUE(history::SaveRun(live, run).saved);
@@ -48,11 +48,13 @@ int RunsReadAsAnotherUser(const fs::path& store, const fs::path& temporary) {
         setenv("TMPDIR", temporary.c_str(), 1);
         if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(101);
         int runs = 0;
-        const std::string error = history::ReadNewestRuns(store, std::nullopt, [&](const auto&) { ++runs; });
+        const std::string error =
+            history::ReadNewestRuns(store, std::nullopt, [&](const auto&) { ++runs; });
         _exit(error.empty() ? runs : 100);
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) >= 100) return -1;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) >= 100)
+        return -1;
     return WEXITSTATUS(status);
 }
 
@@ -61,7 +63,8 @@ TEST(HistoryReadOnly, RunsStillInTheLogOfAReadOnlyFolderAreRead) {
     const fs::path store = copied.Store();
     StoreWithRunsInTheLog(live.Store(), store);
     if (geteuid() == 0) {
-        for (const fs::path& path : {copied.Path(), store.parent_path(), store, fs::path(store.string() + "-wal")})
+        for (const fs::path& path :
+             {copied.Path(), store.parent_path(), store, fs::path(store.string() + "-wal")})
             ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
     }
     fs::permissions(copied.Path(), fs::perms::owner_all | fs::perms::others_exec);
@@ -71,7 +74,8 @@ TEST(HistoryReadOnly, RunsStillInTheLogOfAReadOnlyFolderAreRead) {
     EXPECT_EQ(RunsReadAsAnotherUser(store, temporary.Path()), 3);
     // The folder is as it was, and the private copy is gone.
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(store.parent_path())) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(store.parent_path()))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"results.sqlite", "results.sqlite-wal"}));
     EXPECT_TRUE(fs::is_empty(temporary.Path()));
@@ -85,7 +89,8 @@ TEST(HistoryReadOnly, AStoreOnAFullDiskIsRead) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0)
             _exit(77);
         const fs::path store = fs::path(mountPoint) / "kestrovia" / "results.sqlite";
@@ -100,7 +105,8 @@ TEST(HistoryReadOnly, AStoreOnAFullDiskIsRead) {
             }
         }
         int runs = 0;
-        const std::string error = history::ReadNewestRuns(store, std::nullopt, [&](const auto&) { ++runs; });
+        const std::string error =
+            history::ReadNewestRuns(store, std::nullopt, [&](const auto&) { ++runs; });
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             _exit(11);

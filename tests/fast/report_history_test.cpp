@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/output/figure_text.h"
-#include "app/output/fixed_decimal.h"
-#include "app/output/history_listing.h"
-#include "app/output/json.h"
-#include "app/output/printable_text.h"
-#include "app/output/repeat_summary.h"
+#include "app/documents/history_listing.h"
+#include "app/documents/repeat_summary.h"
+#include "app/format/figure_text.h"
+#include "app/format/fixed_decimal.h"
+#include "app/format/json.h"
+#include "app/format/printable_text.h"
 #include "support/history_records.h"
 #include "support/stream_capture.h"
 
@@ -31,10 +31,13 @@ TEST(RepeatSummary, MarksUnsteadyRowsAndSaysHowRepeatableTheTotalWas) {
     EXPECT_NE(text.find("Repeated runs: 3 of 4 counted\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1 run ended with a zero-millisecond error"), std::string::npos) << text;
     // Total 100, 105, 110: median 105, spread 10 / 105.
-    EXPECT_NE(text.find("    Total Score             105      100      110     9.5%  *\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    Total Score             105      100      110     9.5%  *\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("  System results\n"), std::string::npos) << text;
-    EXPECT_TRUE(text.ends_with("The total was not repeatable: it spread 9.5% over 3 runs (100 to 110), more "
-                               "than 5%; compare medians of several runs on an idle machine.\n"))
+    EXPECT_TRUE(text.ends_with(
+        "The total was not repeatable: it spread 9.5% over 3 runs (100 to 110), more "
+        "than 5%; compare medians of several runs on an idle machine.\n"))
         << text;
 
     const std::string json = RepeatSummaryJson(runs).Text();
@@ -45,8 +48,11 @@ TEST(RepeatSummary, MarksUnsteadyRowsAndSaysHowRepeatableTheTotalWas) {
 }
 
 TEST(RepeatSummary, SteadyTotalAndEvenCount) {
-    const std::string text = Joined(RepeatSummaryLines(Runs{SampleRun(100), SampleRun(101), SampleRun(102), SampleRun(103)}));
-    EXPECT_NE(text.find("    Total Score           101.5      100      103     3.0%\n"), std::string::npos) << text;
+    const std::string text = Joined(
+        RepeatSummaryLines(Runs{SampleRun(100), SampleRun(101), SampleRun(102), SampleRun(103)}));
+    EXPECT_NE(text.find("    Total Score           101.5      100      103     3.0%\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("The total was repeatable: it spread 3.0% over 4 runs (100 to 103).\n"),
               std::string::npos)
         << text;
@@ -55,23 +61,31 @@ TEST(RepeatSummary, SteadyTotalAndEvenCount) {
 
     const std::string none = Joined(RepeatSummaryLines(Runs{std::nullopt}));
     EXPECT_NE(none.find("No run was complete"), std::string::npos) << none;
-    EXPECT_NE(RepeatSummaryJson(Runs{std::nullopt}).Text().find("\"total\": null"), std::string::npos);
+    EXPECT_NE(RepeatSummaryJson(Runs{std::nullopt}).Text().find("\"total\": null"),
+              std::string::npos);
 }
 
 TEST(HistoryListing, ComparesTheLastRunInPercent) {
     const std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(120), SampleRun(121)};
     const history::Comparison comparison = history::CompareLast(runs);
     const std::string text = Joined(ComparisonLines(comparison));
-    EXPECT_NE(text.find("beside the median of 2 earlier runs on this machine"), std::string::npos) << text;
-    EXPECT_NE(text.find("    Total Score              121       110      +10.0%\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("beside the median of 2 earlier runs on this machine"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    Total Score              121       110      +10.0%\n"),
+              std::string::npos)
+        << text;
     const std::string json = ComparisonJson(comparison).Text();
-    EXPECT_NE(json.find("\"earlierMedian\": 110,\n      \"differencePercent\": 10"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"earlierMedian\": 110,\n      \"differencePercent\": 10"),
+              std::string::npos)
+        << json;
 
     const std::string listing = Joined(HistoryLines(runs, "/tmp/store"));
     EXPECT_NE(listing.find("Result history: /tmp/store\n"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("Test CPU 3000, 2 logical processors, 8192 MiB"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Test CPU 3000, 2 logical processors, 8192 MiB"), std::string::npos)
+        << listing;
     EXPECT_NE(Joined(HistoryLines({}, "x")).find("no runs stored yet"), std::string::npos);
-    EXPECT_NE(Joined(ComparisonLines(history::CompareLast({}))).find("no run to compare"), std::string::npos);
+    EXPECT_NE(Joined(ComparisonLines(history::CompareLast({}))).find("no run to compare"),
+              std::string::npos);
 }
 
 TEST(FigureText, HalvesKeepTheirDecimal) {
@@ -108,13 +122,16 @@ TEST(PrintableText, ReplacesControlsAndBrokenBytesOnly) {
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
         {"a\x1b]0;title\x07z", "a" + r + "]0;title" + r + "z"},
         {"\x1b[2J\t\n\x7f", r + "[2J" + r + r + r},
-        {"\xC2\x9B" "2J", r + "2J"},  // the eight-bit CSI
-        {"\xFF\xC3", r + r},          // not UTF-8, and a sequence cut short
-        {"\xC0\xAF", r + r},          // an overlong '/'
+        {"\xC2\x9B"
+         "2J",
+         r + "2J"},           // the eight-bit CSI
+        {"\xFF\xC3", r + r},  // not UTF-8, and a sequence cut short
+        {"\xC0\xAF", r + r},  // an overlong '/'
         // Bidirectional controls: "exe.txt" shown as "txt.exe" and the like.
         {"a\xE2\x80\xAEtxt.exe", "a" + r + "txt.exe"},
         {"\xE2\x81\xA6x\xE2\x81\xA9 \xE2\x80\x8F\xD8\x9C", r + "x" + r + " " + r + r},
-        {"\xE2\x80\x94 \xE2\x80\xAF \xD8\xA8", "\xE2\x80\x94 \xE2\x80\xAF \xD8\xA8"},  // dash, space, Arabic letter
+        {"\xE2\x80\x94 \xE2\x80\xAF \xD8\xA8",
+         "\xE2\x80\x94 \xE2\x80\xAF \xD8\xA8"},  // dash, space, Arabic letter
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(PrintableText(in), out);
 }
@@ -123,8 +140,11 @@ TEST(PrintableText, ReplacesControlsAndBrokenBytesOnly) {
 TEST(JsonText, EscapesEveryControlAndKeepsTheRest) {
     const std::pair<std::string, std::string> cases[] = {
         {"\x1b[2J\t", "\"\\u001b[2J\\t\""},
-        {"\xC2\x9B" "2J \xC2\x80\xC2\x9F", "\"\\u009b2J \\u0080\\u009f\""},
-        {"caf\xC3\xA9 \xC2\xA0\xC2\xB0 \xE2\x80\xAE", "\"caf\xC3\xA9 \xC2\xA0\xC2\xB0 \xE2\x80\xAE\""},
+        {"\xC2\x9B"
+         "2J \xC2\x80\xC2\x9F",
+         "\"\\u009b2J \\u0080\\u009f\""},
+        {"caf\xC3\xA9 \xC2\xA0\xC2\xB0 \xE2\x80\xAE",
+         "\"caf\xC3\xA9 \xC2\xA0\xC2\xB0 \xE2\x80\xAE\""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(JsonQuoted(in), out);
 }
@@ -132,8 +152,8 @@ TEST(JsonText, EscapesEveryControlAndKeepsTheRest) {
 // Sizes in the largest unit of 1024 they reach: a 16 KiB stress run is not "0.0 MiB".
 TEST(BinarySizeText, ShowsTheLargestUnitReached) {
     const std::pair<unsigned long long, std::string> cases[] = {
-        {16 << 10, "16.0 KiB"}, {(1 << 20) - 512, "1023.5 KiB"}, {1 << 20, "1.0 MiB"},
-        {512ull << 20, "512.0 MiB"}, {3ull << 29, "1.5 GiB"}, {0, "0.0 KiB"}};
+        {16 << 10, "16.0 KiB"},      {(1 << 20) - 512, "1023.5 KiB"}, {1 << 20, "1.0 MiB"},
+        {512ull << 20, "512.0 MiB"}, {3ull << 29, "1.5 GiB"},         {0, "0.0 KiB"}};
     for (const auto& [bytes, text] : cases) EXPECT_EQ(BinarySizeText(bytes), text) << bytes;
 }
 

@@ -1,7 +1,8 @@
 // Stop signals in a mode that ends its work itself: the first lets it finish and say so, a second
 // ends the process at once, and "interrupted" is said once, not once for each.
-#include <gtest/gtest.h>
+#include "app/program/stop_signals.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
-
-#include "app/program/stop_signals.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/cli/command_line.h"
-#include "app/output/history_listing.h"
-#include "app/output/stress_listing.h"
+#include "app/documents/history_listing.h"
+#include "app/documents/stress_listing.h"
 #include "app/program/standard_streams.h"
 #include "history/compare.h"
 #include "history/result_store.h"
@@ -27,7 +27,8 @@ int Failed(const std::string& error) {
     return 1;
 }
 
-int Compare(const std::filesystem::path& store, const std::optional<std::string>& machines, bool json) {
+int Compare(const std::filesystem::path& store, const std::optional<std::string>& machines,
+            bool json) {
     history::Comparison comparison;
     std::optional<history::MachinePattern> pattern;
     if (machines) pattern.emplace(*machines);
@@ -50,13 +51,14 @@ int List(const std::filesystem::path& store, const std::optional<long long>& lim
         char* text = nullptr;
         std::size_t size = 0;
         std::FILE* document = open_memstream(&text, &size);
-        if (document == nullptr) return Failed(std::string("no memory for the listing: ") + std::strerror(errno));
+        if (document == nullptr)
+            return Failed(std::string("no memory for the listing: ") + std::strerror(errno));
         HistoryJsonWriter writer(document, store.string());
-        std::string error =
-            history::ReadNewestRuns(store, limit, [&writer](const history::RunRecord& run) { writer.Add(run); });
+        std::string error = history::ReadNewestRuns(
+            store, limit, [&writer](const history::RunRecord& run) { writer.Add(run); });
         if (error.empty())
-            error = history::ReadNewestStressRuns(store, limit,
-                                                  [&writer](const history::StressRecord& run) { writer.Add(run); });
+            error = history::ReadNewestStressRuns(
+                store, limit, [&writer](const history::StressRecord& run) { writer.Add(run); });
         if (error.empty()) writer.Finish();
         const bool built = std::fclose(document) == 0;
         if (error.empty() && built) PutOutput(std::string_view(text, size));
@@ -66,11 +68,11 @@ int List(const std::filesystem::path& store, const std::optional<long long>& lim
     }
     HistoryTable table;
     StressTable stress;
-    std::string error =
-        history::ReadNewestRuns(store, limit, [&table](const history::RunRecord& run) { table.Add(run); });
+    std::string error = history::ReadNewestRuns(
+        store, limit, [&table](const history::RunRecord& run) { table.Add(run); });
     if (error.empty())
-        error = history::ReadNewestStressRuns(store, limit,
-                                              [&stress](const history::StressRecord& run) { stress.Add(run); });
+        error = history::ReadNewestStressRuns(
+            store, limit, [&stress](const history::StressRecord& run) { stress.Add(run); });
     if (!error.empty()) return Failed(error);
     Print(table.Lines(store.string()));
     Print(stress.Lines());
@@ -82,6 +84,7 @@ int List(const std::filesystem::path& store, const std::optional<long long>& lim
 int RunHistoryReport(const CommandLine& options) {
     const auto store = history::StorePathFromEnvironment();
     if (store.empty()) return Failed(history::kNoStorePlace);
-    if (options.action == ProgramAction::Compare) return Compare(store, options.machinePattern, options.json);
+    if (options.action == ProgramAction::Compare)
+        return Compare(store, options.machinePattern, options.json);
     return List(store, options.historyLimit, options.json);
 }

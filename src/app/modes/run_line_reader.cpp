@@ -5,13 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "app/output/json.h"
-#include "app/output/run_lines.h"
+#include "app/documents/run_lines.h"
+#include "app/format/json.h"
 #include "bench/benchmark_run.h"
 #include "bench/workload_records.h"
 #include "diag/stress_run.h"
@@ -25,11 +24,14 @@ using history::ImportRefused;
 constexpr qsizetype kLongestText = 512;
 constexpr qsizetype kMostWorkloads = 256;
 
-[[noreturn]] void Refuse(const std::string& why) { throw ImportRefused(why); }
+[[noreturn]] void Refuse(const std::string& why) {
+    throw ImportRefused(why);
+}
 
 // Characters, not UTF-16 units: a character beyond U+FFFF (an emoji) is one, not two.
 qsizetype Characters(const QString& text) {
-    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+    return text.size() -
+           std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
 }
 
 QJsonValue Member(const QJsonObject& object, const char* key) {
@@ -57,14 +59,16 @@ std::int64_t Whole(const QJsonObject& object, const char* key, double low, doubl
     const QJsonValue value = Member(object, key);
     const double number = value.toDouble(std::nan(""));
     // 2^63 itself does not fit, hence the strict bound for the largest range.
-    if (!value.isDouble() || !(number >= low && number <= high) || number >= 9223372036854775808.0 ||
-        std::trunc(number) != number)
-        Refuse(std::string("\"") + key + "\" is not a whole number from " + std::to_string(std::llround(low)) +
-               " to " + std::to_string(std::llround(std::min(high, 9.2e18))));
+    if (!value.isDouble() || !(number >= low && number <= high) ||
+        number >= 9223372036854775808.0 || std::trunc(number) != number)
+        Refuse(std::string("\"") + key + "\" is not a whole number from " +
+               std::to_string(std::llround(low)) + " to " +
+               std::to_string(std::llround(std::min(high, 9.2e18))));
     return std::int64_t(number);
 }
 
-std::optional<double> OptionalNumber(const QJsonObject& object, const char* key, double low, double high) {
+std::optional<double> OptionalNumber(const QJsonObject& object, const char* key, double low,
+                                     double high) {
     const QJsonValue value = Member(object, key);
     if (value.isNull()) return std::nullopt;
     const double number = value.toDouble(std::nan(""));
@@ -85,7 +89,8 @@ std::string RunId(const QJsonObject& run) {
 
 std::string Finished(const QJsonObject& run) {
     std::string finished = Text(run, "finished");
-    if (!history::IsUtcTime(finished)) Refuse("\"finished\" is not a UTC time as 2026-12-16T08:30:00Z");
+    if (!history::IsUtcTime(finished))
+        Refuse("\"finished\" is not a UTC time as 2026-12-16T08:30:00Z");
     return finished;
 }
 
@@ -111,7 +116,8 @@ bool KnownWorkload(const history::WorkloadResult& result) {
     for (const WorkloadRecord& record : WorkloadRecords) {
         const bool alu = &record - WorkloadRecords.data() < std::ptrdiff_t(GroupSize);
         if (result.group == GroupNames[alu ? 0 : 1] && result.name == record.title) return true;
-        if (result.group == GroupNames[2] && record.twin && result.name == record.twin->title) return true;
+        if (result.group == GroupNames[2] && record.twin && result.name == record.twin->title)
+            return true;
     }
     return false;
 }
@@ -137,7 +143,8 @@ history::RunRecord ReadBenchmarkRun(const QJsonObject& run) {
         if (!Member(w, "ms").isNull()) ms = std::int32_t(Whole(w, "ms", 0, kInt32Max));
         history::WorkloadResult result{Text(w, "group"), Text(w, "name"), ms,
                                        std::int32_t(Whole(w, "figure", INT32_MIN, kInt32Max))};
-        if (!KnownWorkload(result)) Refuse("\"workloads\" names a workload this program does not have");
+        if (!KnownWorkload(result))
+            Refuse("\"workloads\" names a workload this program does not have");
         for (const history::WorkloadResult& earlier : record.workloads) {
             if (earlier.group == result.group && earlier.name == result.name)
                 Refuse("\"workloads\" names a workload twice");
@@ -158,11 +165,15 @@ history::StressRecord ReadStressRun(const QJsonObject& run) {
     record.bytesVerified = std::uint64_t(Whole(run, "bytesVerified", 0, kInt64Max));
     record.errors = std::uint64_t(Whole(run, "errors", 0, kInt64Max));
     record.verdict = Text(run, "verdict");
-    const auto said = [&](StressVerdict verdict) { return record.verdict == StressVerdictName(verdict); };
-    if (!said(StressVerdict::Pass) && !said(StressVerdict::Incomplete) && !said(StressVerdict::Fail))
+    const auto said = [&](StressVerdict verdict) {
+        return record.verdict == StressVerdictName(verdict);
+    };
+    if (!said(StressVerdict::Pass) && !said(StressVerdict::Incomplete) &&
+        !said(StressVerdict::Fail))
         Refuse("\"verdict\" is none of PASS, INCOMPLETE and FAIL");
     // Any error fails a run.
-    if (record.errors > 0 && !said(StressVerdict::Fail)) Refuse("\"verdict\" is not FAIL for a run with errors");
+    if (record.errors > 0 && !said(StressVerdict::Fail))
+        Refuse("\"verdict\" is not FAIL for a run with errors");
     record.lowestClockMhz = OptionalNumber(run, "lowestClockMhz", 0, 1e6);
     record.highestCelsius = OptionalNumber(run, "highestCelsius", -273.15, 1e4);
     return record;
@@ -181,8 +192,9 @@ history::ImportedRun ReadRunLine(std::string_view line) {
     const QJsonObject object = document.object();
     const std::int64_t schema = Whole(object, "schema", 1, 1e9);
     if (schema > kReportSchema)
-        Refuse("it was written by a newer version of the program (schema " + std::to_string(schema) +
-               "; this one knows up to " + std::to_string(kReportSchema) + ")");
+        Refuse("it was written by a newer version of the program (schema " +
+               std::to_string(schema) + "; this one knows up to " + std::to_string(kReportSchema) +
+               ")");
     const std::string kind = Text(object, "kind");
     const QJsonObject run = Object(object, "run");
     if (kind == kBenchmarkKind) return ReadBenchmarkRun(run);
