@@ -319,7 +319,9 @@ TEST_P(AtomicFileStanding, IsWrittenIntoOrRefusedButNeverReplaced) {
 
     EXPECT_EQ(TypeAndInode(target), before);
     EXPECT_EQ(TypeAndInode(aside), asideBefore);
-    if (fifo) EXPECT_EQ(read.size(), bytes.size());
+    if (fifo) {
+        EXPECT_EQ(read.size(), bytes.size());
+    }
     // No temporary file beside it.
     for (const std::string& name : Names(folder.Path()))
         EXPECT_TRUE(name == "out.prom" || name == "aside") << name;

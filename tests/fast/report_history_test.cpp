@@ -153,7 +153,7 @@ TEST(JsonText, EscapesEveryControlAndKeepsTheRest) {
 TEST(BinarySizeText, ShowsTheLargestUnitReached) {
     const std::pair<unsigned long long, std::string> cases[] = {
         {16 << 10, "16.0 KiB"},      {(1 << 20) - 512, "1023.5 KiB"}, {1 << 20, "1.0 MiB"},
-        {512ull << 20, "512.0 MiB"}, {3ull << 29, "1.5 GiB"},         {0, "0.0 KiB"}};
+        {512ull << 20, "512.0 MiB"}, {3ull << 29, "1.5 GiB"},         {0, "0.0 MiB"}};
     for (const auto& [bytes, text] : cases) EXPECT_EQ(BinarySizeText(bytes), text) << bytes;
 }
 

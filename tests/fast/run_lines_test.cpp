@@ -134,7 +134,7 @@ TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
         {Changed("\"figure\":2468", "\"figure\":99999999999", line),
          "\"figure\" is not a whole number"},
         {Changed("\"ms\":3000", "\"ms\":-1", line), "\"ms\""},
-        {Changed(":64,", ":1e300,", line), "not a whole number from 0"},
+        {Changed(":64,", ":1e300,", line), "not a whole number from 1"},
         {Changed(":64,", ":\"64\",", line), "not a whole number"},
         {Changed("\"6.1.0-13-amd64\"", "\"" + std::string(600, 'x') + "\"", line),
          "\"kernel\" is too long"},

@@ -13,6 +13,7 @@ std::string FixedDecimal(double value, int decimals) {
 
 std::string BinarySizeText(unsigned long long bytes) {
     if (bytes >= (1ull << 30)) return FixedDecimal(double(bytes) / double(1ull << 30), 1) + " GiB";
-    if (bytes >= (1ull << 20)) return FixedDecimal(double(bytes) / double(1ull << 20), 1) + " MiB";
+    if (bytes >= (1ull << 20) || bytes == 0)
+        return FixedDecimal(double(bytes) / double(1ull << 20), 1) + " MiB";
     return FixedDecimal(double(bytes) / 1024.0, 1) + " KiB";
 }
