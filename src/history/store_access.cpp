@@ -56,6 +56,8 @@ void CreateSchema(Database& db) {
     db.Execute(kCreateMachineIndex);
     db.Execute(kCreateRunIdIndex);
     db.Execute(kCreateStressRuns);
+    db.Execute(kCreateMachineIdIndex);
+    db.Execute(kCreateLocalIndex);
     db.Execute("PRAGMA user_version = " + std::to_string(kStoreSchema));
 }
 
@@ -221,6 +223,10 @@ void InsertRun(Database& db, RunRecord& record) {
     run.BindText(15, record.importedAt.empty()
                          ? std::nullopt
                          : std::optional<std::string_view>(record.importedAt));
+    const auto textOrNull = [](const std::string& text) {
+        return text.empty() ? std::nullopt : std::optional<std::string_view>(text);
+    };
+    run.BindText(16, textOrNull(m.hostName)).BindText(17, textOrNull(m.machineId));
     run.Run();
     record.id = db.LastInsertId();
 
@@ -263,7 +269,9 @@ RunColumns::RunColumns(const Statement& s)
       instances(s.Column("mt_instances")),
       clock(ColumnIfAny(s, "core_clock_mhz")),
       uuid(ColumnIfAny(s, "uuid")),
-      importedAt(ColumnIfAny(s, "imported_at")) {}
+      importedAt(ColumnIfAny(s, "imported_at")),
+      hostName(ColumnIfAny(s, "host_name")),
+      machineId(ColumnIfAny(s, "machine_id")) {}
 
 namespace {
 std::int32_t Score(const Statement& row, int column, std::string_view what) {
@@ -291,6 +299,8 @@ RunRecord RunFromRow(const Statement& row, const RunColumns& c) {
     if (c.clock >= 0) record.coreClockMhz = row.OptionalReal(c.clock);
     if (c.uuid >= 0) record.uuid = row.Text(c.uuid);
     if (c.importedAt >= 0) record.importedAt = row.Text(c.importedAt);
+    if (c.hostName >= 0) record.machine.hostName = row.Text(c.hostName);
+    if (c.machineId >= 0) record.machine.machineId = row.Text(c.machineId);
     return record;
 }
 

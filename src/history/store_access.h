@@ -48,7 +48,7 @@ struct RunColumns {
     explicit RunColumns(const Statement& s);
     int id, finishedAt, version, source, processor, logical, memory, kernel, alu, fpu, mt, total,
         instances;
-    int clock, uuid, importedAt;  // -1 in a store older than the column
+    int clock, uuid, importedAt, hostName, machineId;  // -1 in a store older than the column
 };
 
 // The run of a row, without its workloads (WorkloadReader adds them). Numbers are range-checked.
