@@ -8,6 +8,7 @@
 // The spreads are one standard deviation: between machines of one model (0.5%) and between runs
 // of one machine (1%).
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,8 +115,11 @@ Fleet WriteFleet(const std::filesystem::path& file, int machines, int runs, doub
     return fleet;
 }
 
+// Wall time, and the processor time the program used: on a shared machine the first waits for
+// the others' work, the second does not.
 struct Outcome {
     double ms = 0;
+    double cpuMs = 0;
     int exitCode = -1;
 };
 
@@ -135,8 +139,11 @@ Outcome Time(const std::string& program, const std::vector<std::string>& args,
         _exit(127);
     }
     int status = 0;
-    waitpid(child, &status, 0);
-    return {MsSince(start), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + t.tv_usec / 1000.0; };
+    return {MsSince(start), ms(usage.ru_utime) + ms(usage.ru_stime),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // This machine's own runs, of the first model, so that --compare has something to compare.
@@ -197,9 +204,9 @@ int main(int argc, char** argv) {
                            const std::string& out = "/dev/null") {
         const Outcome outcome = Time(program, args, home, out);
         std::string shown;
-        for (const auto& arg : args) shown += (arg.size() > 40 ? "FILE" : arg) + " ";
-        std::printf("  %-36s %9.0f ms  (goal < %.0f ms)  exit %d\n", shown.c_str(), outcome.ms,
-                    goalMs, outcome.exitCode);
+        for (const auto& arg : args) shown += (arg.size() > 30 ? "FILE" : arg) + " ";
+        std::printf("  %-36s %9.0f ms, %7.0f ms processor time  (goal < %.0f ms)  exit %d\n",
+                    shown.c_str(), outcome.ms, outcome.cpuMs, goalMs, outcome.exitCode);
         fine = fine && outcome.exitCode == 0;
     };
     timed({"--version"}, 1000);  // the program's start alone, for scale

@@ -142,13 +142,30 @@ std::string ReadFleet(const std::filesystem::path& file, std::vector<FleetRow>& 
                       std::chrono::milliseconds busyTimeout) {
     rows.clear();
     FleetBuilder builder;
-    const std::string error = ReadStore(file, busyTimeout, [&](Database& db, int) {
-        // The runs alone: their workloads are not needed here.
-        Statement runs = db.Prepare(kSelectOldest);
-        std::optional<RunColumns> columns;
+    const std::string error = ReadStore(file, busyTimeout, [&](Database& db, int schema) {
+        // The runs alone (their workloads are not needed here), and of a store that knows machine
+        // ids only the columns the listing needs, read into one record: a fleet has many runs.
+        if (schema < kMachineIdSince) {
+            Statement runs = db.Prepare(kSelectOldest);
+            std::optional<RunColumns> columns;
+            while (runs.Step()) {
+                if (!columns) columns.emplace(runs);
+                builder.Add(RunFromRow(runs, *columns));
+            }
+            return;
+        }
+        Statement runs = db.Prepare(kSelectFleet);
+        RunRecord run;
         while (runs.Step()) {
-            if (!columns) columns.emplace(runs);
-            builder.Add(RunFromRow(runs, *columns));
+            run.id = runs.Integer(0);
+            run.finishedAt = runs.Text(1);
+            run.machine = MachineFromRow(runs, 2, 3, 4, 5);
+            run.totalScore = std::int32_t(runs.Integer(6, 0, kInt32Max, "total score"));
+            run.mtInstances = int(runs.Integer(7, 0, kInt32Max, "instance count"));
+            run.importedAt = runs.Text(8);
+            run.machine.hostName = runs.Text(9);
+            run.machine.machineId = runs.Text(10);
+            builder.Add(run);
         }
     });
     if (error.empty()) rows = builder.Finish();

@@ -209,9 +209,22 @@ std::string ReadStore(const std::filesystem::path& file, std::chrono::millisecon
     }
 }
 
-void InsertRun(Database& db, RunRecord& record) {
+RunWriter::RunWriter(Database& db)
+    : db_(db),
+      run_(db.Prepare(kInsertRun)),
+      workload_(db.Prepare(kInsertWorkload)),
+      stored_(db.Prepare(kRunIdStored)) {}
+
+bool RunWriter::Stored(std::string_view uuid) {
+    stored_.Bind(1, uuid);
+    const bool stored = stored_.Step() && stored_.Integer(0) > 0;
+    stored_.Reset();
+    return stored;
+}
+
+void RunWriter::Insert(RunRecord& record) {
     if (record.uuid.empty()) record.uuid = NewRunId();
-    Statement run = db.Prepare(kInsertRun);
+    Statement& run = run_;
     const Machine& m = record.machine;
     run.Bind(1, record.finishedAt).Bind(2, record.programVersion).Bind(3, record.source);
     run.Bind(4, m.processorName).Bind(5, std::int64_t(m.logicalProcessors));
@@ -228,9 +241,9 @@ void InsertRun(Database& db, RunRecord& record) {
     };
     run.BindText(16, textOrNull(m.hostName)).BindText(17, textOrNull(m.machineId));
     run.Run();
-    record.id = db.LastInsertId();
+    record.id = db_.LastInsertId();
 
-    Statement workload = db.Prepare(kInsertWorkload);
+    Statement& workload = workload_;
     for (std::size_t i = 0; i < record.workloads.size(); ++i) {
         const WorkloadResult& w = record.workloads[i];
         std::optional<std::int64_t> ms;
@@ -239,6 +252,10 @@ void InsertRun(Database& db, RunRecord& record) {
         workload.Bind(5, ms).Bind(6, std::int64_t(w.figure));
         workload.Run();
     }
+}
+
+void InsertRun(Database& db, RunRecord& record) {
+    RunWriter(db).Insert(record);
 }
 
 bool RunIdStored(Database& db, std::string_view uuid) {

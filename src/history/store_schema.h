@@ -208,6 +208,11 @@ SELECT * FROM runs WHERE processor_name = ?1 AND logical_processors = ?2
 inline constexpr std::string_view kSelectMachineTotalsLocal = R"(
 SELECT id, physical_memory, total_score FROM runs WHERE processor_name = ?1 AND logical_processors = ?2
     AND physical_memory BETWEEN ?3 AND ?4 AND id < ?5 AND imported_at IS NULL)";
+// What --machines needs of every run (a store of version kMachineIdSince or later).
+inline constexpr int kMachineIdSince = 4;
+inline constexpr std::string_view kSelectFleet = R"(
+SELECT id, finished_at, processor_name, logical_processors, physical_memory, kernel_release,
+       total_score, mt_instances, imported_at, host_name, machine_id FROM runs ORDER BY id)";
 // Every run but one, for a comparison with other machines.
 inline constexpr std::string_view kSelectAllBut = "SELECT * FROM runs WHERE id <> ?1 ORDER BY id";
 inline constexpr std::string_view kSelectWorkloadsOf =
