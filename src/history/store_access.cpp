@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/run_id.h"
+#include "history/store_copy.h"
 #include "history/store_file.h"
 #include "history/store_schema.h"
 
@@ -98,23 +99,43 @@ void Upgrade(Database& db, int from) {
     }
 }
 
+// A read connection, and the private copy it reads when it needs one (closed before it goes).
+struct ReadConnection {
+    std::unique_ptr<StoreCopy> copy;
+    std::unique_ptr<Database> db;
+};
+
 // Nothing of the runs changes, and the folder holds only the store afterwards. Immutable (no lock,
 // no log replayed) where the folder cannot be written, since SQLite could not even make its lock
-// file there. A store we may write is opened for writing though only read: a read-only connection
+// file there; a log with runs in it is then read from a private copy, since immutable would leave
+// them out. A store we may write is opened for writing though only read: a read-only connection
 // makes the write-ahead log and its index when they are absent and can never remove them, while
 // the last connection that may write folds the log in and removes both on closing, as after a
 // save. A store we may not write, without a log, holds every run in its file: read as it is.
-std::unique_ptr<Database> OpenForReading(const std::filesystem::path& file,
-                                         std::chrono::milliseconds busyTimeout) {
-    Database::Mode mode = Database::Mode::Immutable;
-    if (FolderWritable(file)) {
-        std::error_code error;
-        if (access(file.c_str(), R_OK | W_OK) == 0)
-            mode = Database::Mode::ReadWrite;
-        else if (std::filesystem::exists(file.string() + "-wal", error))
-            mode = Database::Mode::ReadOnly;
+ReadConnection OpenForReading(const std::filesystem::path& file,
+                              std::chrono::milliseconds busyTimeout, bool folderWritable) {
+    ReadConnection connection;
+    if (folderWritable) {
+        const bool writable = access(file.c_str(), R_OK | W_OK) == 0;
+        const auto mode = writable                 ? Database::Mode::ReadWrite
+                          : HasWriteAheadLog(file) ? Database::Mode::ReadOnly
+                                                   : Database::Mode::Immutable;
+        connection.db = std::make_unique<Database>(file, mode, busyTimeout);
+    } else if (HasWriteAheadLog(file)) {
+        connection.copy = std::make_unique<StoreCopy>(file);
+        connection.db = std::make_unique<Database>(connection.copy->File(),
+                                                   Database::Mode::ReadOnly, busyTimeout);
+    } else {
+        connection.db = std::make_unique<Database>(file, Database::Mode::Immutable, busyTimeout);
     }
-    return std::make_unique<Database>(file, mode, busyTimeout);
+    return connection;
+}
+
+// A full disk keeps SQLite from making the log's index (-shm) even where the folder may be
+// written ("disk I/O error"): such a store is read as one in a folder that cannot be.
+bool IndexNotMade(const SqliteError& error) {
+    return error.Code() == SQLITE_IOERR || error.Code() == SQLITE_FULL ||
+           error.Code() == SQLITE_CANTOPEN;
 }
 
 // Switching a new store to the write-ahead log needs the file to itself for a moment. When another
@@ -200,8 +221,18 @@ std::string ReadStore(const std::filesystem::path& file, std::chrono::millisecon
     if (check.state == FileState::Absent) return {};
     if (check.state == FileState::Refused) return CannotRead(file, check.reason);
     try {
-        const auto db = OpenForReading(file, busyTimeout);
-        const int schema = CheckSchema(*db);
+        const bool writable = FolderWritable(file);
+        ReadConnection connection = OpenForReading(file, busyTimeout, writable);
+        int schema = 0;
+        try {
+            schema = CheckSchema(*connection.db);
+        } catch (const SqliteError& error) {
+            if (!writable || !IndexNotMade(error)) throw;
+            connection.db.reset();
+            connection = OpenForReading(file, busyTimeout, false);
+            schema = CheckSchema(*connection.db);
+        }
+        Database* db = connection.db.get();
         if (schema == 0) return {};
         // One snapshot for every query of this reader, even while another program adds runs.
         db->Execute("BEGIN");
