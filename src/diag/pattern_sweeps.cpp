@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::int64_t RamPattern = 1;
 
-inline void Store(volatile std::int64_t& element, std::int64_t pattern) { element = pattern; }
+inline void Store(volatile std::int64_t& element, std::int64_t pattern) {
+    element = pattern;
+}
 
 // Stores pattern into g[N-1] down to g[0], one volatile store each, in that order.
 template <std::size_t... K>

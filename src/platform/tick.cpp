@@ -20,7 +20,9 @@ std::atomic<TickSource> currentSource{&MonotonicMilliseconds};
 
 }  // namespace
 
-std::uint32_t GetTickCount() { return currentSource.load(std::memory_order_acquire)(); }
+std::uint32_t GetTickCount() {
+    return currentSource.load(std::memory_order_acquire)();
+}
 
 void SetTickSource(TickSource source) {
     currentSource.store(source != nullptr ? source : &MonotonicMilliseconds,

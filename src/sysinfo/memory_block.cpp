@@ -15,9 +15,10 @@ MemoryBlock::MemoryBlock(std::uint64_t bytes) : bytes_(bytes) {
     // Large pages where the kernel has them: fewer faults to take and fewer misses in the
     // address translation, which are no memory work either.
     madvise(start_, bytes_, MADV_HUGEPAGE);
-    committed_ = std::async(std::launch::async, [start = static_cast<volatile char*>(start_), bytes] {
-        for (std::uint64_t at = 0; at < bytes; at += 4096) start[at] = 0;
-    });
+    committed_ =
+        std::async(std::launch::async, [start = static_cast<volatile char*>(start_), bytes] {
+            for (std::uint64_t at = 0; at < bytes; at += 4096) start[at] = 0;
+        });
 }
 
 MemoryBlock::~MemoryBlock() {
@@ -33,5 +34,6 @@ std::int64_t* MemoryBlock::Elements() {
 std::int32_t MeasureBlockRead(const std::int64_t* block, std::size_t elements) {
     const auto blockElements = static_cast<std::int32_t>(elements);
     const std::uint64_t bytes = (elements + 7) / 8 * 64;
-    return BestRoundFigure(bytes, 1 << 20, [block, blockElements] { ReadSweep(block, blockElements); });
+    return BestRoundFigure(bytes, 1 << 20,
+                           [block, blockElements] { ReadSweep(block, blockElements); });
 }

@@ -7,7 +7,7 @@
 #include <future>
 
 class MemoryBlock {
-public:
+  public:
     // Maps `bytes` (a multiple of 1 KiB) and starts committing its pages on a thread of its own,
     // so that the page faults overlap the in-cache passes. Unmapped when the mapping fails.
     explicit MemoryBlock(std::uint64_t bytes);
@@ -19,7 +19,7 @@ public:
     std::int64_t* Elements();
     std::size_t Count() const { return bytes_ / 8; }
 
-private:
+  private:
     void* start_ = nullptr;
     std::uint64_t bytes_ = 0;
     std::future<void> committed_;

@@ -19,7 +19,9 @@ std::int32_t BestRoundFigure(std::uint64_t bytesPerSweep, std::uint64_t bytesPer
     std::int64_t best = 0;
     for (int round = 0; round < MemoryFigureRounds; ++round) {
         const std::uint32_t start = platform::GetTickCount();
-        const std::uint64_t maxSweeps = bytesPerSweep >= MemoryFigureMaxRoundBytes ? 1 : MemoryFigureMaxRoundBytes / bytesPerSweep;
+        const std::uint64_t maxSweeps = bytesPerSweep >= MemoryFigureMaxRoundBytes
+                                            ? 1
+                                            : MemoryFigureMaxRoundBytes / bytesPerSweep;
         std::uint64_t sweeps = 0;
         std::int32_t elapsed = 0;
         do {
@@ -28,8 +30,9 @@ std::int32_t BestRoundFigure(std::uint64_t bytesPerSweep, std::uint64_t bytesPer
             elapsed = platform::TickDifference(start, platform::GetTickCount());
         } while (elapsed >= 0 && elapsed < MemoryFigureRoundMs && sweeps < maxSweeps);
         const std::int64_t ms = elapsed > 0 ? elapsed : 1;
-        const long double perSecond = static_cast<long double>(bytesPerSweep) * static_cast<long double>(sweeps) *
-                                      1000.0L / static_cast<long double>(ms) / static_cast<long double>(bytesPerUnit);
+        const long double perSecond =
+            static_cast<long double>(bytesPerSweep) * static_cast<long double>(sweeps) * 1000.0L /
+            static_cast<long double>(ms) / static_cast<long double>(bytesPerUnit);
         const auto figure = static_cast<std::int64_t>(perSecond);
         if (figure > best) best = figure;
     }

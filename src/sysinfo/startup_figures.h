@@ -52,7 +52,8 @@ std::vector<std::string> ProbeFeatures();
 
 // The whole sequence: the read passes and memory figures, then the core count and the probes.
 // afterPass runs after each of the 23 timed passes, outside their timed intervals.
-StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported, const std::function<void()>& afterPass);
+StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported,
+                                  const std::function<void()>& afterPass);
 
 // The timed passes the current (or last) start-up sequence has finished, for a progress display.
 extern int StartupPassesDone;

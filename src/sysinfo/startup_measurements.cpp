@@ -6,11 +6,13 @@
 #include "sysinfo/memory_write.h"
 #include "sysinfo/read_series.h"
 
-StartupMeasurements MeasureStartupFigures(const ReportedCacheSizes& reported, const std::function<void()>& afterPass) {
+StartupMeasurements MeasureStartupFigures(const ReportedCacheSizes& reported,
+                                          const std::function<void()>& afterPass) {
     StartupMeasurements m;
     // Its pages are committed on another thread while the in-cache passes run.
     const std::uint64_t blockBytes = MemoryBlockBytes(reported);
-    std::unique_ptr<MemoryBlock> block = blockBytes != 0 ? std::make_unique<MemoryBlock>(blockBytes) : nullptr;
+    std::unique_ptr<MemoryBlock> block =
+        blockBytes != 0 ? std::make_unique<MemoryBlock>(blockBytes) : nullptr;
 
     const auto step = [&afterPass](const ReadPassArguments&, std::int32_t) { afterPass(); };
     m.l2Figures = RunReadSeries(L2Series, step);

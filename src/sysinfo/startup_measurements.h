@@ -20,4 +20,5 @@ struct StartupMeasurements {
 };
 
 // afterPass runs after each of the 23 timed passes, outside their timed intervals.
-StartupMeasurements MeasureStartupFigures(const ReportedCacheSizes& reported, const std::function<void()>& afterPass);
+StartupMeasurements MeasureStartupFigures(const ReportedCacheSizes& reported,
+                                          const std::function<void()>& afterPass);

@@ -4,7 +4,6 @@
 #include <QStackedWidget>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
-
 #include <algorithm>
 
 #include "toolkit/application.h"
@@ -130,6 +129,7 @@ void TPageControl::SetActivePage(TTabSheet* page) {
 void TPageControl::resizeEvent(QResizeEvent* /*event*/) {
     tabs_->setGeometry(kTabRowMarginX, kTabRowMarginY, std::max(0, width() - 2 * kTabRowMarginX),
                        kTabRowHeight - 2 * kTabRowMarginY);
-    stack_->setGeometry(kPageInset, kTabRowHeight, std::max(0, width() - kPageInset - kPageInsetRight),
+    stack_->setGeometry(kPageInset, kTabRowHeight,
+                        std::max(0, width() - kPageInset - kPageInsetRight),
                         std::max(0, height() - kTabRowHeight - kPageInsetBottom));
 }

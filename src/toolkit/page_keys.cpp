@@ -3,7 +3,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
-
 #include <utility>
 
 #include "toolkit/page_control.h"
@@ -11,7 +10,8 @@
 namespace {
 
 // Every page of the window in one row: (control, page).
-std::vector<std::pair<TPageControl*, TTabSheet*>> AllPages(const std::vector<TPageControl*>& controls) {
+std::vector<std::pair<TPageControl*, TTabSheet*>> AllPages(
+    const std::vector<TPageControl*>& controls) {
     std::vector<std::pair<TPageControl*, TTabSheet*>> pages;
     for (TPageControl* control : controls) {
         for (TTabSheet* page : control->Pages()) pages.emplace_back(control, page);

@@ -1,4 +1,6 @@
 // The clock measured on a worker: who gets which reading, and a window gone before it comes back.
+#include "app/window/clock_readings.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/window/clock_readings.h"
 #include "support/process_until.h"
 #include "sysinfo/core_clock.h"
 #include "toolkit/thread.h"
@@ -24,12 +25,13 @@ std::atomic<int> released{0};
 CoreClockReading GatedMeasurement() {
     const int n = ++begun;
     const auto end = std::chrono::steady_clock::now() + 20s;
-    while (released.load() < n && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    while (released.load() < n && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
     return {std::to_string(n), double(n)};
 }
 
 class ClockReadingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         begun = 0;
         released = 0;
@@ -37,7 +39,8 @@ protected:
     }
     void TearDown() override {
         released = 1000;
-        EXPECT_TRUE(ProcessMessagesUntil([this] { return TThread::RunningCount() == runningBefore; }));
+        EXPECT_TRUE(
+            ProcessMessagesUntil([this] { return TThread::RunningCount() == runningBefore; }));
     }
     int runningBefore = 0;
 };
@@ -45,7 +48,8 @@ protected:
 TEST_F(ClockReadingsTest, AnAskWhileMeasuringWaitsForTheNextMeasurementAndTheLastAskCounts) {
     ClockReadings clock(&GatedMeasurement);
     std::vector<std::string> activation, ramInfo, replaced;
-    clock.Ask(ClockUse::Activation, [&](const CoreClockReading& r) { activation.push_back(r.figure); });
+    clock.Ask(ClockUse::Activation,
+              [&](const CoreClockReading& r) { activation.push_back(r.figure); });
     ASSERT_TRUE(ProcessMessagesUntil([] { return begun == 1; }));
     clock.Ask(ClockUse::RamInfo, [&](const CoreClockReading& r) { replaced.push_back(r.figure); });
     clock.Ask(ClockUse::RamInfo, [&](const CoreClockReading& r) { ramInfo.push_back(r.figure); });

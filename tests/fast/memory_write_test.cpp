@@ -1,3 +1,5 @@
+#include "sysinfo/memory_write.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "bench/work_buffer.h"
 #include "support/stepping_ticks.h"
 #include "sysinfo/memory_block.h"
-#include "sysinfo/memory_write.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QTest>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +13,7 @@
 namespace {
 
 class WindowKeysTest : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ShowBare();
@@ -25,7 +24,9 @@ protected:
         const TPageControl* upper = Form1->frame.upperPages;
         const TPageControl* lower = Form1->frame.lowerPages;
         const QWidget* focus = QApplication::focusWidget();
-        const char* focused = focus == upper->Tabs() ? "upper" : focus == lower->Tabs() ? "lower" : "other";
+        const char* focused = focus == upper->Tabs()   ? "upper"
+                              : focus == lower->Tabs() ? "lower"
+                                                       : "other";
         return upper->ActivePage()->objectName().toStdString() + " " +
                lower->ActivePage()->objectName().toStdString() + " " + focused;
     }
@@ -42,9 +43,10 @@ TEST_F(WindowKeysTest, CtrlTabWalksThePagesOfBothPageControlsInOneRow) {
         Press(Qt::Key_Tab, Qt::ControlModifier);
         seen.push_back(Shown());
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "TabSheet2 TabSheet4 upper", "TabSheet3 TabSheet4 upper", "TabSheet3 TabSheet4 lower",
-                        "TabSheet3 TabSheet5 lower", "TabSheet1 TabSheet5 upper"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"TabSheet2 TabSheet4 upper", "TabSheet3 TabSheet4 upper",
+                                        "TabSheet3 TabSheet4 lower", "TabSheet3 TabSheet5 lower",
+                                        "TabSheet1 TabSheet5 upper"}));
     // Back, as X11 delivers Ctrl+Shift+Tab (Backtab) and as other platforms may (Tab).
     Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Shown(), "TabSheet1 TabSheet5 lower");
@@ -64,12 +66,14 @@ TEST_F(WindowKeysTest, TheKeyboardsContextMenuOpensAtTheFocusedControl) {
     // The menu itself would wait for a choice: the request is recorded instead.
     QObject::disconnect(page, &QWidget::customContextMenuRequested, nullptr, nullptr);
     std::optional<QPoint> requested;
-    QObject::connect(page, &QWidget::customContextMenuRequested, page, [&](const QPoint& at) { requested = at; });
+    QObject::connect(page, &QWidget::customContextMenuRequested, page,
+                     [&](const QPoint& at) { requested = at; });
     QWidget* focused = Form1->CheckBox("CheckBox5");
     focused->setFocus();
 
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
-                                          std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+          std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
         requested.reset();
         Press(key, modifiers);
         ASSERT_TRUE(requested.has_value()) << key;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-
 #include <string>
 
 #include "support/window_fixture.h"
@@ -11,14 +10,16 @@
 namespace {
 
 class WindowLayoutTest : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ShowBare();
     }
 };
 
-std::string Name(const QWidget* widget) { return widget->objectName().toStdString(); }
+std::string Name(const QWidget* widget) {
+    return widget->objectName().toStdString();
+}
 
 // Every named control under `root` lies inside its parent's rectangle.
 void ExpectInsideParents(const QWidget& root) {
@@ -26,9 +27,9 @@ void ExpectInsideParents(const QWidget& root) {
         if (control->objectName().isEmpty() || !control->isVisibleTo(&root)) continue;
         const QWidget* parent = control->parentWidget();
         EXPECT_TRUE(parent->rect().contains(control->geometry()))
-            << Name(control) << " at " << control->geometry().x() << "," << control->geometry().y() << " "
-            << control->width() << "x" << control->height() << " is cut by " << Name(parent) << " ("
-            << parent->width() << "x" << parent->height() << ")";
+            << Name(control) << " at " << control->geometry().x() << "," << control->geometry().y()
+            << " " << control->width() << "x" << control->height() << " is cut by " << Name(parent)
+            << " (" << parent->width() << "x" << parent->height() << ")";
     }
 }
 

@@ -12,8 +12,9 @@
 #include "platform/tick.h"
 
 class SteppingTicks {
-public:
-    explicit SteppingTicks(std::uint32_t stepMs) : SteppingTicks(std::vector<std::uint32_t>{stepMs}) {}
+  public:
+    explicit SteppingTicks(std::uint32_t stepMs)
+        : SteppingTicks(std::vector<std::uint32_t>{stepMs}) {}
     explicit SteppingTicks(std::vector<std::uint32_t> stepsMs) {
         steps_ = std::move(stepsMs);
         readings_.store(0);
@@ -23,7 +24,7 @@ public:
     SteppingTicks(const SteppingTicks&) = delete;
     SteppingTicks& operator=(const SteppingTicks&) = delete;
 
-private:
+  private:
     // Reading n is 1000 plus the first n steps.
     static std::uint32_t Read() {
         const std::size_t n = readings_.fetch_add(1) + 1;

@@ -26,11 +26,11 @@ namespace {
 // Measures once and queues the reading; the window's state is reached only through the queued
 // call, which finds it gone if the window was destroyed meanwhile.
 class ClockWorker : public TThread {
-public:
+  public:
     ClockWorker(std::weak_ptr<ClockReadings::State> state, ClockReadings::Measurement measure)
         : state_(std::move(state)), measure_(measure) {}
 
-protected:
+  protected:
     void Execute() override {
         const CoreClockReading reading = measure_();
         TThread::Queue([state = state_, reading] {
@@ -38,7 +38,7 @@ protected:
         });
     }
 
-private:
+  private:
     const std::weak_ptr<ClockReadings::State> state_;
     const ClockReadings::Measurement measure_;
 };
@@ -88,4 +88,6 @@ bool ClockReadings::Awaited(ClockUse use) const {
     return state_->current[index] || state_->next[index];
 }
 
-const CoreClockReading& ClockReadings::Latest() const { return state_->latest; }
+const CoreClockReading& ClockReadings::Latest() const {
+    return state_->latest;
+}

@@ -12,13 +12,14 @@
 enum class ClockUse { Activation, RamInfo };
 
 class ClockReadings {
-public:
+  public:
     using Receiver = std::function<void(const CoreClockReading&)>;
     using Measurement = CoreClockReading (*)();
 
     // `measure` runs on the worker; tests put a stand-in in place of the real half second.
     explicit ClockReadings(Measurement measure = nullptr);
-    ~ClockReadings();  // a measurement still running is left to end on its own; its reading is dropped
+    ~ClockReadings();  // a measurement still running is left to end on its own; its reading is
+                       // dropped
     ClockReadings(const ClockReadings&) = delete;
     ClockReadings& operator=(const ClockReadings&) = delete;
 
@@ -33,6 +34,6 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };

@@ -2,9 +2,9 @@
 
 #include <QTimer>
 
+#include "app/tools/memory_window.h"
+#include "app/tools/stress_window.h"
 #include "app/window/cpu_info_notes.h"
-#include "app/latency/memory_window.h"
-#include "app/latency/stress_window.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
 #include "app/window/window_placement.h"
@@ -19,7 +19,8 @@ namespace {
 // the client area, so the outer size of 466 x 591 becomes this, less the 4 px the original left
 // empty under the status line.
 constexpr int kClientWidth = 466 - 8;
-constexpr int kClientHeight = 591 - 34 - 4;  // down to the status line's foot: no empty strip under it
+constexpr int kClientHeight =
+    591 - 34 - 4;  // down to the status line's foot: no empty strip under it
 }  // namespace
 
 TForm1::TForm1() : TForm("Form1") {

@@ -60,7 +60,7 @@ struct DiagnosticControls {
 };
 
 class TForm1 : public TForm {
-public:
+  public:
     TForm1();  // builds the layout, binds the controls and events and runs FormCreate
     ~TForm1() override;
 
@@ -109,7 +109,7 @@ public:
     void Button3Click();
     void Button5Click();
 
-private:
+  private:
     void ActivationClockMeasured(const CoreClockReading& clock);  // the rest of FormActivate
     void RamInfoClockMeasured(const CoreClockReading& clock);     // the end of Timer1Timer
 

@@ -3,7 +3,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-
 #include <algorithm>
 
 QRect PlacedInside(const QRect& frame, const QRect& area) {
@@ -25,6 +24,7 @@ void KeepInsideScreen(QWidget& window) {
     const QRect placed = PlacedInside(frame, screen->availableGeometry());
     if (placed == frame) return;
     // The client area shrinks by as much as the frame must.
-    window.resize(window.width() - (frame.width() - placed.width()), window.height() - (frame.height() - placed.height()));
+    window.resize(window.width() - (frame.width() - placed.width()),
+                  window.height() - (frame.height() - placed.height()));
     window.move(window.pos() + (placed.topLeft() - frame.topLeft()));
 }

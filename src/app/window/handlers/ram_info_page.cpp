@@ -1,13 +1,12 @@
 // The "Ram Info" page: memory status, load chart and clock, refreshed by Timer1 while the page is
 // the visible one.
 #include <QString>
-
 #include <string>
 
-#include "app/output/page_texts.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/cpu_info_captions.h"
 #include "app/window/load_chart.h"
+#include "app/window/page_texts.h"
 #include "platform/memory_status.h"
 #include "sysinfo/load_history.h"
 #include "sysinfo/memory_figures.h"
@@ -21,9 +20,13 @@ void Show(Control* control, const std::string& text) {
 
 }  // namespace
 
-void TForm1::TabSheet2Show() { Timer1->SetEnabled(true); }
+void TForm1::TabSheet2Show() {
+    Timer1->SetEnabled(true);
+}
 
-void TForm1::TabSheet2Hide() { Timer1->SetEnabled(false); }
+void TForm1::TabSheet2Hide() {
+    Timer1->SetEnabled(false);
+}
 
 void TForm1::Timer1Timer() {
     const MemoryFigures figures = ComputeMemoryFigures(platform::GlobalMemoryStatus());
@@ -31,7 +34,8 @@ void TForm1::Timer1Timer() {
     // refresh's own comes back from its worker.
     const RamInfoFigures shown{figures, clockReadings.Latest()};
     const RamInfoTexts texts = RamInfoTextsOf(shown, ClockSeparator());
-    for (std::size_t i = 0; i < ramInfo.figures.size(); ++i) Show(ramInfo.figures[i], texts.figures[i]);
+    for (std::size_t i = 0; i < ramInfo.figures.size(); ++i)
+        Show(ramInfo.figures[i], texts.figures[i]);
     Show(ramInfo.load, texts.load);
     if (!shown.clock.figure.empty()) Show(ramInfo.clock, texts.clock);
     ramInfoFigures = shown;
@@ -43,7 +47,8 @@ void TForm1::Timer1Timer() {
 
     // The measurement sleeps half a second on a worker, not here: the window keeps answering and
     // the refresh stays twice a second.
-    clockReadings.Ask(ClockUse::RamInfo, [this](const CoreClockReading& clock) { RamInfoClockMeasured(clock); });
+    clockReadings.Ask(ClockUse::RamInfo,
+                      [this](const CoreClockReading& clock) { RamInfoClockMeasured(clock); });
 }
 
 void TForm1::RamInfoClockMeasured(const CoreClockReading& clock) {
