@@ -10,6 +10,7 @@
 
 #include "diag/stress_worker.h"
 #include "platform/affinity.h"
+#include "platform/processor_report.h"
 
 namespace {
 
@@ -205,7 +206,9 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
     std::atomic<bool> stop{false};
     StressErrorLog errors;
     summary.path = plan.path.value_or(WidestStressPath());
-    StressShared shared{stop, errors, plan.fault, buffer.Start(), plan.segmentBytes, summary.path,
+    const std::uint64_t cacheBytes = plan.cacheBytes.value_or(platform::MachineProcessorReport().caches.LargestBytes());
+    StressShared shared{stop, errors, plan.fault, buffer.Start(), plan.segmentBytes, plan.segmentBytes <= cacheBytes,
+                        summary.path,
                         plan.passLimit, {}, {}, {}, {1}, std::make_unique<StressThreadClock[]>(plan.threads),
                         std::make_unique<std::atomic<std::uint64_t>[]>(plan.threads)};
     const std::size_t regionElements = summary.regionBytes / sizeof(std::uint64_t);
