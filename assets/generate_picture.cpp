@@ -42,7 +42,9 @@ double Lattice(int x, int y, std::uint32_t seed) {
     return ((h ^ (h >> 16)) & 0xFFFF) / 65536.0;
 }
 
-double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Smooth(double t) {
+    return t * t * (3 - 2 * t);
+}
 
 double Noise(double x, double y, std::uint32_t seed) {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));

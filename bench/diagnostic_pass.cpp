@@ -36,7 +36,9 @@ double Seconds(const std::function<void()>& step) {
 
 const bool noStop = false;
 
-std::int32_t Passes(std::int32_t load) { return std::int32_t(2u * std::uint32_t(load)); }
+std::int32_t Passes(std::int32_t load) {
+    return std::int32_t(2u * std::uint32_t(load));
+}
 
 void CacheWriteStep(std::int32_t size, std::int32_t load) {
     for (std::int32_t p = 0; p < Passes(load); ++p) CacheWriteSweep(WorkBuffer, size, 0, noStop);
@@ -78,8 +80,12 @@ int main(int argc, char** argv) {
         {"DiagL2Read", [&] { errors += CacheReadStep(f.l2TestBytes, f.l2Speed, 0); }},
         {"DiagRamWrite", [&] { RamWriteSweep(WorkBuffer, RamSweepElements, f.memSpeed / 5); }},
         {"DiagRamRead",
-         [&] { errors += RamReadSweep(WorkBuffer, RamSweepElements, f.memSpeed / 5, [](std::int32_t) {}); }},
-        {"DiagFermaFormula", [&] { errors += FermaStep(50, FermaIterationLimit, &PowerInt64, [] {}); }},
+         [&] {
+             errors +=
+                 RamReadSweep(WorkBuffer, RamSweepElements, f.memSpeed / 5, [](std::int32_t) {});
+         }},
+        {"DiagFermaFormula",
+         [&] { errors += FermaStep(50, FermaIterationLimit, &PowerInt64, [] {}); }},
         {"DiagDigitPi", [&] { errors += DigitPiLoop(DigitPiIterations); }},
     };
     double pass = 0;

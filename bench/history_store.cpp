@@ -26,7 +26,9 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-history::Machine BenchMachine() { return {"Bench CPU 4000", 8, 16ULL << 30, "6.1.0-bench"}; }
+history::Machine BenchMachine() {
+    return {"Bench CPU 4000", 8, 16ULL << 30, "6.1.0-bench"};
+}
 
 // A run as the window stores it: eight workloads in each of the three groups.
 history::RunRecord BenchRun(std::int32_t total) {
@@ -125,8 +127,8 @@ int main(int argc, char** argv) {
 
     const auto filling = Clock::now();
     FillStore(file, runs);
-    std::printf("store of %d runs (%d workloads each) made in %.0f ms, %.1f MiB\n", runs, 24, MsSince(filling),
-                double(std::filesystem::file_size(file)) / (1 << 20));
+    std::printf("store of %d runs (%d workloads each) made in %.0f ms, %.1f MiB\n", runs, 24,
+                MsSince(filling), double(std::filesystem::file_size(file)) / (1 << 20));
 
     // The programs first: the saves below move the store on by a few runs only.
     for (int i = 2; i < argc; ++i) {
@@ -142,8 +144,8 @@ int main(int argc, char** argv) {
             }
             std::string shown;
             for (const auto& arg : args) shown += arg + " ";
-            std::printf("  %-32s %9.0f ms %9ld MiB max resident  exit %d\n", shown.c_str(), figures.ms,
-                        figures.maxRssKib / 1024, figures.exitCode);
+            std::printf("  %-32s %9.0f ms %9ld MiB max resident  exit %d\n", shown.c_str(),
+                        figures.ms, figures.maxRssKib / 1024, figures.exitCode);
         }
     }
 

@@ -56,7 +56,8 @@ Chase IndependentChase(std::uint64_t bytes, std::mt19937_64& random) {
     const std::uint64_t lines = bytes / Line;
     std::vector<std::uint64_t> order(lines);
     for (std::uint64_t i = 0; i < lines; ++i) order[i] = i;
-    for (std::uint64_t i = lines - 1; i > 0; --i) std::swap(order[i], order[random() % i]);  // one cycle
+    for (std::uint64_t i = lines - 1; i > 0; --i)
+        std::swap(order[i], order[random() % i]);  // one cycle
     constexpr std::uint64_t wordsPerLine = Line / sizeof(std::uint64_t);
     for (std::uint64_t i = 0; i < lines; ++i) block[i * wordsPerLine] = order[i] * wordsPerLine;
     std::vector<double> timings;
@@ -65,7 +66,8 @@ Chase IndependentChase(std::uint64_t bytes, std::mt19937_64& random) {
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
         for (std::uint64_t i = 0; i < Steps; ++i) at = block[at];
-        const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::nano> spent =
+            std::chrono::steady_clock::now() - start;
         timings.push_back(spent.count() / double(Steps));
     }
     asm volatile("" : : "r"(at));
@@ -82,14 +84,17 @@ int main(int argc, char** argv) {
     const std::vector<std::uint64_t> sizes{64ull << 20, 128ull << 20, sysinfo::LatencyLastBlockCap};
     std::mt19937_64 random(20261216);
     std::atomic<bool> cancel{false};
-    std::printf("%8s %12s %12s %7s %18s\n", "MiB", "curve ns", "chase ns", "ratio", "chase huge pages");
+    std::printf("%8s %12s %12s %7s %18s\n", "MiB", "curve ns", "chase ns", "ratio",
+                "chase huge pages");
     for (int run = 0; run < runs; ++run) {
         sysinfo::LatencyMemory memory;
         const auto curve = sysinfo::MeasureLatencyCurve(sizes, cancel, {}, &memory);
         for (const auto& point : curve) {
             const Chase chase = IndependentChase(point.bytes, random);
-            std::printf("%8llu %12.1f %12.1f %7.2f %14llu MiB\n", static_cast<unsigned long long>(point.bytes >> 20),
-                        point.nsPerLoad, chase.nsPerLoad, chase.nsPerLoad > 0 ? point.nsPerLoad / chase.nsPerLoad : 0.0,
+            std::printf("%8llu %12.1f %12.1f %7.2f %14llu MiB\n",
+                        static_cast<unsigned long long>(point.bytes >> 20), point.nsPerLoad,
+                        chase.nsPerLoad,
+                        chase.nsPerLoad > 0 ? point.nsPerLoad / chase.nsPerLoad : 0.0,
                         static_cast<unsigned long long>(chase.hugeBytes >> 20));
         }
         std::printf("  curve's block: %llu MiB, %llu MiB of it in huge pages\n",

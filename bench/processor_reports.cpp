@@ -31,7 +31,8 @@ double CheckClockMhz() {
                 asm volatile("" : "+r"(sum));
             }
         }
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
         best = std::max(best, additions / took.count());
     }
     return best;
@@ -43,7 +44,8 @@ int main() {
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
     std::printf("vendor %s, %u logical processors, %u cores, %u packages\n", report.vendor.c_str(),
                 report.counts.logical, report.counts.cores, report.counts.packages);
-    for (const auto& cache : report.caches.caches) std::printf("  %s\n", sysinfo::CacheText(cache).c_str());
+    for (const auto& cache : report.caches.caches)
+        std::printf("  %s\n", sysinfo::CacheText(cache).c_str());
 
     const auto clock = sysinfo::MeasureEffectiveClock();
     std::printf("clock: %.0f MHz by dependent additions over %.3f s; time-stamp counter %.0f MHz\n",
@@ -54,12 +56,13 @@ int main() {
 
     std::atomic<bool> cancel{false};
     const auto start = std::chrono::steady_clock::now();
-    const auto curve = sysinfo::MeasureLatencyCurve(sysinfo::LatencyBlockSizes(report.caches.LargestBytes()),
-                                                    cancel);
+    const auto curve = sysinfo::MeasureLatencyCurve(
+        sysinfo::LatencyBlockSizes(report.caches.LargestBytes()), cancel);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("latency curve (%.2f s):\n", took.count());
-    for (const auto& p : curve) std::printf("  %12s %8.2f ns\n", sysinfo::ByteSizeText(p.bytes).c_str(), p.nsPerLoad);
+    for (const auto& p : curve)
+        std::printf("  %12s %8.2f ns\n", sysinfo::ByteSizeText(p.bytes).c_str(), p.nsPerLoad);
     for (const auto& step : sysinfo::DetectLatencySteps(curve))
-        std::printf("step after %s: %.2f -> %.2f ns\n", sysinfo::ByteSizeText(step.bytes).c_str(), step.fromNs,
-                    step.toNs);
+        std::printf("step after %s: %.2f -> %.2f ns\n", sysinfo::ByteSizeText(step.bytes).c_str(),
+                    step.fromNs, step.toNs);
 }

@@ -18,9 +18,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void PrintDecision(const char* level, const CacheDecision& decision, const char* sizeUnit) {
-    std::printf("%s: %s, %d %s, speed %d MiB/s, %s\n", level, decision.sizeText.c_str(), decision.size,
-                sizeUnit, decision.speed,
-                decision.reported ? "reported size" : decision.speedPanel ? "drop found" : "no drop: fallback");
+    std::printf("%s: %s, %d %s, speed %d MiB/s, %s\n", level, decision.sizeText.c_str(),
+                decision.size, sizeUnit, decision.speed,
+                decision.reported     ? "reported size"
+                : decision.speedPanel ? "drop found"
+                                      : "no drop: fallback");
 }
 
 template <std::size_t N>
@@ -28,7 +30,8 @@ void PrintSeries(const char* name, const std::array<ReadPassArguments, N>& serie
                  const std::array<std::int32_t, N>& figures) {
     std::printf("%s:\n", name);
     for (std::size_t i = 0; i < N; ++i)
-        std::printf("  MemoryReadPass(%8d, %3d) = %7d MiB/s\n", series[i].blockElements, series[i].volume, figures[i]);
+        std::printf("  MemoryReadPass(%8d, %3d) = %7d MiB/s\n", series[i].blockElements,
+                    series[i].volume, figures[i]);
 }
 
 // Best of five runs of `loop`, in bytes per second.
@@ -78,7 +81,8 @@ int main() {
 
     const ReportedCacheSizes reported = MachineReportedSizes();
     std::printf("reported: L1 data %llu bytes, L2 %llu bytes, last level %llu bytes\n",
-                static_cast<unsigned long long>(reported.l1Data), static_cast<unsigned long long>(reported.l2),
+                static_cast<unsigned long long>(reported.l1Data),
+                static_cast<unsigned long long>(reported.l2),
                 static_cast<unsigned long long>(reported.lastLevel));
     const auto start = Clock::now();
     int passes = 0;
@@ -97,8 +101,9 @@ int main() {
     PrintDecision("L1", m.l1, "elements");
     PrintDecision("L2 by timing", m.timedL2, "bytes");
     PrintDecision("L1 by timing", m.timedL1, "elements");
-    std::printf("memory block: %llu MiB, %s\n", static_cast<unsigned long long>(m.memory.blockBytes >> 20),
-                m.memory.flushed ? "flushed before each sweep" : "not flushed (no flush instruction)");
+    std::printf(
+        "memory block: %llu MiB, %s\n", static_cast<unsigned long long>(m.memory.blockBytes >> 20),
+        m.memory.flushed ? "flushed before each sweep" : "not flushed (no flush instruction)");
     std::printf("Mem read: %d MiB/s\n", m.memory.read);
     std::printf("Mem write: %d million bytes/s\n", m.memory.write);
     std::printf("23 passes: %.2f s; memory figures after them: %.2f s\n",

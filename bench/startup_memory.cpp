@@ -43,23 +43,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // ---- The old way, as the program had it.
 
 class OldBlock {
-public:
+  public:
     explicit OldBlock(std::uint64_t bytes) : bytes_(bytes) {
-        void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* start =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (start == MAP_FAILED) {
             bytes_ = 0;
             return;
         }
         start_ = start;
         madvise(start_, bytes_, MADV_HUGEPAGE);
-        committed_ = std::async(std::launch::async, [at = static_cast<volatile char*>(start_), bytes] {
-            for (std::uint64_t i = 0; i < bytes; i += 4096) at[i] = 0;
-        });
+        committed_ =
+            std::async(std::launch::async, [at = static_cast<volatile char*>(start_), bytes] {
+                for (std::uint64_t i = 0; i < bytes; i += 4096) at[i] = 0;
+            });
     }
     ~OldBlock() {
         if (committed_.valid()) committed_.wait();
@@ -74,7 +78,7 @@ public:
     }
     std::uint64_t Bytes() const { return bytes_; }
 
-private:
+  private:
     void* start_ = nullptr;
     std::uint64_t bytes_ = 0;
     std::future<void> committed_;
@@ -100,7 +104,8 @@ std::int32_t OldRounds(std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit, 
             elapsed = platform::TickDifference(start, platform::GetTickCount());
         } while (elapsed >= 0 && elapsed < 30);
         const long double perSecond = static_cast<long double>(bytesPerSweep) * sweeps * 1000.0L /
-                                      std::max<std::int32_t>(elapsed, 1) / static_cast<long double>(bytesPerUnit);
+                                      std::max<std::int32_t>(elapsed, 1) /
+                                      static_cast<long double>(bytesPerUnit);
         best = std::max(best, static_cast<std::int64_t>(perSecond));
     }
     return static_cast<std::int32_t>(std::min<std::int64_t>(best, INT32_MAX));
@@ -142,7 +147,8 @@ int RunOne(const std::string& way) {
     const double total = Since(start);
     const double memory = std::chrono::duration<double>(Clock::now() - passesEnd).count();
     std::printf("%.4f %.4f %d %d %llu %d\n", total, memory, m.memory.read, m.memory.write,
-                static_cast<unsigned long long>(m.memory.blockBytes >> 20), m.memory.flushed ? 1 : 0);
+                static_cast<unsigned long long>(m.memory.blockBytes >> 20),
+                m.memory.flushed ? 1 : 0);
     return 0;
 }
 
@@ -170,7 +176,8 @@ OneRun RunChild(const char* self, const char* way) {
     close(out[1]);
     char text[256] = {};
     std::size_t got = 0;
-    for (ssize_t n; (n = read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += std::size_t(n);
+    for (ssize_t n; (n = read(out[0], text + got, sizeof text - 1 - got)) > 0;)
+        got += std::size_t(n);
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -179,7 +186,8 @@ OneRun RunChild(const char* self, const char* way) {
     run.wall = Since(start);
     run.peakMiB = usage.ru_maxrss / 1024.0;
     int read = 0, write = 0;
-    if (std::sscanf(text, "%lf %lf %d %d %u %d", &run.total, &run.memory, &read, &write, &run.blockMiB, &run.flushed) != 6)
+    if (std::sscanf(text, "%lf %lf %d %d %u %d", &run.total, &run.memory, &read, &write,
+                    &run.blockMiB, &run.flushed) != 6)
         std::fprintf(stderr, "startup_memory: the %s process printed no figures\n", way);
     run.read = read;
     run.write = write;
@@ -206,9 +214,8 @@ double MedianOf(const std::vector<OneRun>& runs, Field field) {
 // times between the hook calls of one kernel call of `passes` passes; the median pass.
 double ReadBackPassSeconds(std::int32_t passes) {
     std::vector<double> at;
-    RamReadSweep(WorkBuffer, RamSweepElements, passes, [&](std::int32_t) {
-        at.push_back(double(platform::GetNanoseconds()) * 1e-9);
-    });
+    RamReadSweep(WorkBuffer, RamSweepElements, passes,
+                 [&](std::int32_t) { at.push_back(double(platform::GetNanoseconds()) * 1e-9); });
     at.push_back(double(platform::GetNanoseconds()) * 1e-9);
     std::vector<double> each;
     for (std::size_t i = 1; i < at.size(); ++i) each.push_back(at[i] - at[i - 1]);
@@ -219,7 +226,8 @@ double ReadBackPassSeconds(std::int32_t passes) {
 double FlushSeconds() {
     std::vector<double> each;
     for (int i = 0; i < 9; ++i) {
-        // Fill, flush, one read-back: the region's lines are in the caches, clean, as before a pass.
+        // Fill, flush, one read-back: the region's lines are in the caches, clean, as before a
+        // pass.
         RamReadSweep(WorkBuffer, RamSweepElements, 0, [](std::int32_t) {});
         const std::uint64_t start = platform::GetNanoseconds();
         platform::FlushFromCaches(WorkBuffer, std::size_t(RamSweepElements) * 8);
@@ -233,8 +241,8 @@ double L3ReadFigure() {
     sysinfo::BandwidthPlan plan = sysinfo::MachineBandwidthPlan(report.caches, 1);
     plan.options.readOnly = true;
     const std::atomic<bool> cancel{false};
-    for (const auto& level : sysinfo::PeakReadByLevel(sysinfo::MeasureBandwidthCurve(plan.sizes, plan.options, cancel),
-                                                      report.caches))
+    for (const auto& level : sysinfo::PeakReadByLevel(
+             sysinfo::MeasureBandwidthCurve(plan.sizes, plan.options, cancel), report.caches))
         if (level.level == "L3") return level.readBytesPerSecond;
     return 0;
 }
@@ -287,7 +295,8 @@ int main(int argc, char** argv) {
                 fresh.front().flushed ? "flushed" : "not flushed", old.front().blockMiB);
     std::printf("each process (new read/write, old read/write):\n");
     for (int i = 0; i < pairs; ++i)
-        std::printf("  %6.0f %6.0f   %6.0f %6.0f\n", fresh[i].read, fresh[i].write, old[i].read, old[i].write);
+        std::printf("  %6.0f %6.0f   %6.0f %6.0f\n", fresh[i].read, fresh[i].write, old[i].read,
+                    old[i].write);
 
     // The diagnostic's read-back: 8 MiB per pass, as many passes as one tenth of "Mem read" / 5.
     const double memRead = MedianOf(fresh, &OneRun::read);
@@ -300,9 +309,10 @@ int main(int argc, char** argv) {
     platform::SetMachineCacheFlush(std::nullopt);
     const double l3 = L3ReadFigure();
     std::printf("\ndiagnostic read-back of the 8 MiB region (median pass of %d)\n", passes + 1);
-    std::printf("  flushed before each pass (now):  %7.0f MiB/s with the flush, %7.0f MiB/s reading alone"
-                " (flush %.3f ms)\n",
-                regionMiB / flushed, regionMiB / std::max(flushed - flushAlone, 1e-9), flushAlone * 1e3);
+    std::printf(
+        "  flushed before each pass (now):  %7.0f MiB/s with the flush, %7.0f MiB/s reading alone"
+        " (flush %.3f ms)\n",
+        regionMiB / flushed, regionMiB / std::max(flushed - flushAlone, 1e-9), flushAlone * 1e3);
     std::printf("  not flushed (before):            %7.0f MiB/s\n", regionMiB / unflushed);
     std::printf("  Mem read (new, median):          %7.0f MiB/s\n", memRead);
     std::printf("  L3 read of --bandwidth:          %7.0f MiB/s\n", l3 / (1 << 20));

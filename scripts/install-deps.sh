@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests, the screenshot and the package need; quiet
 # when all are there.
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libjpeg62-turbo-dev libsqlite3-dev libgtest-dev
+packages=(g++ cmake ninja-build clang-format qt6-base-dev libgl-dev libjpeg62-turbo-dev libsqlite3-dev libgtest-dev
           # the window's faces, and the outline faces that stand in for bitmap-only or thin ones
           fonts-wine fonts-comic-neue fonts-dejavu-extra fonts-liberation2
           xvfb xauth openbox x11-utils imagemagick

@@ -1,10 +1,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -12,28 +11,28 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program/application_title.h"
 #include "app/cli/command_line.h"
-#include "app/program/display.h"
-#include "app/window/form1.h"
-#include "app/window/form2.h"
-#include "app/program/program_end.h"
-#include "app/latency/stress_window.h"
-#include "app/modes/exchange_run.h"
-#include "app/output/stress_summary.h"
-#include "app/results/stress_keeping.h"
-#include "app/modes/history_run.h"
-#include "app/modes/bandwidth_report.h"
-#include "app/modes/latency_report.h"
+#include "app/documents/stress_summary.h"
 #include "app/headless/report_run.h"
+#include "app/modes/bandwidth_report.h"
+#include "app/modes/exchange_run.h"
+#include "app/modes/history_run.h"
+#include "app/modes/latency_report.h"
+#include "app/modes/stress_mode.h"
+#include "app/program/application_title.h"
+#include "app/program/display.h"
+#include "app/program/out_of_memory.h"
+#include "app/program/program_end.h"
 #include "app/program/qt_messages.h"
-#include "app/results/result_recorder.h"
 #include "app/program/runtime_dir.h"
 #include "app/program/standard_streams.h"
 #include "app/program/stop_signals.h"
-#include "app/program/out_of_memory.h"
+#include "app/results/result_recorder.h"
+#include "app/results/stress_keeping.h"
+#include "app/tools/stress_window.h"
+#include "app/window/form1.h"
+#include "app/window/form2.h"
 #include "app/window/start_page.h"
-#include "app/modes/stress_mode.h"
 #include "history/result_store.h"
 #include "toolkit/application.h"
 #include "toolkit/font.h"
@@ -47,10 +46,12 @@ bool standardOutputOpen = true;  // as the program found it
 // up (a box raised behind the splash would end up hidden behind the window).
 void ShowHistoryWarning(const QString& message) {
     if (!Form1->isVisible() || Form2->isVisible()) {
-        QTimer::singleShot(std::chrono::milliseconds(200), Form1, [message] { ShowHistoryWarning(message); });
+        QTimer::singleShot(std::chrono::milliseconds(200), Form1,
+                           [message] { ShowHistoryWarning(message); });
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, message, QMessageBox::Ok, Form1);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, kApplicationTitle, message, QMessageBox::Ok, Form1);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -68,8 +69,8 @@ int RunWindow(const CommandLine& options) {
     recorder.ShowEarlierRuns();
     // The stress run window keeps its finished runs beside the benchmark runs.
     if (options.save) {
-        SetStressRunKeeper([store = history::StorePathFromEnvironment()](const StressSummary& summary,
-                                                                          std::chrono::seconds planned) {
+        SetStressRunKeeper([store = history::StorePathFromEnvironment()](
+                               const StressSummary& summary, std::chrono::seconds planned) {
             return KeepStressRun(store, summary, planned, StressVerdictText(summary), "window");
         });
     }
@@ -168,7 +169,8 @@ int RunMode(CommandLine& options, DisplayPlan display, int argc, char** argv) {
         std::fprintf(stderr, "kestrovia: cannot build the window: %s\n", error.what());
         return 1;
     }
-    const int code = options.action == ProgramAction::Report ? RunReport(options) : RunWindow(options);
+    const int code =
+        options.action == ProgramAction::Report ? RunReport(options) : RunWindow(options);
 
     // Benchmark workers may still be running: nothing is destroyed under them.
     LeaveAtOnceIfWorkersRun(code);
@@ -186,7 +188,8 @@ int main(int argc, char** argv) {
     CommandLine options = Parse(argc, argv);
     if (options.action == ProgramAction::Misuse) {
         const std::string usage = UsageText();
-        std::fprintf(stderr, "kestrovia: %s\n%s\n", options.error.c_str(), usage.substr(0, usage.find('\n')).c_str());
+        std::fprintf(stderr, "kestrovia: %s\n%s\n", options.error.c_str(),
+                     usage.substr(0, usage.find('\n')).c_str());
         return kMisuseExitCode;
     }
     DisplayPlan display = DisplayPlan::Window;

@@ -47,7 +47,6 @@ void MatrixAdditionKernel() {
     }
 }
 
-
 void MatrixMultiplyKernel() {
     for (std::int32_t pass = 0; pass < MatrixPasses; ++pass) {
         MatrixMultiplyPass(MatrixA, MatrixB);

@@ -31,6 +31,10 @@ void QsortKernel(std::int64_t* elements, std::int32_t last) {
 }
 
 // Before the start time: every run sorts the same data.
-void QsortPrepare() { QsortFill(WorkBuffer); }
+void QsortPrepare() {
+    QsortFill(WorkBuffer);
+}
 
-void QsortWorkBufferKernel() { QsortKernel(WorkBuffer); }
+void QsortWorkBufferKernel() {
+    QsortKernel(WorkBuffer);
+}

@@ -9,12 +9,13 @@
 #include "bench/workload_records.h"
 
 // The result groups' names in JSON and in the result history, in run order: ALU, FPU, multi-thread.
-inline constexpr std::array<std::string_view, 3> GroupNames{"ALU Speed", "FPU Speed", "MultyThread Speed"};
+inline constexpr std::array<std::string_view, 3> GroupNames{"ALU Speed", "FPU Speed",
+                                                            "MultyThread Speed"};
 
 struct BenchmarkRun {
-    std::array<std::int32_t, GroupSize> alu{};  // AluResults, in run order
-    std::array<std::int32_t, GroupSize> fpu{};  // FpuResults
-    std::array<std::int32_t, GroupSize> mt{};   // MtTotals, by slot
+    std::array<std::int32_t, GroupSize> alu{};                 // AluResults, in run order
+    std::array<std::int32_t, GroupSize> fpu{};                 // FpuResults
+    std::array<std::int32_t, GroupSize> mt{};                  // MtTotals, by slot
     std::array<std::int32_t, WorkloadCount> singleThreadMs{};  // 0 until measured
     std::array<std::int32_t, GroupSize> multiThreadMs{};       // per slot: the longest instance
     std::int32_t aluScore = 0;
@@ -26,7 +27,9 @@ struct BenchmarkRun {
     bool scored = false;              // a final score was computed
 
     // The single-thread result of workload record i (0 to 15).
-    std::int32_t SingleThreadResult(std::size_t i) const { return i < GroupSize ? alu[i] : fpu[i - GroupSize]; }
+    std::int32_t SingleThreadResult(std::size_t i) const {
+        return i < GroupSize ? alu[i] : fpu[i - GroupSize];
+    }
 };
 
 // The run as it stands now, read under MtResultsLock.

@@ -5,12 +5,13 @@
 #include <stdexcept>
 
 class EDivByZero : public std::runtime_error {
-public:
+  public:
     EDivByZero() : std::runtime_error("Division by zero") {}
 };
 
 inline std::int32_t IntDiv(std::int32_t numerator, std::int32_t divisor) {
     if (divisor == 0) throw EDivByZero();
-    // Through 64 bits, so that the one overflowing quotient (minimum / -1) wraps instead of trapping.
+    // Through 64 bits, so that the one overflowing quotient (minimum / -1) wraps instead of
+    // trapping.
     return static_cast<std::int32_t>(static_cast<std::int64_t>(numerator) / divisor);
 }

@@ -9,8 +9,7 @@
 #include <type_traits>
 
 template <class T>
-    requires(std::is_integral_v<T> || std::is_pointer_v<T>)
-inline void KeepAlive(T& value) {
+requires(std::is_integral_v<T> || std::is_pointer_v<T>) inline void KeepAlive(T& value) {
     asm volatile("" : "+r"(value));
 }
 
@@ -26,7 +25,6 @@ inline void KeepAlive(double& value) {
 // Objects that the workload keeps in memory (short strings, records): the barrier reads and
 // rewrites them there, so every store that built them happens and no later load is forwarded.
 template <class T>
-    requires(!std::is_arithmetic_v<T> && !std::is_pointer_v<T>)
-inline void KeepAlive(T& object) {
+requires(!std::is_arithmetic_v<T> && !std::is_pointer_v<T>) inline void KeepAlive(T& object) {
     asm volatile("" : "+m"(object));
 }

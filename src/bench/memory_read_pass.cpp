@@ -52,14 +52,17 @@ std::int32_t MemoryReadPass(std::int32_t blockElements, std::int32_t volume) {
     for (std::int32_t i = 0; i <= volume; ++i) work_buffer::StoreElement(&WorkBuffer[i], 1);
 
     const std::uint32_t start = platform::GetTickCount();
-    for (std::int64_t sweeps = std::int64_t{repetitions} + 1; sweeps > 0; --sweeps) Sweep(WorkBuffer, blockElements);
+    for (std::int64_t sweeps = std::int64_t{repetitions} + 1; sweeps > 0; --sweeps)
+        Sweep(WorkBuffer, blockElements);
     const std::int32_t elapsed = platform::TickDifference(start, platform::GetTickCount());
 
     // 8 x volume MiB, whatever the rounding of the repetitions and of the groups added.
     return RateFigure(volume * 8 * 1000, elapsed);
 }
 
-void ReadSweep(const std::int64_t* block, std::int32_t blockElements) { Sweep(block, blockElements); }
+void ReadSweep(const std::int64_t* block, std::int32_t blockElements) {
+    Sweep(block, blockElements);
+}
 
 void CacheSweepTail() {
     RunSeries({{{16384, 10}, {32768, 20}, {65536, 30}, {131072, 40}, {262144, 50}, {524288, 20}}});

@@ -9,9 +9,13 @@ std::atomic<unsigned> latest{0};
 
 }  // namespace
 
-unsigned WindowMtInstances(std::uint8_t processorCount) { return processorCount == 4 ? 4 : 2; }
+unsigned WindowMtInstances(std::uint8_t processorCount) {
+    return processorCount == 4 ? 4 : 2;
+}
 
-void RequestMtInstances(unsigned instances) { requested.store(instances); }
+void RequestMtInstances(unsigned instances) {
+    requested.store(instances);
+}
 
 unsigned MtInstancesForRun(std::uint8_t processorCount) {
     const unsigned asked = requested.load();
@@ -20,4 +24,6 @@ unsigned MtInstancesForRun(std::uint8_t processorCount) {
     return count;
 }
 
-unsigned LatestRunMtInstances() { return latest.load(); }
+unsigned LatestRunMtInstances() {
+    return latest.load();
+}

@@ -18,7 +18,8 @@ std::unique_lock<std::mutex> PublishMtResult(int slot, std::int32_t numerator, s
 
     std::unique_lock<std::mutex> held(MtResultsLock);
     std::int32_t& total = MtTotals.at(static_cast<std::size_t>(slot - 1));
-    total = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) + static_cast<std::uint32_t>(result));
+    total = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) +
+                                      static_cast<std::uint32_t>(result));
     std::int32_t& longest = CurrentRunTimes.multiThreadMs.at(static_cast<std::size_t>(slot - 1));
     if (elapsed > longest) longest = elapsed;
     show(total);

@@ -1,8 +1,8 @@
 #pragma once
 // The multi-thread totals and scores, and how a worker instance publishes its result.
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 

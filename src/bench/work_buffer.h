@@ -2,14 +2,15 @@
 // The shared work area: 2,097,153 signed 64-bit elements (16 MiB and one element), zero at process
 // start. Each user writes what it needs before it reads.
 //
-// Most users see plain 64-bit elements (the sort workload with ordinary accesses, the diagnostic with
-// volatile ones). The memory read pass and the memory write figure also reach each element's 32-bit
-// halves, with relaxed atomic operations, because several threads run the read pass over the same
-// elements at once. The array stays an array of int64_t; the halves are reached through GCC's
+// Most users see plain 64-bit elements (the sort workload with ordinary accesses, the diagnostic
+// with volatile ones). The memory read pass and the memory write figure also reach each element's
+// 32-bit halves, with relaxed atomic operations, because several threads run the read pass over the
+// same elements at once. The array stays an array of int64_t; the halves are reached through GCC's
 // __atomic builtins on a [[gnu::may_alias]] 32-bit type. GCC exempts may_alias accesses from
 // type-based aliasing (they may alias an object of any type), so the 32-bit view of an int64_t is
-// defined in the dialect we build with, and the builtins make concurrent passes race-free. x86-64 is
-// little-endian: an element's low half sits at the element's own address, its high half 4 bytes on.
+// defined in the dialect we build with, and the builtins make concurrent passes race-free. x86-64
+// is little-endian: an element's low half sits at the element's own address, its high half 4 bytes
+// on.
 #include <bit>
 #include <cstddef>
 #include <cstdint>

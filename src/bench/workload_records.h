@@ -19,9 +19,10 @@ struct ThreadedTwin {
 };
 
 struct WorkloadRecord {
-    std::string_view name;   // the workload's id: the bench programs and the window's binding
-    std::string_view title;  // its row's name, as the window's row label reads, in reports and history
-    void (*prepare)();           // untimed, before every run; nullptr for none
+    std::string_view name;  // the workload's id: the bench programs and the window's binding
+    std::string_view
+        title;          // its row's name, as the window's row label reads, in reports and history
+    void (*prepare)();  // untimed, before every run; nullptr for none
     void (*kernel)();
     Sweep sweep;
     std::int32_t numerator;  // result = numerator div elapsed milliseconds

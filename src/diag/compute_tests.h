@@ -12,8 +12,10 @@
 std::int64_t DiagFermaFormula(PowerFunction power = &PowerInt64,
                               std::int32_t iterationLimit = FermaIterationLimit);
 // wrongSumStep: test seam, the step (0 to 99) whose rising sum is made wrong; -1 in real runs.
-std::int64_t DiagDigitPi(std::uint32_t iterations = DigitPiIterations, std::int32_t wrongSumStep = -1);
+std::int64_t DiagDigitPi(std::uint32_t iterations = DigitPiIterations,
+                         std::int32_t wrongSumStep = -1);
 
 // One step of the Pi test: the loop, then message processing, and the error value in the status
 // line when it is above 0. Returns the error value.
-std::int32_t DigitPiStep(std::uint32_t iterations = DigitPiIterations, DigitPiSeam seam = DigitPiSeam::None);
+std::int32_t DigitPiStep(std::uint32_t iterations = DigitPiIterations,
+                         DigitPiSeam seam = DigitPiSeam::None);

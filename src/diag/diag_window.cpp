@@ -4,7 +4,9 @@ namespace {
 DiagnosticView* view = nullptr;
 }  // namespace
 
-void SetDiagnosticView(DiagnosticView* newView) { view = newView; }
+void SetDiagnosticView(DiagnosticView* newView) {
+    view = newView;
+}
 
 void ShowPanel(DiagTest test, const QString& text) {
     if (view) view->ShowPanel(test, text);

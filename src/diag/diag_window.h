@@ -3,16 +3,22 @@
 // the message processing that keeps the window alive: an interface that the window's handler
 // supplies. Without one, nothing is shown and no messages are processed.
 #include <QString>
-
 #include <cstddef>
 
 // The eight tests, in the order of the test table and of the page.
 enum class DiagTest : std::size_t {
-    L1DataWrite, L1DataRead, L2Write, L2Read, RamWrite, RamRead, Ferma, DigitPi
+    L1DataWrite,
+    L1DataRead,
+    L2Write,
+    L2Read,
+    RamWrite,
+    RamRead,
+    Ferma,
+    DigitPi
 };
 
 class DiagnosticView {
-public:
+  public:
     virtual ~DiagnosticView() = default;
     virtual void ShowPanel(DiagTest test, const QString& text) = 0;
     virtual void ShowStatus(const QString& text) = 0;

@@ -4,7 +4,6 @@
 // needed, since the user may flip them during a run) and listens to the run's events; the report
 // learns from them when a test or a pass has ended.
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 

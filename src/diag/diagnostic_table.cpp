@@ -10,8 +10,12 @@ namespace {
 // whole block the L1 speed was measured on. Their load is L1Speed x 5 rather than x 40, so that a
 // step moves as many bytes as eight times the passes over an eighth of the block did. Both are
 // 32-bit products that wrap, as is the tests' 2 x Load.
-std::int32_t L1Bytes() { return std::int32_t(std::uint32_t(L1TestUnits) * 8u); }
-std::int32_t L1Load() { return std::int32_t(std::uint32_t(L1Speed) * 5u); }
+std::int32_t L1Bytes() {
+    return std::int32_t(std::uint32_t(L1TestUnits) * 8u);
+}
+std::int32_t L1Load() {
+    return std::int32_t(std::uint32_t(L1Speed) * 5u);
+}
 
 }  // namespace
 

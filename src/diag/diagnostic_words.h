@@ -2,7 +2,6 @@
 // Every text the diagnostic shows: the tests' progress and verdicts in their panels, and the status
 // line. The window's driver and the report both use these, so a verdict is reworded here alone.
 #include <QString>
-
 #include <cstdint>
 
 #include "diag/test_verdict.h"
@@ -26,6 +25,6 @@ QString StoppedByUser();
 QString ErrorsFound(std::int32_t count);  // "Errors found: " N
 // A run that ended by itself: "Finished: 3 passes, 1 error" (singular for one).
 QString Finished(std::uint32_t passes, std::int64_t errors);
-QString ErrorCount(std::int64_t count);   // the bare count the compute tests show
+QString ErrorCount(std::int64_t count);  // the bare count the compute tests show
 
 }  // namespace diag_words

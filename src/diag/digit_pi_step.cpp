@@ -3,9 +3,9 @@
 #include "bench/keep_alive.h"
 
 std::int32_t DigitPiLoop(std::uint32_t iterations, DigitPiSeam seam) {
-    long double d = 1.0L;  // the increment
+    long double d = 1.0L;                                         // the increment
     long double u = seam == DigitPiSeam::WrongSum ? 2.0L : 1.0L;  // rising sum
-    long double w = 1.0L;  // falling sum
+    long double w = 1.0L;                                         // falling sum
     std::uint32_t x = 3;
     std::uint32_t y = 2;
     std::uint32_t k = 4;

@@ -4,10 +4,14 @@
 
 namespace {
 
-std::uint32_t Low32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
+std::uint32_t Low32(std::int64_t value) {
+    return static_cast<std::uint32_t>(value);
+}
 
 // The powers of the step are discarded; the barrier keeps each call and its result.
-void Discard(std::int64_t value) { KeepAlive(value); }
+void Discard(std::int64_t value) {
+    KeepAlive(value);
+}
 
 // Every addition of both sums is done, although the term i cancels out of the comparison.
 void Add(std::uint32_t& sum, std::uint32_t term) {

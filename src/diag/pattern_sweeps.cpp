@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::int64_t RamPattern = 1;
 
-inline void Store(volatile std::int64_t& element, std::int64_t pattern) { element = pattern; }
+inline void Store(volatile std::int64_t& element, std::int64_t pattern) {
+    element = pattern;
+}
 
 // Stores pattern into g[N-1] down to g[0], one volatile store each, in that order.
 template <std::size_t... K>
@@ -57,7 +59,8 @@ std::uint32_t RamCheckPass(const volatile std::int64_t* elements, std::int32_t c
 // stores and loads go to memory, whatever the size of the last-level cache.
 void RamFlush(volatile std::int64_t* elements, std::int32_t count) {
     const std::int32_t groups = std::max(1, (count + RamGroupElements - 1) / RamGroupElements);
-    platform::FlushFromCaches(elements, std::size_t(groups) * RamGroupElements * sizeof(std::int64_t));
+    platform::FlushFromCaches(elements,
+                              std::size_t(groups) * RamGroupElements * sizeof(std::int64_t));
 }
 
 }  // namespace

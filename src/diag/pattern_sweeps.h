@@ -32,7 +32,7 @@ using RamPassHook = std::function<void(std::int32_t errorsSoFar)>;
 
 // Fills count elements with 1, then extra + 1 passes counting the elements that no longer hold 1
 // (none when extra is negative). Before each pass, after its hook, the elements are flushed from
-// the caches: every pass reads them back from memory. Returns every mismatch of the call, the last pass's included,
-// without the 32-bit wrap of the count the hook sees.
+// the caches: every pass reads them back from memory. Returns every mismatch of the call, the last
+// pass's included, without the 32-bit wrap of the count the hook sees.
 std::int64_t RamReadSweep(volatile std::int64_t* elements, std::int32_t count, std::int32_t extra,
                           const RamPassHook& beforePass);

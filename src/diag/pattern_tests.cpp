@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::int32_t Steps = 100;
 
-volatile std::int64_t* Elements() { return WorkBuffer; }
+volatile std::int64_t* Elements() {
+    return WorkBuffer;
+}
 
 // A byte size the sweep can cover inside WorkBuffer. The start-up figures never come near it; the
 // clamp only keeps a stray figure from sweeping past the buffer's end.
@@ -23,7 +25,9 @@ std::int32_t WithinBuffer(std::int32_t sizeBytes) {
 }
 
 // The count as the 32-bit counter the status line shows.
-std::int32_t Shown(std::int64_t errors) { return std::int32_t(std::uint64_t(errors)); }
+std::int32_t Shown(std::int64_t errors) {
+    return std::int32_t(std::uint64_t(errors));
+}
 
 void ShowErrorsFound(std::int32_t count) {
     if (count > 0) ShowStatus(diag_words::ErrorsFound(count));

@@ -20,7 +20,9 @@ void StressErrorLog::Record(const StressError& detail, std::uint64_t count) {
     if (kept_.size() == kStressErrorsKept) full_.store(true, std::memory_order_relaxed);
 }
 
-void StressErrorLog::Add(std::uint64_t count) { Increase(count); }
+void StressErrorLog::Add(std::uint64_t count) {
+    Increase(count);
+}
 
 std::vector<StressError> StressErrorLog::Kept() const {
     const std::lock_guard<std::mutex> held(lock_);

@@ -20,7 +20,7 @@ struct StressError {
 inline constexpr std::size_t kStressErrorsKept = 20;
 
 class StressErrorLog {
-public:
+  public:
     // Adds `count` errors (count >= 1), of which `detail` is the first; the detail is kept while
     // fewer than kStressErrorsKept are.
     void Record(const StressError& detail, std::uint64_t count = 1);
@@ -32,7 +32,7 @@ public:
     bool Full() const { return full_.load(std::memory_order_relaxed); }
     std::vector<StressError> Kept() const;
 
-private:
+  private:
     void Increase(std::uint64_t count);
 
     // Saturates rather than wrapping back to a small figure.

@@ -26,20 +26,24 @@ Parsed<T> Refused(std::string message) {
     return {std::nullopt, std::move(message)};
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 std::uint64_t UpperLimit(std::uint64_t availableBytes) {
     return availableBytes > kStressReserveBytes ? availableBytes - kStressReserveBytes : 0;
 }
 
-std::string Mebibytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+std::string Mebibytes(std::uint64_t bytes) {
+    return std::to_string(bytes >> 20) + " MiB";
+}
 
 }  // namespace
 
 Parsed<std::chrono::seconds> ParseStressDuration(std::string_view text) {
     using R = std::chrono::seconds;
-    const std::string usage = "DURATION takes a whole number with s, m or h (30s, 10m, 2h), not " +
-                              Quoted(text);
+    const std::string usage =
+        "DURATION takes a whole number with s, m or h (30s, 10m, 2h), not " + Quoted(text);
     const auto number = SplitNumber(text);
     if (!number) return Refused<R>(usage);
     std::uint64_t unitSeconds = 0;
@@ -64,7 +68,8 @@ Parsed<std::uint64_t> ParseStressMemory(std::string_view text, std::uint64_t ava
         const std::string_view unit = number->unit;
         if (unit.empty() || unit == "B") {
             shift = 0;
-        } else if (const std::size_t letter = kUnits.find(unit[0]); letter != std::string_view::npos) {
+        } else if (const std::size_t letter = kUnits.find(unit[0]);
+                   letter != std::string_view::npos) {
             const std::string_view suffix = unit.substr(1);
             if (suffix.empty() || suffix == "iB" || suffix == "B") shift = 10 * int(letter + 1);
         }
@@ -88,8 +93,8 @@ Parsed<std::uint64_t> ParseStressMemory(std::string_view text, std::uint64_t ava
 }
 
 std::uint64_t DefaultStressMemory(std::uint64_t availableBytes, unsigned threads) {
-    return std::min({availableBytes / 4, UpperLimit(availableBytes),
-                     kDefaultStressBytesPerThread * threads});
+    return std::min(
+        {availableBytes / 4, UpperLimit(availableBytes), kDefaultStressBytesPerThread * threads});
 }
 
 Parsed<ThreadCount> ParseThreadCount(std::string_view text) {

@@ -20,9 +20,10 @@ constexpr std::uint64_t kPageBytes = 4096;
 // The buffer, unmapped when the run is over. Its pages are first touched by the thread that
 // tests them, so that they sit near that thread's processor.
 class MappedBuffer {
-public:
+  public:
     explicit MappedBuffer(std::uint64_t bytes) : bytes_(bytes) {
-        void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* start =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (start == MAP_FAILED) {
             error_ = std::strerror(errno);
         } else {
@@ -41,7 +42,7 @@ public:
     std::uint64_t* Start() const { return start_; }
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     std::uint64_t bytes_;
     std::uint64_t* start_ = nullptr;
     std::string error_;
@@ -49,9 +50,12 @@ private:
 
 // Takes the run's seconds: on the controlling thread, which reads sysfs while the others work.
 class Watch {
-public:
+  public:
     Watch(const StressPlan& plan, StressShared& shared, Clock::time_point start)
-        : plan_(plan), shared_(shared), start_(start), throttleAtStart_(ReadThermal().ThrottleCount()) {}
+        : plan_(plan),
+          shared_(shared),
+          start_(start),
+          throttleAtStart_(ReadThermal().ThrottleCount()) {}
 
     StressProgress Progress() const {
         StressProgress progress;
@@ -68,9 +72,13 @@ public:
 
     // The run's time: since the start, less the time the process was stopped.
     std::chrono::duration<double> Elapsed() const { return Clock::now() - start_ - suspended_; }
-    Clock::time_point NextSecond() const { return start_ + suspended_ + std::chrono::seconds(timeline_.size() + 1); }
+    Clock::time_point NextSecond() const {
+        return start_ + suspended_ + std::chrono::seconds(timeline_.size() + 1);
+    }
     Clock::time_point Deadline() const { return start_ + suspended_ + plan_.duration; }
-    std::chrono::duration<double> Suspended() const { return std::chrono::duration<double>(suspended_); }
+    std::chrono::duration<double> Suspended() const {
+        return std::chrono::duration<double>(suspended_);
+    }
 
     // Called as the controlling thread wakes, `late` after it meant to. A wake more than a second
     // late during which the process hardly used the processor means it was stopped (SIGSTOP, a
@@ -98,7 +106,8 @@ public:
         second.celsius = thermal.HottestCelsius();
         const auto throttles = thermal.ThrottleCount();
         if (throttles && throttleAtStart_) {
-            second.throttleEvents = *throttles >= *throttleAtStart_ ? *throttles - *throttleAtStart_ : 0;
+            second.throttleEvents =
+                *throttles >= *throttleAtStart_ ? *throttles - *throttleAtStart_ : 0;
         }
         second.errors = shared_.errors.Count();
         if (plan_.onSecond) plan_.onSecond(second);
@@ -115,7 +124,7 @@ public:
 
     std::vector<StressSecond> Timeline() && { return std::move(timeline_); }
 
-private:
+  private:
     platform::ThermalReading ReadThermal() const { return platform::ReadThermal(plan_.sysRoot); }
 
     static Clock::duration ProcessCpuTime() {
@@ -138,7 +147,8 @@ private:
 // The thread body: pinned while there is a processor for it, then the loop.
 void ThreadMain(const StressRegion& region, const std::vector<unsigned>& processors, int& pinnedTo,
                 StressShared& shared) {
-    if (region.thread < processors.size() && platform::PinCurrentThread(processors[region.thread])) {
+    if (region.thread < processors.size() &&
+        platform::PinCurrentThread(processors[region.thread])) {
         pinnedTo = static_cast<int>(processors[region.thread]);
     }
     RunStressThread(region, shared);
@@ -146,8 +156,8 @@ void ThreadMain(const StressRegion& region, const std::vector<unsigned>& process
 
 // Waits for the duration, the stop or the threads' end, watching and reporting on the way.
 bool WaitForEnd(const StressPlan& plan, const std::atomic<bool>& stopRequested,
-                const std::function<void(const StressProgress&)>& onProgress, const StressShared& shared,
-                Watch& watch, unsigned threads) {
+                const std::function<void(const StressProgress&)>& onProgress,
+                const StressShared& shared, Watch& watch, unsigned threads) {
     for (;;) {
         if (stopRequested.load()) return true;
         auto now = Clock::now();
@@ -157,7 +167,8 @@ bool WaitForEnd(const StressPlan& plan, const std::atomic<bool>& stopRequested,
         }
         if (now >= watch.Deadline() || shared.threadsDone.load() == threads) return false;
         if (plan.endAtFirstError && shared.errors.Count() > 0) return false;
-        const auto wake = std::min({now + plan.progressInterval, watch.Deadline(), watch.NextSecond()});
+        const auto wake =
+            std::min({now + plan.progressInterval, watch.Deadline(), watch.NextSecond()});
         std::this_thread::sleep_until(wake);
         watch.NoteWake(std::max(Clock::now() - wake, Clock::duration(0)));
         if (onProgress) onProgress(watch.Progress());
@@ -166,13 +177,18 @@ bool WaitForEnd(const StressPlan& plan, const std::atomic<bool>& stopRequested,
 
 }  // namespace
 
-std::uint64_t StressMinimumBytes(unsigned threads) { return std::uint64_t(threads) * kPageBytes; }
+std::uint64_t StressMinimumBytes(unsigned threads) {
+    return std::uint64_t(threads) * kPageBytes;
+}
 
 const char* StressVerdictName(StressVerdict verdict) {
     switch (verdict) {
-        case StressVerdict::Pass: return "PASS";
-        case StressVerdict::Incomplete: return "INCOMPLETE";
-        case StressVerdict::Fail: return "FAIL";
+        case StressVerdict::Pass:
+            return "PASS";
+        case StressVerdict::Incomplete:
+            return "INCOMPLETE";
+        case StressVerdict::Fail:
+            return "FAIL";
     }
     return "FAIL";
 }
@@ -180,7 +196,8 @@ const char* StressVerdictName(StressVerdict verdict) {
 StressVerdict StressSummary::Verdict() const {
     if (!failure.empty() || figures.errors > 0) return StressVerdict::Fail;
     if (cutShort) return StressVerdict::Incomplete;
-    if (figures.bytesVerified == 0) return StressVerdict::Fail;  // ran its time and verified nothing
+    if (figures.bytesVerified == 0)
+        return StressVerdict::Fail;  // ran its time and verified nothing
     return Covered() ? StressVerdict::Pass : StressVerdict::Incomplete;
 }
 
@@ -189,16 +206,18 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
     StressSummary summary;
     summary.threads = plan.threads;
     summary.duration = plan.duration;
-    summary.regionBytes = plan.threads == 0 ? 0 : plan.bytes / plan.threads / kPageBytes * kPageBytes;
+    summary.regionBytes =
+        plan.threads == 0 ? 0 : plan.bytes / plan.threads / kPageBytes * kPageBytes;
     summary.bufferBytes = summary.regionBytes * plan.threads;
     if (summary.regionBytes == 0) {
-        summary.failure = "the memory is too small for " + std::to_string(plan.threads) + " threads";
+        summary.failure =
+            "the memory is too small for " + std::to_string(plan.threads) + " threads";
         return summary;
     }
     const MappedBuffer buffer(summary.bufferBytes);
     if (buffer.Start() == nullptr) {
-        summary.failure = "cannot reserve " + std::to_string(summary.bufferBytes) +
-                          " bytes: " + buffer.Error();
+        summary.failure =
+            "cannot reserve " + std::to_string(summary.bufferBytes) + " bytes: " + buffer.Error();
         return summary;
     }
     summary.bufferAddress = reinterpret_cast<std::uintptr_t>(buffer.Start());
@@ -206,10 +225,21 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
     std::atomic<bool> stop{false};
     StressErrorLog errors;
     summary.path = plan.path.value_or(WidestStressPath());
-    const std::uint64_t cacheBytes = plan.cacheBytes.value_or(platform::MachineProcessorReport().caches.LargestBytes());
-    StressShared shared{stop, errors, plan.fault, buffer.Start(), plan.segmentBytes, plan.segmentBytes <= cacheBytes,
+    const std::uint64_t cacheBytes =
+        plan.cacheBytes.value_or(platform::MachineProcessorReport().caches.LargestBytes());
+    StressShared shared{stop,
+                        errors,
+                        plan.fault,
+                        buffer.Start(),
+                        plan.segmentBytes,
+                        plan.segmentBytes <= cacheBytes,
                         summary.path,
-                        plan.passLimit, {}, {}, {}, {1}, std::make_unique<StressThreadClock[]>(plan.threads),
+                        plan.passLimit,
+                        {},
+                        {},
+                        {},
+                        {1},
+                        std::make_unique<StressThreadClock[]>(plan.threads),
                         std::make_unique<std::atomic<std::uint64_t>[]>(plan.threads)};
     const std::size_t regionElements = summary.regionBytes / sizeof(std::uint64_t);
     std::vector<StressRegion> regions;
@@ -230,7 +260,8 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
                                  std::ref(summary.pinnedTo[t]), std::ref(shared));
         }
         summary.threadsStarted = unsigned(threads.size());
-        summary.cutShort = WaitForEnd(plan, stopRequested, onProgress, shared, watch, summary.threadsStarted);
+        summary.cutShort =
+            WaitForEnd(plan, stopRequested, onProgress, shared, watch, summary.threadsStarted);
     } catch (const std::exception& error) {
         summary.failure = std::string("cannot start the threads: ") + error.what();
     }

@@ -74,7 +74,7 @@ struct StressSummary {
     StressProgress figures;
     unsigned threads = 0;
     unsigned threadsStarted = 0;  // fewer than threads when the run ended while they started
-    std::vector<int> pinnedTo;  // per thread: its processor, or -1 when it was not pinned
+    std::vector<int> pinnedTo;    // per thread: its processor, or -1 when it was not pinned
     std::uint64_t regionBytes = 0;
     std::uint64_t bufferBytes = 0;
     std::uint64_t bufferAddress = 0;
@@ -101,7 +101,7 @@ struct StressSummary {
 std::uint64_t StressMinimumBytes(unsigned threads);
 
 // Runs on the calling thread's behalf until the plan's duration has passed (time the process was
-// stopped not counted) or stopRequested turns true; calls onProgress from the calling thread every progressInterval. Every thread has ended
-// when it returns.
+// stopped not counted) or stopRequested turns true; calls onProgress from the calling thread every
+// progressInterval. Every thread has ended when it returns.
 StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopRequested,
                         const std::function<void(const StressProgress&)>& onProgress);

@@ -44,10 +44,14 @@ std::uint64_t StressWriteVerifyScalar(std::uint64_t* writeTo, StressPattern writ
 
 const char* StressPathName(StressPath path) {
     switch (path) {
-        case StressPath::Scalar: return "scalar";
-        case StressPath::Sse2: return "SSE2";
-        case StressPath::Avx2: return "AVX2";
-        case StressPath::Avx512: return "AVX-512";
+        case StressPath::Scalar:
+            return "scalar";
+        case StressPath::Sse2:
+            return "SSE2";
+        case StressPath::Avx2:
+            return "AVX2";
+        case StressPath::Avx512:
+            return "AVX-512";
     }
     return "";
 }
@@ -65,36 +69,51 @@ StressPath WidestStressPath() {
     return widest;
 }
 
-void StressWrite(StressPath path, std::uint64_t* elements, std::size_t count, StressPattern pattern) {
+void StressWrite(StressPath path, std::uint64_t* elements, std::size_t count,
+                 StressPattern pattern) {
     switch (path) {
-        case StressPath::Scalar: return StressWriteScalar(elements, 0, count, pattern);
-        case StressPath::Sse2: return StressWriteSse2(elements, count, pattern);
-        case StressPath::Avx2: return StressWriteAvx2(elements, count, pattern);
-        case StressPath::Avx512: return StressWriteAvx512(elements, count, pattern);
+        case StressPath::Scalar:
+            return StressWriteScalar(elements, 0, count, pattern);
+        case StressPath::Sse2:
+            return StressWriteSse2(elements, count, pattern);
+        case StressPath::Avx2:
+            return StressWriteAvx2(elements, count, pattern);
+        case StressPath::Avx512:
+            return StressWriteAvx512(elements, count, pattern);
     }
 }
 
 std::uint64_t StressVerify(StressPath path, const std::uint64_t* elements, std::size_t count,
                            StressPattern pattern, const StressMismatchSink& found) {
     switch (path) {
-        case StressPath::Scalar: return StressVerifyScalar(elements, 0, count, pattern, found);
-        case StressPath::Sse2: return StressVerifySse2(elements, count, pattern, found);
-        case StressPath::Avx2: return StressVerifyAvx2(elements, count, pattern, found);
-        case StressPath::Avx512: return StressVerifyAvx512(elements, count, pattern, found);
+        case StressPath::Scalar:
+            return StressVerifyScalar(elements, 0, count, pattern, found);
+        case StressPath::Sse2:
+            return StressVerifySse2(elements, count, pattern, found);
+        case StressPath::Avx2:
+            return StressVerifyAvx2(elements, count, pattern, found);
+        case StressPath::Avx512:
+            return StressVerifyAvx512(elements, count, pattern, found);
     }
     return 0;
 }
 
 std::uint64_t StressWriteVerify(StressPath path, std::uint64_t* writeTo, StressPattern writePattern,
-                                const std::uint64_t* readFrom, StressPattern readPattern, std::size_t count,
-                                const StressMismatchSink& found) {
+                                const std::uint64_t* readFrom, StressPattern readPattern,
+                                std::size_t count, const StressMismatchSink& found) {
     switch (path) {
         case StressPath::Scalar:
-            return StressWriteVerifyScalar(writeTo, writePattern, readFrom, readPattern, count, found);
-        case StressPath::Sse2: return StressWriteVerifySse2(writeTo, writePattern, readFrom, readPattern, count, found);
-        case StressPath::Avx2: return StressWriteVerifyAvx2(writeTo, writePattern, readFrom, readPattern, count, found);
+            return StressWriteVerifyScalar(writeTo, writePattern, readFrom, readPattern, count,
+                                           found);
+        case StressPath::Sse2:
+            return StressWriteVerifySse2(writeTo, writePattern, readFrom, readPattern, count,
+                                         found);
+        case StressPath::Avx2:
+            return StressWriteVerifyAvx2(writeTo, writePattern, readFrom, readPattern, count,
+                                         found);
         case StressPath::Avx512:
-            return StressWriteVerifyAvx512(writeTo, writePattern, readFrom, readPattern, count, found);
+            return StressWriteVerifyAvx512(writeTo, writePattern, readFrom, readPattern, count,
+                                           found);
     }
     return 0;
 }

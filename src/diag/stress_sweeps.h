@@ -32,7 +32,8 @@ using StressMismatchSink = std::function<void(std::size_t index, std::uint64_t f
 // Elements must be 8-byte aligned; any count. Vector paths write with streaming stores (the
 // region is far larger than the caches, so reading lines in only to overwrite them is wasted
 // traffic) and fence them before returning.
-void StressWrite(StressPath path, std::uint64_t* elements, std::size_t count, StressPattern pattern);
+void StressWrite(StressPath path, std::uint64_t* elements, std::size_t count,
+                 StressPattern pattern);
 
 // Compares a vector at a time; only a vector that differs is looked at element by element. Returns
 // the number of elements that did not hold their value; the sink gets each of them with the value
@@ -45,5 +46,5 @@ std::uint64_t StressVerify(StressPath path, const std::uint64_t* elements, std::
 // read pass keeps the memory's read and write paths busy only in turn. Returns and reports what
 // StressVerify would for readFrom.
 std::uint64_t StressWriteVerify(StressPath path, std::uint64_t* writeTo, StressPattern writePattern,
-                                const std::uint64_t* readFrom, StressPattern readPattern, std::size_t count,
-                                const StressMismatchSink& found);
+                                const std::uint64_t* readFrom, StressPattern readPattern,
+                                std::size_t count, const StressMismatchSink& found);

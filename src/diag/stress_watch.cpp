@@ -29,8 +29,10 @@ StressWatch SummariseWatch(const std::vector<StressSecond>& timeline) {
             watch.longestSlowSeconds = std::max(watch.longestSlowSeconds, slow);
         }
         if (second.celsius) {
-            watch.coolestCelsius = std::min(watch.coolestCelsius.value_or(*second.celsius), *second.celsius);
-            watch.hottestCelsius = std::max(watch.hottestCelsius.value_or(*second.celsius), *second.celsius);
+            watch.coolestCelsius =
+                std::min(watch.coolestCelsius.value_or(*second.celsius), *second.celsius);
+            watch.hottestCelsius =
+                std::max(watch.hottestCelsius.value_or(*second.celsius), *second.celsius);
         }
         if (second.throttleEvents) watch.throttleEvents = second.throttleEvents;
     }

@@ -9,9 +9,9 @@
 struct StressSecond {
     double endsAt = 0;   // seconds from the start of the run
     double seconds = 0;  // its length: 1, but for the last one, which ends with the run
-    std::uint64_t bytesVerified = 0;  // in this second
-    std::vector<double> clockMhz;     // per thread; 0 where a thread gave no figure
-    std::optional<double> celsius;    // the hottest sensor, where the kernel offers any
+    std::uint64_t bytesVerified = 0;              // in this second
+    std::vector<double> clockMhz;                 // per thread; 0 where a thread gave no figure
+    std::optional<double> celsius;                // the hottest sensor, where the kernel offers any
     std::optional<std::uint64_t> throttleEvents;  // counted by the kernel since the run began
     std::uint64_t errors = 0;                     // all so far
 

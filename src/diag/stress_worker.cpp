@@ -51,7 +51,9 @@ void AnswerClockRequest(unsigned thread, StressShared& shared) {
     mine.mhz.store(sysinfo::BriefEffectiveClockMhz(), std::memory_order_relaxed);
 }
 
-std::size_t LengthOf(Span span) { return span.end - span.begin; }
+std::size_t LengthOf(Span span) {
+    return span.end - span.begin;
+}
 
 // Writes one span while it verifies another, chunk by chunk, in one loop where both have
 // elements (see StressWriteVerify); either span may be empty, or shorter than the other.
@@ -61,7 +63,8 @@ bool WriteAndVerify(const StressRegion& region, Span write, Span read, StressPat
     for (std::size_t at = 0; at < std::max(writeLength, readLength); at += kChunkElements) {
         if (shared.stop.load(std::memory_order_relaxed)) return false;
         AnswerClockRequest(region.thread, shared);
-        const std::size_t toWrite = at < writeLength ? std::min(kChunkElements, writeLength - at) : 0;
+        const std::size_t toWrite =
+            at < writeLength ? std::min(kChunkElements, writeLength - at) : 0;
         const std::size_t toRead = at < readLength ? std::min(kChunkElements, readLength - at) : 0;
         const std::size_t both = std::min(toWrite, toRead);
         std::uint64_t* out = region.elements + write.begin + at;
@@ -81,25 +84,32 @@ bool WriteAndVerify(const StressRegion& region, Span write, Span read, StressPat
             shared.errors.Record(error);
             ++detailed;
         };
-        std::uint64_t mismatches =
-            both == 0 ? 0 : StressWriteVerify(shared.path, out, outPattern, chunk, chunkPattern, both, record);
+        std::uint64_t mismatches = both == 0 ? 0
+                                             : StressWriteVerify(shared.path, out, outPattern,
+                                                                 chunk, chunkPattern, both, record);
         if (toWrite > both)
-            StressWrite(shared.path, out + both, toWrite - both, {outPattern.At(both), pattern.step});
+            StressWrite(shared.path, out + both, toWrite - both,
+                        {outPattern.At(both), pattern.step});
         if (toRead > both)
-            mismatches += StressVerify(shared.path, chunk + both, toRead - both, {chunkPattern.At(both), pattern.step},
-                                       [&](std::size_t i, std::uint64_t found) { record(both + i, found); });
+            mismatches += StressVerify(
+                shared.path, chunk + both, toRead - both, {chunkPattern.At(both), pattern.step},
+                [&](std::size_t i, std::uint64_t found) { record(both + i, found); });
         if (mismatches > detailed) shared.errors.Add(mismatches - detailed);
         if (toRead != 0) {
-            shared.bytesVerified.fetch_add(toRead * sizeof(std::uint64_t), std::memory_order_relaxed);
-            shared.verifiedBy[region.thread].fetch_add(toRead * sizeof(std::uint64_t), std::memory_order_relaxed);
+            shared.bytesVerified.fetch_add(toRead * sizeof(std::uint64_t),
+                                           std::memory_order_relaxed);
+            shared.verifiedBy[region.thread].fetch_add(toRead * sizeof(std::uint64_t),
+                                                       std::memory_order_relaxed);
         }
     }
     return true;
 }
 
-void InjectFault(const StressRegion& region, std::uint64_t pass, Span written, const StressShared& shared) {
+void InjectFault(const StressRegion& region, std::uint64_t pass, Span written,
+                 const StressShared& shared) {
     const auto& fault = shared.fault;
-    if (!fault || fault->kind != StressFaultKind::BitFlip || fault->thread != region.thread || fault->pass != pass)
+    if (!fault || fault->kind != StressFaultKind::BitFlip || fault->thread != region.thread ||
+        fault->pass != pass)
         return;
     if (fault->element < written.begin || fault->element >= written.end) return;
     volatile std::uint64_t& element = region.elements[fault->element];
@@ -122,7 +132,8 @@ bool PatternPass(const StressRegion& region, std::uint64_t pass, StressShared& s
         if (!WriteAndVerify(region, write, read, pattern, shared)) return false;
         InjectFault(region, pass, write, shared);
         if (shared.flushSegments && LengthOf(write) != 0)
-            platform::FlushFromCaches(region.elements + write.begin, LengthOf(write) * sizeof(std::uint64_t));
+            platform::FlushFromCaches(region.elements + write.begin,
+                                      LengthOf(write) * sizeof(std::uint64_t));
     }
     return true;
 }
@@ -141,8 +152,8 @@ void ComputeSlice(std::uint64_t slice, unsigned thread, StressShared& shared) {
         errors.Record(error, error.found);
     } else {
         const auto& fault = shared.fault;
-        const bool wrongSum = fault && fault->kind == StressFaultKind::WrongSum && fault->thread == thread &&
-                              fault->pass == slice / 2;
+        const bool wrongSum = fault && fault->kind == StressFaultKind::WrongSum &&
+                              fault->thread == thread && fault->pass == slice / 2;
         // The error value covers the chain and both sums.
         const std::int32_t value =
             DigitPiLoop(kPiSliceIterations, wrongSum ? DigitPiSeam::WrongSum : DigitPiSeam::None);

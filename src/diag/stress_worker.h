@@ -22,7 +22,7 @@ struct StressShared {
     StressErrorLog& errors;
     const std::optional<StressFault>& fault;
     const std::uint64_t* buffer;  // start of the whole buffer, for offsets
-    std::uint64_t segmentBytes;  // a multiple of 1 MiB
+    std::uint64_t segmentBytes;   // a multiple of 1 MiB
     bool flushSegments;  // each written segment is flushed from the caches before its read-back
     StressPath path;
     std::uint64_t passLimit = 0;  // passes per thread; 0 for no limit
@@ -31,7 +31,7 @@ struct StressShared {
     std::atomic<unsigned> threadsDone{0};
     // Raised by the watch; each thread answers between two chunks of its work.
     std::atomic<std::uint64_t> clockAsked{1};
-    std::unique_ptr<StressThreadClock[]> clocks;  // one per thread
+    std::unique_ptr<StressThreadClock[]> clocks;               // one per thread
     std::unique_ptr<std::atomic<std::uint64_t>[]> verifiedBy;  // bytes verified, per thread
 };
 

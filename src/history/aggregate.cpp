@@ -35,7 +35,9 @@ Summary Summarize(std::span<const std::optional<double>> values) {
     return summary;
 }
 
-bool Unsteady(const Summary& summary) { return summary.spread && *summary.spread > kSteadySpread; }
+bool Unsteady(const Summary& summary) {
+    return summary.spread && *summary.spread > kSteadySpread;
+}
 
 std::vector<FigureRow> RowsOf(const RunRecord& run) {
     std::vector<FigureRow> rows;
@@ -60,7 +62,8 @@ std::optional<double> FigureOf(const RunRecord& run, const FigureRow& row) {
 }
 
 std::vector<SummaryRow> SummarizeRuns(std::span<const std::optional<RunRecord>> runs) {
-    const auto first = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.has_value(); });
+    const auto first =
+        std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.has_value(); });
     if (first == runs.end()) return {};
     std::vector<SummaryRow> table;
     for (const FigureRow& row : RowsOf(**first)) {

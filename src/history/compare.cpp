@@ -25,9 +25,11 @@ void ComparisonBuilder::Add(const RunRecord& earlier) {
     if (others_) {
         auto& seen = comparison_.machines;
         const auto same = [&earlier](const Machine& m) {
-            return SameMachine(m, earlier.machine) && m.kernelRelease == earlier.machine.kernelRelease;
+            return SameMachine(m, earlier.machine) &&
+                   m.kernelRelease == earlier.machine.kernelRelease;
         };
-        if (seen.size() < kListedMachines && std::find_if(seen.begin(), seen.end(), same) == seen.end())
+        if (seen.size() < kListedMachines &&
+            std::find_if(seen.begin(), seen.end(), same) == seen.end())
             seen.push_back(earlier.machine);
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -37,13 +39,14 @@ void ComparisonBuilder::Add(const RunRecord& earlier) {
 
 Comparison ComparisonBuilder::Finish() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        ComparisonRow compared{rows_[i], FigureOf(*comparison_.last, rows_[i]).value_or(0), std::nullopt,
-                               std::nullopt};
+        ComparisonRow compared{rows_[i], FigureOf(*comparison_.last, rows_[i]).value_or(0),
+                               std::nullopt, std::nullopt};
         const Summary summary = Summarize(values_[i]);
         if (summary.counted > 0) {
             compared.earlierMedian = summary.median;
             if (summary.median != 0)
-                compared.differencePercent = (compared.last - summary.median) / summary.median * 100;
+                compared.differencePercent =
+                    (compared.last - summary.median) / summary.median * 100;
         }
         comparison_.rows.push_back(std::move(compared));
     }

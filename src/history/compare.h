@@ -15,13 +15,14 @@ struct ComparisonRow {
     FigureRow row;
     double last = 0;
     std::optional<double> earlierMedian;  // nullopt when no earlier run has the figure
-    std::optional<double> differencePercent;  // (last - median) / median x 100; nullopt for a 0 median
+    std::optional<double>
+        differencePercent;  // (last - median) / median x 100; nullopt for a 0 median
 };
 
 struct Comparison {
     std::optional<RunRecord> last;  // nullopt when the history is empty
     int earlierRuns = 0;            // earlier runs compared: same machine, same instance count
-    int otherInstanceRuns = 0;      // earlier runs on the machine left out for another instance count
+    int otherInstanceRuns = 0;  // earlier runs on the machine left out for another instance count
     std::vector<ComparisonRow> rows;
     // Set by a comparison with other machines: the machines whose runs were compared (each once,
     // in the order met, at most kListedMachines of them).
@@ -33,14 +34,14 @@ using MachineMatch = std::function<bool(const Machine&)>;
 
 // Takes the earlier runs one at a time and keeps only the figures the comparison needs.
 class ComparisonBuilder {
-public:
+  public:
     explicit ComparisonBuilder(RunRecord last);
     // Compares with the runs of the machines `others` accepts instead of the last run's own.
     ComparisonBuilder(RunRecord last, MachineMatch others);
     void Add(const RunRecord& earlier);  // a run of a machine not compared is ignored
     Comparison Finish();
 
-private:
+  private:
     Comparison comparison_;
     MachineMatch others_;
     std::vector<FigureRow> rows_;

@@ -12,12 +12,12 @@ namespace history {
 std::string MachineDescription(const Machine& machine);
 
 class MachinePattern {
-public:
+  public:
     explicit MachinePattern(std::string text);
     bool Matches(const Machine& machine) const;
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     std::string text_;
     std::string folded_;
 };

@@ -15,7 +15,8 @@ std::pair<std::int64_t, std::int64_t> MemoryRange(std::uint64_t bytes) {
     return {value - value / 50, value > INT64_MAX - value / 50 ? INT64_MAX : value + value / 50};
 }
 
-Statement MachineRuns(Database& db, std::string_view sql, const Machine& machine, std::int64_t before) {
+Statement MachineRuns(Database& db, std::string_view sql, const Machine& machine,
+                      std::int64_t before) {
     Statement select = db.Prepare(sql);
     const auto [low, high] = MemoryRange(machine.physicalMemory);
     select.Bind(1, machine.processorName).Bind(2, std::int64_t(machine.logicalProcessors));
@@ -53,8 +54,9 @@ std::filesystem::path StorePathFromEnvironment() {
 SaveOutcome SaveRun(const std::filesystem::path& file, RunRecord& record,
                     std::chrono::milliseconds busyTimeout) {
     if (file.empty()) return {false, std::string("the run was not saved: ") + kNoStorePlace};
-    const std::string failed = WriteStore(file, busyTimeout, "the run was not saved in " + file.string() + ": ",
-                                          [&record](Database& db) { InsertRun(db, record); });
+    const std::string failed =
+        WriteStore(file, busyTimeout, "the run was not saved in " + file.string() + ": ",
+                   [&record](Database& db) { InsertRun(db, record); });
     return {failed.empty(), failed};
 }
 
@@ -75,7 +77,8 @@ std::string ReadComparison(const std::filesystem::path& file, Comparison& compar
         if (!last) return;
         ComparisonBuilder builder(*last);
         Statement earlier =
-            MachineRuns(db, schema >= kStressSince ? kSelectMachineLocal : kSelectMachine, last->machine, last->id);
+            MachineRuns(db, schema >= kStressSince ? kSelectMachineLocal : kSelectMachine,
+                        last->machine, last->id);
         VisitRows(db, earlier, [&](const RunRecord& run) { builder.Add(run); });
         comparison = builder.Finish();
     });
@@ -87,22 +90,26 @@ std::string ReadMachineComparison(const std::filesystem::path& file, const Machi
     return ReadStore(file, busyTimeout, [&](Database& db, int schema) {
         const std::optional<RunRecord> last = NewestLocalRun(db, schema);
         if (!last) return;
-        ComparisonBuilder builder(*last, [&pattern](const Machine& m) { return pattern.Matches(m); });
+        ComparisonBuilder builder(*last,
+                                  [&pattern](const Machine& m) { return pattern.Matches(m); });
         Statement others = db.Prepare(kSelectAllBut);
         others.Bind(1, last->id);
-        VisitRows(db, others, [&](const RunRecord& run) { builder.Add(run); },
-                  [&pattern](const RunRecord& run) { return pattern.Matches(run.machine); });
+        VisitRows(
+            db, others, [&](const RunRecord& run) { builder.Add(run); },
+            [&pattern](const RunRecord& run) { return pattern.Matches(run.machine); });
         comparison = builder.Finish();
     });
 }
 
-std::string ReadTotalMedian(const std::filesystem::path& file, const Machine& machine, std::int64_t except,
-                            MachineMedian& median, std::chrono::milliseconds busyTimeout) {
+std::string ReadTotalMedian(const std::filesystem::path& file, const Machine& machine,
+                            std::int64_t except, MachineMedian& median,
+                            std::chrono::milliseconds busyTimeout) {
     median = {};
     return ReadStore(file, busyTimeout, [&](Database& db, int schema) {
         // Only the columns the median needs: this runs while the window starts.
-        Statement runs = MachineRuns(db, schema >= kStressSince ? kSelectMachineTotalsLocal : kSelectMachineTotals,
-                                     machine, INT64_MAX);
+        Statement runs = MachineRuns(
+            db, schema >= kStressSince ? kSelectMachineTotalsLocal : kSelectMachineTotals, machine,
+            INT64_MAX);
         std::vector<double> totals;
         while (runs.Step()) {
             const auto memory = std::uint64_t(runs.Integer(1, 0, INT64_MAX, "memory size"));

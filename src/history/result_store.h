@@ -46,7 +46,8 @@ using RunVisitor = std::function<void(const RunRecord&)>;
 
 // Runs newest first, at most `limit` of them (all for nullopt), one at a time.
 std::string ReadNewestRuns(const std::filesystem::path& file, std::optional<std::int64_t> limit,
-                           const RunVisitor& each, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+                           const RunVisitor& each,
+                           std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
 // The last run made here (not imported) beside the earlier runs of its machine made here, with its
 // instance count.
@@ -56,11 +57,14 @@ std::string ReadComparison(const std::filesystem::path& file, Comparison& compar
 // The last run made here beside every other run, made here or imported, of the machines whose
 // description matches, with its instance count.
 std::string ReadMachineComparison(const std::filesystem::path& file, const MachinePattern& pattern,
-                                  Comparison& comparison, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+                                  Comparison& comparison,
+                                  std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
-// The runs made here on `machine` but the one numbered `except`: their number and median total score.
-std::string ReadTotalMedian(const std::filesystem::path& file, const Machine& machine, std::int64_t except,
-                            MachineMedian& median, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+// The runs made here on `machine` but the one numbered `except`: their number and median total
+// score.
+std::string ReadTotalMedian(const std::filesystem::path& file, const Machine& machine,
+                            std::int64_t except, MachineMedian& median,
+                            std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
 struct LoadOutcome {
     std::vector<RunRecord> runs;  // oldest first

@@ -6,15 +6,19 @@
 
 namespace history {
 
-std::string ReadForExport(const std::filesystem::path& file, const std::string& since, const RunVisitor& runs,
-                          const StressVisitor& stressRuns, std::chrono::milliseconds busyTimeout) {
+std::string ReadForExport(const std::filesystem::path& file, const std::string& since,
+                          const RunVisitor& runs, const StressVisitor& stressRuns,
+                          std::chrono::milliseconds busyTimeout) {
     int schema = 0;
-    if (std::string error = ReadStore(file, busyTimeout, [&schema](Database&, int s) { schema = s; }); !error.empty())
+    if (std::string error =
+            ReadStore(file, busyTimeout, [&schema](Database&, int s) { schema = s; });
+        !error.empty())
         return error;
     if (schema > 0 && schema < kStoreSchema) {
-        const std::string failed = WriteStore(
-            file, busyTimeout, "the result history in " + file.string() + " cannot be brought up to date: ",
-            [](Database&) {});
+        const std::string failed =
+            WriteStore(file, busyTimeout,
+                       "the result history in " + file.string() + " cannot be brought up to date: ",
+                       [](Database&) {});
         if (!failed.empty()) return failed;
     }
     return ReadStore(file, busyTimeout, [&](Database& db, int) {
@@ -27,35 +31,36 @@ std::string ReadForExport(const std::filesystem::path& file, const std::string& 
     });
 }
 
-std::string ImportRuns(const std::filesystem::path& file, const ImportSource& next, ImportCounts& counts,
-                       std::chrono::milliseconds busyTimeout) {
+std::string ImportRuns(const std::filesystem::path& file, const ImportSource& next,
+                       ImportCounts& counts, std::chrono::milliseconds busyTimeout) {
     counts = {};
     if (file.empty()) return std::string("nothing was imported: ") + kNoStorePlace;
     const std::string importedAt = NowUtc();
     try {
         const std::string failed =
-            WriteStore(file, busyTimeout, "nothing was imported into " + file.string() + ": ", [&](Database& db) {
-                ImportedRun entry;
-                while (next(entry)) {
-                    if (auto* run = std::get_if<RunRecord>(&entry)) {
-                        if (RunIdStored(db, run->uuid)) {
-                            ++counts.alreadyStored;
-                            continue;
-                        }
-                        run->importedAt = importedAt;
-                        InsertRun(db, *run);
-                    } else {
-                        auto& stress = std::get<StressRecord>(entry);
-                        if (StressIdStored(db, stress.uuid)) {
-                            ++counts.alreadyStored;
-                            continue;
-                        }
-                        stress.importedAt = importedAt;
-                        InsertStressRun(db, stress);
-                    }
-                    ++counts.added;
-                }
-            });
+            WriteStore(file, busyTimeout, "nothing was imported into " + file.string() + ": ",
+                       [&](Database& db) {
+                           ImportedRun entry;
+                           while (next(entry)) {
+                               if (auto* run = std::get_if<RunRecord>(&entry)) {
+                                   if (RunIdStored(db, run->uuid)) {
+                                       ++counts.alreadyStored;
+                                       continue;
+                                   }
+                                   run->importedAt = importedAt;
+                                   InsertRun(db, *run);
+                               } else {
+                                   auto& stress = std::get<StressRecord>(entry);
+                                   if (StressIdStored(db, stress.uuid)) {
+                                       ++counts.alreadyStored;
+                                       continue;
+                                   }
+                                   stress.importedAt = importedAt;
+                                   InsertStressRun(db, stress);
+                               }
+                               ++counts.added;
+                           }
+                       });
         if (!failed.empty()) counts = {};
         return failed;
     } catch (const ImportRefused& refused) {

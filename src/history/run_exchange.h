@@ -19,14 +19,15 @@ namespace history {
 // passes on the benchmark runs and then the stress runs finished at or after `since` (an ISO 8601
 // UTC text as RunRecord::finishedAt, or a prefix of one such as "2026-12-16"; empty for all),
 // each oldest first. An absent store holds no runs.
-std::string ReadForExport(const std::filesystem::path& file, const std::string& since, const RunVisitor& runs,
-                          const StressVisitor& stressRuns, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+std::string ReadForExport(const std::filesystem::path& file, const std::string& since,
+                          const RunVisitor& runs, const StressVisitor& stressRuns,
+                          std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
 using ImportedRun = std::variant<RunRecord, StressRecord>;
 
 // Thrown by an import's source for an entry that cannot be taken: the whole import is undone.
 class ImportRefused : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -35,12 +36,13 @@ using ImportSource = std::function<bool(ImportedRun& run)>;
 
 struct ImportCounts {
     std::int64_t added = 0;
-    std::int64_t alreadyStored = 0;  // entries whose id the store holds (or held earlier in the file)
+    std::int64_t alreadyStored =
+        0;  // entries whose id the store holds (or held earlier in the file)
 };
 
 // Adds every entry of `next` whose id the store does not hold yet, marked as imported now, in one
 // transaction: all of them or, when anything fails or is refused, none. Returns why not, or "".
-std::string ImportRuns(const std::filesystem::path& file, const ImportSource& next, ImportCounts& counts,
-                       std::chrono::milliseconds busyTimeout = kBusyTimeout);
+std::string ImportRuns(const std::filesystem::path& file, const ImportSource& next,
+                       ImportCounts& counts, std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
 }  // namespace history

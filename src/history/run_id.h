@@ -15,7 +15,9 @@ bool IsRunId(std::string_view text);
 // The same statement in SQL, for the upgrade step that gives existing runs their ids: SQLite
 // evaluates randomblob() once per row.
 inline constexpr std::string_view kNewRunIdSql =
-    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || '-' || "
-    "substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))";
+    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), "
+    "2) || '-' || "
+    "substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) || '-' || "
+    "hex(randomblob(6)))";
 
 }  // namespace history

@@ -47,7 +47,8 @@ bool IsUtcTime(std::string_view text, bool dateOnly) {
     if (day > kDays[month - 1] || (month == 2 && day == 29 && !leap)) return false;
     if (dateOnly) return true;
     if (text[10] != 'T' || text[13] != ':' || text[16] != ':' || text[19] != 'Z') return false;
-    const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+    const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2),
+              second = Digits(text, 17, 2);
     return hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
 }
 

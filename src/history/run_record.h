@@ -32,8 +32,8 @@ struct WorkloadResult {
 };
 
 struct RunRecord {
-    std::int64_t id = 0;         // given by the store, this store's own number
-    std::string uuid;            // the run's identity everywhere (run_id.h); made by the store when empty
+    std::int64_t id = 0;  // given by the store, this store's own number
+    std::string uuid;     // the run's identity everywhere (run_id.h); made by the store when empty
     std::string finishedAt;      // UTC, ISO 8601: "2026-12-16T05:20:00Z"
     std::string programVersion;  // "1.0.0 build 8"
     std::string source;          // where the run was started: "window" or "report"
@@ -43,9 +43,10 @@ struct RunRecord {
     std::int32_t fpuScore = 0;
     std::int32_t mtScore = 0;
     std::int32_t totalScore = 0;
-    int mtInstances = 0;  // instances per multi-thread test
+    int mtInstances = 0;                 // instances per multi-thread test
     std::optional<double> coreClockMhz;  // the measured core clock; nullopt when not measured
-    std::string importedAt;  // when it came from another store by an import (as finishedAt); empty: made here
+    std::string importedAt;  // when it came from another store by an import (as finishedAt); empty:
+                             // made here
 };
 
 // The current time in the form of RunRecord::finishedAt.

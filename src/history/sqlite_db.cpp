@@ -8,10 +8,14 @@ namespace {
 
 int OpenFlags(Database::Mode mode) {
     switch (mode) {
-        case Database::Mode::ReadWriteCreate: return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        case Database::Mode::ReadWrite: return SQLITE_OPEN_READWRITE;
-        case Database::Mode::ReadOnly: return SQLITE_OPEN_READONLY;
-        case Database::Mode::Immutable: return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        case Database::Mode::ReadWriteCreate:
+            return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        case Database::Mode::ReadWrite:
+            return SQLITE_OPEN_READWRITE;
+        case Database::Mode::ReadOnly:
+            return SQLITE_OPEN_READONLY;
+        case Database::Mode::Immutable:
+            return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     }
     return SQLITE_OPEN_READONLY;
 }
@@ -39,8 +43,8 @@ std::string ImmutableUri(const std::filesystem::path& file) {
 Database::Database(const std::filesystem::path& file, Mode mode,
                    std::chrono::milliseconds busyTimeout) {
     const std::string name = mode == Mode::Immutable ? ImmutableUri(file) : file.native();
-    const int opened = sqlite3_open_v2(name.c_str(), &db_,
-                                       OpenFlags(mode) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int opened = sqlite3_open_v2(
+        name.c_str(), &db_, OpenFlags(mode) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (opened != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
         sqlite3_close(db_);
@@ -51,22 +55,34 @@ Database::Database(const std::filesystem::path& file, Mode mode,
     sqlite3_busy_timeout(db_, int(busyTimeout.count()));
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::~Database() {
+    sqlite3_close_v2(db_);
+}
 
-void Database::Fail(int code) const { throw SqliteError(code & 0xff, sqlite3_errmsg(db_)); }
+void Database::Fail(int code) const {
+    throw SqliteError(code & 0xff, sqlite3_errmsg(db_));
+}
 
-void Database::Execute(std::string_view sql) { Prepare(sql).Run(); }
+void Database::Execute(std::string_view sql) {
+    Prepare(sql).Run();
+}
 
-Statement Database::Prepare(std::string_view sql) { return Statement(*this, db_, sql); }
+Statement Database::Prepare(std::string_view sql) {
+    return Statement(*this, db_, sql);
+}
 
-std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::LastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
 Statement::Statement(Database& database, sqlite3* db, std::string_view sql) : database_(&database) {
     const int prepared = sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &statement_, nullptr);
     if (prepared != SQLITE_OK) database_->Fail(prepared);
 }
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+Statement::~Statement() {
+    sqlite3_finalize(statement_);
+}
 
 Statement::Statement(Statement&& other) noexcept
     : database_(other.database_), statement_(other.statement_) {
@@ -80,7 +96,8 @@ Statement& Statement::Bind(int index, std::int64_t value) {
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
-    const int bound = sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    const int bound =
+        sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
     if (bound != SQLITE_OK) database_->Fail(bound);
     return *this;
 }
@@ -93,7 +110,8 @@ Statement& Statement::Bind(int index, std::optional<std::int64_t> value) {
 }
 
 Statement& Statement::Bind(int index, std::optional<double> value) {
-    const int bound = value ? sqlite3_bind_double(statement_, index, *value) : sqlite3_bind_null(statement_, index);
+    const int bound = value ? sqlite3_bind_double(statement_, index, *value)
+                            : sqlite3_bind_null(statement_, index);
     if (bound != SQLITE_OK) database_->Fail(bound);
     return *this;
 }
@@ -105,7 +123,9 @@ Statement& Statement::BindText(int index, std::optional<std::string_view> text) 
     return *this;
 }
 
-void Statement::Reset() { sqlite3_reset(statement_); }
+void Statement::Reset() {
+    sqlite3_reset(statement_);
+}
 
 bool Statement::Step() {
     const int stepped = sqlite3_step(statement_);
@@ -121,18 +141,23 @@ void Statement::Run() {
     sqlite3_reset(statement_);
 }
 
-std::int64_t Statement::Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+std::int64_t Statement::Integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
 
-std::int64_t Statement::Integer(int column, std::int64_t low, std::int64_t high, std::string_view what) const {
+std::int64_t Statement::Integer(int column, std::int64_t low, std::int64_t high,
+                                std::string_view what) const {
     const std::int64_t value = Integer(column);
     if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER || value < low || value > high) {
         // Only a number is quoted: a text in a number's column may carry terminal escapes.
         const int type = sqlite3_column_type(statement_, column);
-        const std::string shown = type == SQLITE_INTEGER || type == SQLITE_FLOAT
-                                      ? reinterpret_cast<const char*>(sqlite3_column_text(statement_, column))
-                                  : type == SQLITE_NULL ? "NULL"
-                                                        : "not a number";
-        throw SqliteError(SQLITE_RANGE, "it holds an impossible " + std::string(what) + " (" + shown + ")");
+        const std::string shown =
+            type == SQLITE_INTEGER || type == SQLITE_FLOAT
+                ? reinterpret_cast<const char*>(sqlite3_column_text(statement_, column))
+            : type == SQLITE_NULL ? "NULL"
+                                  : "not a number";
+        throw SqliteError(SQLITE_RANGE,
+                          "it holds an impossible " + std::string(what) + " (" + shown + ")");
     }
     return value;
 }
@@ -163,7 +188,8 @@ std::optional<double> Statement::OptionalReal(int column) const {
     return sqlite3_column_double(statement_, column);
 }
 
-std::optional<double> Statement::OptionalReal(int column, double low, double high, std::string_view what) const {
+std::optional<double> Statement::OptionalReal(int column, double low, double high,
+                                              std::string_view what) const {
     const int type = sqlite3_column_type(statement_, column);
     if (type == SQLITE_NULL) return std::nullopt;
     const double value = sqlite3_column_double(statement_, column);
@@ -175,7 +201,8 @@ std::optional<double> Statement::OptionalReal(int column, double low, double hig
 
 std::string Statement::Text(int column) const {
     const auto* text = sqlite3_column_text(statement_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), std::size_t(sqlite3_column_bytes(statement_, column)))
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              std::size_t(sqlite3_column_bytes(statement_, column)))
                 : std::string();
 }
 

@@ -15,18 +15,18 @@
 namespace history {
 
 class SqliteError : public std::runtime_error {
-public:
+  public:
     SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
     int Code() const { return code_; }  // the primary result code (SQLITE_BUSY, SQLITE_NOTADB, ...)
 
-private:
+  private:
     int code_;
 };
 
 class Statement;
 
 class Database {
-public:
+  public:
     // Immutable: read as it is, with no lock and no log replayed (a folder nobody may write).
     // No mode follows a symbolic link in the file's own name.
     enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly, Immutable };
@@ -40,12 +40,12 @@ public:
     std::int64_t LastInsertId() const;
     [[noreturn]] void Fail(int code) const;
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
 class Statement {
-public:
+  public:
     Statement(Database& database, sqlite3* db, std::string_view sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -55,28 +55,30 @@ public:
     // Parameters are numbered from 1, as in SQL.
     Statement& Bind(int index, std::int64_t value);
     Statement& Bind(int index, std::string_view text);
-    Statement& Bind(int index, std::optional<std::int64_t> value);  // NULL for nullopt
-    Statement& Bind(int index, std::optional<double> value);        // NULL for nullopt
+    Statement& Bind(int index, std::optional<std::int64_t> value);         // NULL for nullopt
+    Statement& Bind(int index, std::optional<double> value);               // NULL for nullopt
     Statement& BindText(int index, std::optional<std::string_view> text);  // NULL for nullopt
 
-    bool Step();  // true while a row is there
-    void Run();   // steps to the end and resets for the next binding
+    bool Step();   // true while a row is there
+    void Run();    // steps to the end and resets for the next binding
     void Reset();  // for the next binding, without stepping
 
     std::int64_t Integer(int column) const;
     // An integer column within [low, high]; throws SqliteError (SQLITE_RANGE) for anything else,
     // naming `what`: a stored number is refused rather than wrapped.
-    std::int64_t Integer(int column, std::int64_t low, std::int64_t high, std::string_view what) const;
+    std::int64_t Integer(int column, std::int64_t low, std::int64_t high,
+                         std::string_view what) const;
     std::optional<std::int64_t> OptionalInteger(int column) const;
     std::optional<double> OptionalReal(int column) const;
     // A number (integer or real) within [low, high], or NULL; refused as Integer's are.
-    std::optional<double> OptionalReal(int column, double low, double high, std::string_view what) const;
+    std::optional<double> OptionalReal(int column, double low, double high,
+                                       std::string_view what) const;
     std::string Text(int column) const;
     // The result column of that name; throws SqliteError when the statement has none.
     int Column(std::string_view name) const;
     bool HasColumn(std::string_view name) const;
 
-private:
+  private:
     Database* database_;
     sqlite3_stmt* statement_ = nullptr;
 };

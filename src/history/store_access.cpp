@@ -22,7 +22,8 @@ bool HasTables(Database& db) {
 }
 
 bool HasTable(Database& db, std::string_view table) {
-    Statement found = db.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    Statement found =
+        db.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     found.Bind(1, table);
     return found.Step() && found.Integer(0) > 0;
 }
@@ -103,8 +104,8 @@ int CheckSchema(Database& db) {
     const int schema = SchemaOf(db);
     if (schema > kStoreSchema) {
         throw ForeignStore("it was written by a newer version of the program (schema " +
-                           std::to_string(schema) + "; this one knows up to " + std::to_string(kStoreSchema) +
-                           ")");
+                           std::to_string(schema) + "; this one knows up to " +
+                           std::to_string(kStoreSchema) + ")");
     }
     if (schema <= 0) {
         if (HasTables(db)) throw ForeignStore("it is not a Kestrovia result store");
@@ -124,7 +125,8 @@ std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseco
     try {
         Database db(file, Database::Mode::ReadWrite, busyTimeout);
         // Before anything that writes: the switch to the write-ahead log rewrites the header. One
-        // read transaction, so that a store another program is creating is seen whole or not at all.
+        // read transaction, so that a store another program is creating is seen whole or not at
+        // all.
         db.Execute("BEGIN");
         CheckSchema(db);
         db.Execute("COMMIT");
@@ -133,8 +135,10 @@ std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseco
         // moment queue behind each other instead of failing on an upgrade from a read lock.
         db.Execute("BEGIN IMMEDIATE");
         const int schema = CheckSchema(db);  // again: another program may have created it
-        if (schema == 0) CreateSchema(db);
-        else Upgrade(db, schema);
+        if (schema == 0)
+            CreateSchema(db);
+        else
+            Upgrade(db, schema);
         write(db);
         db.Execute("COMMIT");  // closing without it rolls everything back
         MakePrivate(file);
@@ -180,7 +184,9 @@ void InsertRun(Database& db, RunRecord& record) {
     run.Bind(10, std::int64_t(record.mtScore)).Bind(11, std::int64_t(record.totalScore));
     run.Bind(12, std::int64_t(record.mtInstances)).Bind(13, record.coreClockMhz);
     run.Bind(14, record.uuid);
-    run.BindText(15, record.importedAt.empty() ? std::nullopt : std::optional<std::string_view>(record.importedAt));
+    run.BindText(15, record.importedAt.empty()
+                         ? std::nullopt
+                         : std::optional<std::string_view>(record.importedAt));
     run.Run();
     record.id = db.LastInsertId();
 
@@ -202,15 +208,27 @@ bool RunIdStored(Database& db, std::string_view uuid) {
 }
 
 namespace {
-int ColumnIfAny(const Statement& s, std::string_view name) { return s.HasColumn(name) ? s.Column(name) : -1; }
+int ColumnIfAny(const Statement& s, std::string_view name) {
+    return s.HasColumn(name) ? s.Column(name) : -1;
+}
 }  // namespace
 
 RunColumns::RunColumns(const Statement& s)
-    : id(s.Column("id")), finishedAt(s.Column("finished_at")), version(s.Column("program_version")),
-      source(s.Column("source")), processor(s.Column("processor_name")), logical(s.Column("logical_processors")),
-      memory(s.Column("physical_memory")), kernel(s.Column("kernel_release")), alu(s.Column("alu_score")),
-      fpu(s.Column("fpu_score")), mt(s.Column("mt_score")), total(s.Column("total_score")),
-      instances(s.Column("mt_instances")), clock(ColumnIfAny(s, "core_clock_mhz")), uuid(ColumnIfAny(s, "uuid")),
+    : id(s.Column("id")),
+      finishedAt(s.Column("finished_at")),
+      version(s.Column("program_version")),
+      source(s.Column("source")),
+      processor(s.Column("processor_name")),
+      logical(s.Column("logical_processors")),
+      memory(s.Column("physical_memory")),
+      kernel(s.Column("kernel_release")),
+      alu(s.Column("alu_score")),
+      fpu(s.Column("fpu_score")),
+      mt(s.Column("mt_score")),
+      total(s.Column("total_score")),
+      instances(s.Column("mt_instances")),
+      clock(ColumnIfAny(s, "core_clock_mhz")),
+      uuid(ColumnIfAny(s, "uuid")),
       importedAt(ColumnIfAny(s, "imported_at")) {}
 
 namespace {
@@ -246,14 +264,17 @@ WorkloadReader::WorkloadReader(Database& db) : select_(db.Prepare(kSelectWorkloa
 
 void WorkloadReader::Fill(RunRecord& record) {
     select_.Bind(1, record.id);
-    if (!columns_) columns_.emplace(Columns{select_.Column("group_name"), select_.Column("name"),
-                                            select_.Column("ms"), select_.Column("figure")});
+    if (!columns_)
+        columns_.emplace(Columns{select_.Column("group_name"), select_.Column("name"),
+                                 select_.Column("ms"), select_.Column("figure")});
     const Columns& c = *columns_;
     while (select_.Step()) {
         std::optional<std::int32_t> ms;
-        if (select_.OptionalInteger(c.ms)) ms = std::int32_t(select_.Integer(c.ms, 0, kInt32Max, "time"));
-        record.workloads.push_back({select_.Text(c.group), select_.Text(c.name), ms,
-                                    std::int32_t(select_.Integer(c.figure, INT32_MIN, kInt32Max, "figure"))});
+        if (select_.OptionalInteger(c.ms))
+            ms = std::int32_t(select_.Integer(c.ms, 0, kInt32Max, "time"));
+        record.workloads.push_back(
+            {select_.Text(c.group), select_.Text(c.name), ms,
+             std::int32_t(select_.Integer(c.figure, INT32_MIN, kInt32Max, "figure"))});
     }
     select_.Reset();
 }

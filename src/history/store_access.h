@@ -17,7 +17,7 @@ namespace history {
 
 // A store this program must not write into: newer, or someone else's file.
 class ForeignStore : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -46,7 +46,8 @@ bool RunIdStored(Database& db, std::string_view uuid);
 // The columns of a runs query, found by name once per statement.
 struct RunColumns {
     explicit RunColumns(const Statement& s);
-    int id, finishedAt, version, source, processor, logical, memory, kernel, alu, fpu, mt, total, instances;
+    int id, finishedAt, version, source, processor, logical, memory, kernel, alu, fpu, mt, total,
+        instances;
     int clock, uuid, importedAt;  // -1 in a store older than the column
 };
 
@@ -55,11 +56,11 @@ RunRecord RunFromRow(const Statement& row, const RunColumns& c);
 Machine MachineFromRow(const Statement& row, int processor, int logical, int memory, int kernel);
 
 class WorkloadReader {
-public:
+  public:
     explicit WorkloadReader(Database& db);
     void Fill(RunRecord& record);
 
-private:
+  private:
     struct Columns {
         int group, name, ms, figure;
     };

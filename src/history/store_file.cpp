@@ -13,7 +13,9 @@ namespace {
 
 constexpr mode_t kPrivateBits = S_IRWXG | S_IRWXO;
 
-std::string Errno(int error) { return std::strerror(error); }
+std::string Errno(int error) {
+    return std::strerror(error);
+}
 
 // Creates each missing folder of `folder` from the top, private to the user.
 std::string MakeFolders(const std::filesystem::path& folder) {
@@ -24,11 +26,14 @@ std::string MakeFolders(const std::filesystem::path& folder) {
         return "cannot create its folder " + built.string() + " (" + Errno(errno) + ")";
     }
     struct stat status {};
-    if (lstat(folder.c_str(), &status) != 0) return "cannot create its folder (" + Errno(errno) + ")";
-    if (!S_ISDIR(status.st_mode)) return "cannot create its folder: " + folder.string() + " is not a folder";
+    if (lstat(folder.c_str(), &status) != 0)
+        return "cannot create its folder (" + Errno(errno) + ")";
+    if (!S_ISDIR(status.st_mode))
+        return "cannot create its folder: " + folder.string() + " is not a folder";
     // The folder is this program's own: it keeps the history private even if an earlier version
     // made it readable by everyone.
-    if (status.st_uid == geteuid() && (status.st_mode & kPrivateBits) != 0) chmod(folder.c_str(), 0700);
+    if (status.st_uid == geteuid() && (status.st_mode & kPrivateBits) != 0)
+        chmod(folder.c_str(), 0700);
     return {};
 }
 
@@ -39,10 +44,12 @@ FileCheck CheckStoreFile(const std::filesystem::path& file) {
     if (lstat(file.c_str(), &status) != 0) {
         if (errno == ENOENT) return {FileState::Absent, {}};
         if (errno == ENOTDIR)
-            return {FileState::Refused, "its folder " + file.parent_path().string() + " is not a folder", false};
+            return {FileState::Refused,
+                    "its folder " + file.parent_path().string() + " is not a folder", false};
         return {FileState::Refused, Errno(errno), false};
     }
-    if (S_ISLNK(status.st_mode)) return {FileState::Refused, "it is a symbolic link, which is not followed"};
+    if (S_ISLNK(status.st_mode))
+        return {FileState::Refused, "it is a symbolic link, which is not followed"};
     if (S_ISDIR(status.st_mode)) return {FileState::Refused, "it is a folder, not a file"};
     if (!S_ISREG(status.st_mode)) return {FileState::Refused, "it is not a regular file"};
     if (status.st_uid != geteuid()) return {FileState::Refused, "it belongs to another user"};
@@ -64,8 +71,8 @@ std::string PrepareStoreFile(const std::filesystem::path& file) {
 
 void MakePrivate(const std::filesystem::path& file) {
     struct stat status {};
-    if (lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-        (status.st_mode & kPrivateBits) != 0)
+    if (lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == geteuid() && (status.st_mode & kPrivateBits) != 0)
         chmod(file.c_str(), status.st_mode & ~kPrivateBits & 07777);
 }
 

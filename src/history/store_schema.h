@@ -47,7 +47,8 @@ inline constexpr std::string_view kCreateMachineIndex =
     "CREATE INDEX runs_machine ON runs (processor_name, logical_processors, physical_memory)";
 
 // A run is known by its id wherever it travels: one store never holds it twice.
-inline constexpr std::string_view kCreateRunIdIndex = "CREATE UNIQUE INDEX runs_uuid ON runs (uuid)";
+inline constexpr std::string_view kCreateRunIdIndex =
+    "CREATE UNIQUE INDEX runs_uuid ON runs (uuid)";
 
 // Stress runs: what was asked, what was verified, what the watch saw. Their ids are their own.
 inline constexpr std::string_view kCreateStressRuns = R"(
@@ -99,17 +100,44 @@ struct VersionColumns {
     std::string_view name;
 };
 inline constexpr std::array<VersionColumns, 16> kRunColumns{{
-    {1, "id"}, {1, "finished_at"}, {1, "program_version"}, {1, "source"}, {1, "processor_name"},
-    {1, "logical_processors"}, {1, "physical_memory"}, {1, "kernel_release"}, {1, "alu_score"},
-    {1, "fpu_score"}, {1, "mt_score"}, {1, "total_score"}, {1, "mt_instances"},
-    {2, "core_clock_mhz"}, {3, "uuid"}, {3, "imported_at"},
+    {1, "id"},
+    {1, "finished_at"},
+    {1, "program_version"},
+    {1, "source"},
+    {1, "processor_name"},
+    {1, "logical_processors"},
+    {1, "physical_memory"},
+    {1, "kernel_release"},
+    {1, "alu_score"},
+    {1, "fpu_score"},
+    {1, "mt_score"},
+    {1, "total_score"},
+    {1, "mt_instances"},
+    {2, "core_clock_mhz"},
+    {3, "uuid"},
+    {3, "imported_at"},
 }};
 // The stress runs table, from version 3 on.
 inline constexpr int kStressSince = 3;
-inline constexpr std::array<std::string_view, 19> kStressColumns{
-    "id", "uuid", "finished_at", "program_version", "source", "processor_name", "logical_processors",
-    "physical_memory", "kernel_release", "planned_seconds", "ran_seconds", "threads", "memory_bytes",
-    "bytes_verified", "errors", "verdict", "lowest_clock_mhz", "highest_celsius", "imported_at"};
+inline constexpr std::array<std::string_view, 19> kStressColumns{"id",
+                                                                 "uuid",
+                                                                 "finished_at",
+                                                                 "program_version",
+                                                                 "source",
+                                                                 "processor_name",
+                                                                 "logical_processors",
+                                                                 "physical_memory",
+                                                                 "kernel_release",
+                                                                 "planned_seconds",
+                                                                 "ran_seconds",
+                                                                 "threads",
+                                                                 "memory_bytes",
+                                                                 "bytes_verified",
+                                                                 "errors",
+                                                                 "verdict",
+                                                                 "lowest_clock_mhz",
+                                                                 "highest_celsius",
+                                                                 "imported_at"};
 inline constexpr std::array<std::string_view, 6> kWorkloadColumns{
     "run_id", "position", "group_name", "name", "ms", "figure"};
 
@@ -128,7 +156,8 @@ VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?
 
 // Whether a run of that id is stored already (an import adds each run once).
 inline constexpr std::string_view kRunIdStored = "SELECT count(*) FROM runs WHERE uuid = ?1";
-inline constexpr std::string_view kStressIdStored = "SELECT count(*) FROM stress_runs WHERE uuid = ?1";
+inline constexpr std::string_view kStressIdStored =
+    "SELECT count(*) FROM stress_runs WHERE uuid = ?1";
 
 inline constexpr std::string_view kInsertWorkload = R"(
 INSERT INTO workloads (run_id, position, group_name, name, ms, figure)
@@ -142,8 +171,10 @@ inline constexpr std::string_view kSelectOldest = "SELECT * FROM runs ORDER BY i
 inline constexpr std::string_view kSelectNewestLocal =
     "SELECT * FROM runs WHERE imported_at IS NULL ORDER BY id DESC LIMIT 1";
 // Runs finished at or after ?1 (the text form of finished_at sorts as time does), for --export.
-inline constexpr std::string_view kSelectSince = "SELECT * FROM runs WHERE finished_at >= ?1 ORDER BY id";
-inline constexpr std::string_view kSelectStressNewest = "SELECT * FROM stress_runs ORDER BY id DESC LIMIT ?1";
+inline constexpr std::string_view kSelectSince =
+    "SELECT * FROM runs WHERE finished_at >= ?1 ORDER BY id";
+inline constexpr std::string_view kSelectStressNewest =
+    "SELECT * FROM stress_runs ORDER BY id DESC LIMIT ?1";
 inline constexpr std::string_view kSelectStressSince =
     "SELECT * FROM stress_runs WHERE finished_at >= ?1 ORDER BY id";
 // The candidates for one machine: the memory range is wider than the rule, which is applied after.

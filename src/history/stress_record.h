@@ -23,7 +23,8 @@ struct StressRecord {
     std::uint64_t bytesVerified = 0;
     std::uint64_t errors = 0;
     std::string verdict;  // as the run said it: "PASS", "FAIL", ...
-    std::optional<double> lowestClockMhz;  // the slowest thread's lowest clock; nullopt when unmeasured
+    std::optional<double>
+        lowestClockMhz;  // the slowest thread's lowest clock; nullopt when unmeasured
     std::optional<double> highestCelsius;  // nullopt where the kernel offers no sensor
     std::string importedAt;                // as RunRecord::importedAt
 };

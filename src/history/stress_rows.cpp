@@ -12,14 +12,19 @@ void InsertStressRun(Database& db, StressRecord& record) {
     if (record.uuid.empty()) record.uuid = NewRunId();
     Statement row = db.Prepare(kInsertStressRun);
     const Machine& m = record.machine;
-    row.Bind(1, record.uuid).Bind(2, record.finishedAt).Bind(3, record.programVersion).Bind(4, record.source);
+    row.Bind(1, record.uuid)
+        .Bind(2, record.finishedAt)
+        .Bind(3, record.programVersion)
+        .Bind(4, record.source);
     row.Bind(5, m.processorName).Bind(6, std::int64_t(m.logicalProcessors));
     row.Bind(7, std::int64_t(m.physicalMemory)).Bind(8, m.kernelRelease);
     row.Bind(9, record.plannedSeconds).Bind(10, std::optional<double>(record.ranSeconds));
     row.Bind(11, std::int64_t(record.threads)).Bind(12, std::int64_t(record.memoryBytes));
     row.Bind(13, std::int64_t(record.bytesVerified)).Bind(14, std::int64_t(record.errors));
     row.Bind(15, record.verdict).Bind(16, record.lowestClockMhz).Bind(17, record.highestCelsius);
-    row.BindText(18, record.importedAt.empty() ? std::nullopt : std::optional<std::string_view>(record.importedAt));
+    row.BindText(18, record.importedAt.empty()
+                         ? std::nullopt
+                         : std::optional<std::string_view>(record.importedAt));
     row.Run();
     record.id = db.LastInsertId();
 }
@@ -33,15 +38,27 @@ bool StressIdStored(Database& db, std::string_view uuid) {
 void VisitStressRows(Statement& rows, const std::function<void(const StressRecord&)>& each) {
     struct Columns {
         explicit Columns(const Statement& s)
-            : id(s.Column("id")), uuid(s.Column("uuid")), finishedAt(s.Column("finished_at")),
-              version(s.Column("program_version")), source(s.Column("source")), processor(s.Column("processor_name")),
-              logical(s.Column("logical_processors")), memory(s.Column("physical_memory")),
-              kernel(s.Column("kernel_release")), planned(s.Column("planned_seconds")), ran(s.Column("ran_seconds")),
-              threads(s.Column("threads")), bytes(s.Column("memory_bytes")), verified(s.Column("bytes_verified")),
-              errors(s.Column("errors")), verdict(s.Column("verdict")), clock(s.Column("lowest_clock_mhz")),
-              celsius(s.Column("highest_celsius")), importedAt(s.Column("imported_at")) {}
-        int id, uuid, finishedAt, version, source, processor, logical, memory, kernel, planned, ran, threads, bytes,
-            verified, errors, verdict, clock, celsius, importedAt;
+            : id(s.Column("id")),
+              uuid(s.Column("uuid")),
+              finishedAt(s.Column("finished_at")),
+              version(s.Column("program_version")),
+              source(s.Column("source")),
+              processor(s.Column("processor_name")),
+              logical(s.Column("logical_processors")),
+              memory(s.Column("physical_memory")),
+              kernel(s.Column("kernel_release")),
+              planned(s.Column("planned_seconds")),
+              ran(s.Column("ran_seconds")),
+              threads(s.Column("threads")),
+              bytes(s.Column("memory_bytes")),
+              verified(s.Column("bytes_verified")),
+              errors(s.Column("errors")),
+              verdict(s.Column("verdict")),
+              clock(s.Column("lowest_clock_mhz")),
+              celsius(s.Column("highest_celsius")),
+              importedAt(s.Column("imported_at")) {}
+        int id, uuid, finishedAt, version, source, processor, logical, memory, kernel, planned, ran,
+            threads, bytes, verified, errors, verdict, clock, celsius, importedAt;
     };
     std::optional<Columns> columns;
     while (rows.Step()) {
@@ -58,7 +75,8 @@ void VisitStressRows(Statement& rows, const std::function<void(const StressRecor
         record.ranSeconds = rows.OptionalReal(c.ran, 0, 1e12, "duration").value_or(0);
         record.threads = int(rows.Integer(c.threads, 0, kInt32Max, "thread count"));
         record.memoryBytes = std::uint64_t(rows.Integer(c.bytes, 0, INT64_MAX, "memory size"));
-        record.bytesVerified = std::uint64_t(rows.Integer(c.verified, 0, INT64_MAX, "number of bytes verified"));
+        record.bytesVerified =
+            std::uint64_t(rows.Integer(c.verified, 0, INT64_MAX, "number of bytes verified"));
         record.errors = std::uint64_t(rows.Integer(c.errors, 0, INT64_MAX, "error count"));
         record.verdict = rows.Text(c.verdict);
         record.lowestClockMhz = rows.OptionalReal(c.clock, 0, 1e6, "clock");

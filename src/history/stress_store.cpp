@@ -15,8 +15,9 @@ SaveOutcome SaveStressRun(const std::filesystem::path& file, StressRecord& recor
     return {failed.empty(), failed};
 }
 
-std::string ReadNewestStressRuns(const std::filesystem::path& file, std::optional<std::int64_t> limit,
-                                 const StressVisitor& each, std::chrono::milliseconds busyTimeout) {
+std::string ReadNewestStressRuns(const std::filesystem::path& file,
+                                 std::optional<std::int64_t> limit, const StressVisitor& each,
+                                 std::chrono::milliseconds busyTimeout) {
     return ReadStore(file, busyTimeout, [&](Database& db, int schema) {
         if (schema < kStressSince) return;
         Statement rows = db.Prepare(kSelectStressNewest);

@@ -20,7 +20,8 @@ using StressVisitor = std::function<void(const StressRecord&)>;
 
 // Stress runs newest first, at most `limit` of them (all for nullopt); none in a store older than
 // the table. Returns why the store could not be read, or "".
-std::string ReadNewestStressRuns(const std::filesystem::path& file, std::optional<std::int64_t> limit,
-                                 const StressVisitor& each, std::chrono::milliseconds busyTimeout = kBusyTimeout);
+std::string ReadNewestStressRuns(const std::filesystem::path& file,
+                                 std::optional<std::int64_t> limit, const StressVisitor& each,
+                                 std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
 }  // namespace history

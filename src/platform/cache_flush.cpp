@@ -39,7 +39,9 @@ CacheFlush MachineCacheFlush() {
     return substitute ? *substitute : machine;
 }
 
-void SetMachineCacheFlush(std::optional<CacheFlush> flush) { substitute = flush; }
+void SetMachineCacheFlush(std::optional<CacheFlush> flush) {
+    substitute = flush;
+}
 
 LineSpan LinesOf(const volatile void* start, std::size_t bytes, unsigned lineBytes) {
     if (bytes == 0 || lineBytes == 0) return {};
@@ -61,6 +63,8 @@ bool FlushFromCaches(const volatile void* start, std::size_t bytes) {
     return true;
 }
 
-void SetFlushWatch(FlushWatch w) { watch.store(w, std::memory_order_release); }
+void SetFlushWatch(FlushWatch w) {
+    watch.store(w, std::memory_order_release);
+}
 
 }  // namespace platform

@@ -24,11 +24,16 @@ std::uint64_t SizeBytes(std::string_view text) {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{}) return 0;
     const char unit = ptr < text.data() + text.size() ? *ptr : '\0';
-    return unit == 'K' ? value << 10 : unit == 'M' ? value << 20 : unit == 'G' ? value << 30 : value;
+    return unit == 'K'   ? value << 10
+           : unit == 'M' ? value << 20
+           : unit == 'G' ? value << 30
+                         : value;
 }
 
 CacheKind KindOfText(std::string_view type) {
-    return type == "Data" ? CacheKind::Data : type == "Instruction" ? CacheKind::Instruction : CacheKind::Unified;
+    return type == "Data"          ? CacheKind::Data
+           : type == "Instruction" ? CacheKind::Instruction
+                                   : CacheKind::Unified;
 }
 
 auto SortKey(const CacheInfo& c) {
@@ -55,7 +60,9 @@ std::vector<CacheInfo> Merged(std::vector<CacheInfo> caches) {
     return merged;
 }
 
-unsigned DivideUp(unsigned a, unsigned b) { return b == 0 ? 0 : (a + b - 1) / b; }
+unsigned DivideUp(unsigned a, unsigned b) {
+    return b == 0 ? 0 : (a + b - 1) / b;
+}
 
 // AMD's 4-bit associativity code of 0x80000006; 9 means "see 0x8000001D", unknown here.
 unsigned AmdWays(unsigned code) {
@@ -84,8 +91,8 @@ std::vector<CacheInfo> CachesFromCpuTree(std::string_view cpuTreeText) {
         std::string sharedList;
     };
     std::map<std::pair<unsigned, std::string>, Index> indices;
-    ForEachCpuTreeLine(cpuTreeText, [&](unsigned cpu, std::string_view section, std::string_view file,
-                                        std::string_view value) {
+    ForEachCpuTreeLine(cpuTreeText, [&](unsigned cpu, std::string_view section,
+                                        std::string_view file, std::string_view value) {
         if (!section.starts_with("cache/index")) return;
         Index& index = indices[{cpu, std::string(section)}];
         CacheInfo& c = index.info;
@@ -105,7 +112,8 @@ std::vector<CacheInfo> CachesFromCpuTree(std::string_view cpuTreeText) {
     for (auto& [where, index] : indices) {
         CacheInfo c = index.info;
         if (c.level == 0 || c.sizeBytes == 0) continue;
-        const std::string key = index.sharedList.empty() ? "cpu" + std::to_string(where.first) : index.sharedList;
+        const std::string key =
+            index.sharedList.empty() ? "cpu" + std::to_string(where.first) : index.sharedList;
         if (!seen.emplace(c.level, static_cast<int>(c.kind), key).second) continue;
         c.instances = 1;
         caches.push_back(c);
@@ -121,7 +129,9 @@ std::vector<CacheInfo> CachesFromDeterministicLeaf(const CpuidFunction& cpuid, s
         const unsigned type = Bits(r.eax, 0, 4);
         if (type == 0 || type > 3) break;
         CacheInfo c;
-        c.kind = type == 1 ? CacheKind::Data : type == 2 ? CacheKind::Instruction : CacheKind::Unified;
+        c.kind = type == 1   ? CacheKind::Data
+                 : type == 2 ? CacheKind::Instruction
+                             : CacheKind::Unified;
         c.level = Bits(r.eax, 5, 7);
         c.fullyAssociative = Bit(r.eax, 9);
         c.sharedBy = Bits(r.eax, 14, 25) + 1;
@@ -139,7 +149,8 @@ std::vector<CacheInfo> CachesFromDeterministicLeaf(const CpuidFunction& cpuid, s
     return Merged(std::move(caches));
 }
 
-std::vector<CacheInfo> CachesFromAmdLegacy(const CpuidFunction& cpuid, const ProcessorCounts& counts) {
+std::vector<CacheInfo> CachesFromAmdLegacy(const CpuidFunction& cpuid,
+                                           const ProcessorCounts& counts) {
     std::vector<CacheInfo> caches;
     const unsigned cores = counts.cores;
     const unsigned threadsPerCore = cores != 0 ? DivideUp(counts.logical, cores) : 0;
@@ -191,12 +202,13 @@ CacheTopology ReportedCaches(std::string_view cpuTreeText, const CpuidFunction& 
     const std::string vendor = VendorOf(cpuid);
     const bool amdLike = vendor == "AuthenticAMD" || vendor == "HygonGenuine";
     // AMD sets the topology-extensions bit when 0x8000001D is there.
-    const bool amdTopology = amdLike && cpuid(0x80000000u, 0).eax >= 0x8000001Du &&
-                             Bit(cpuid(0x80000001u, 0).ecx, 22);
+    const bool amdTopology =
+        amdLike && cpuid(0x80000000u, 0).eax >= 0x8000001Du && Bit(cpuid(0x80000001u, 0).ecx, 22);
     const std::uint32_t leaf = amdLike ? 0x8000001Du : 4u;
     if (!amdLike || amdTopology) {
         const bool present = amdLike || cpuid(0, 0).eax >= 4;
-        if (auto fromLeaf = present ? CachesFromDeterministicLeaf(cpuid, leaf, counts) : std::vector<CacheInfo>{};
+        if (auto fromLeaf = present ? CachesFromDeterministicLeaf(cpuid, leaf, counts)
+                                    : std::vector<CacheInfo>{};
             !fromLeaf.empty())
             return {CacheSource::CpuidDeterministic, std::move(fromLeaf)};
     }

@@ -49,7 +49,8 @@ std::vector<CacheInfo> CachesFromDeterministicLeaf(const CpuidFunction& cpuid, s
 
 // 0x80000005/0x80000006 describe one core's L1 and L2 and the L3; they say nothing of sharing, so
 // L1 and L2 count one per core and the L3's sharing stays unknown.
-std::vector<CacheInfo> CachesFromAmdLegacy(const CpuidFunction& cpuid, const ProcessorCounts& counts);
+std::vector<CacheInfo> CachesFromAmdLegacy(const CpuidFunction& cpuid,
+                                           const ProcessorCounts& counts);
 
 CacheTopology ReportedCaches(std::string_view cpuTreeText, const CpuidFunction& cpuid,
                              const ProcessorCounts& counts);

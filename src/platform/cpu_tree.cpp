@@ -12,8 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* TopologyFiles[] = {"core_id", "physical_package_id", "die_id"};
-constexpr const char* CacheFiles[] = {"level", "type", "size", "coherency_line_size",
-                                      "ways_of_associativity", "shared_cpu_list"};
+constexpr const char* CacheFiles[] = {
+    "level", "type", "size", "coherency_line_size", "ways_of_associativity", "shared_cpu_list"};
 
 void AppendFile(std::string& out, const fs::path& file, const std::string& key) {
     std::ifstream in(file);
@@ -23,15 +23,18 @@ void AppendFile(std::string& out, const fs::path& file, const std::string& key) 
 }
 
 // Directory entries named prefix + digits, in numeric order.
-std::vector<std::pair<unsigned, fs::path>> Numbered(const fs::path& dir, const std::string& prefix) {
+std::vector<std::pair<unsigned, fs::path>> Numbered(const fs::path& dir,
+                                                    const std::string& prefix) {
     std::vector<std::pair<unsigned, fs::path>> found;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
         unsigned number = 0;
-        const auto [ptr, ec] = std::from_chars(name.data() + prefix.size(), name.data() + name.size(), number);
-        if (ec == std::errc{} && ptr == name.data() + name.size()) found.emplace_back(number, entry.path());
+        const auto [ptr, ec] =
+            std::from_chars(name.data() + prefix.size(), name.data() + name.size(), number);
+        if (ec == std::errc{} && ptr == name.data() + name.size())
+            found.emplace_back(number, entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -59,17 +62,20 @@ unsigned CpuListCount(std::string_view list) {
         const auto comma = list.find(',');
         std::string_view range = list.substr(0, comma);
         list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
-        while (!range.empty() && (range.back() == ' ' || range.back() == '\n')) range.remove_suffix(1);
+        while (!range.empty() && (range.back() == ' ' || range.back() == '\n'))
+            range.remove_suffix(1);
         if (range.empty()) continue;
         const auto dash = range.find('-');
         unsigned first = 0, last = 0;
         const auto firstText = range.substr(0, dash);
-        if (std::from_chars(firstText.data(), firstText.data() + firstText.size(), first).ec != std::errc{})
+        if (std::from_chars(firstText.data(), firstText.data() + firstText.size(), first).ec !=
+            std::errc{})
             return 0;
         last = first;
         if (dash != std::string_view::npos) {
             const auto lastText = range.substr(dash + 1);
-            if (std::from_chars(lastText.data(), lastText.data() + lastText.size(), last).ec != std::errc{} ||
+            if (std::from_chars(lastText.data(), lastText.data() + lastText.size(), last).ec !=
+                    std::errc{} ||
                 last < first)
                 return 0;
         }

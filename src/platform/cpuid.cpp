@@ -51,10 +51,13 @@ CpuidCapture ParseCpuidCapture(std::string_view text) {
         const auto dot = head.find('.');
         if (dot == std::string::npos || head.back() != ':') continue;
         try {
-            const auto leaf = static_cast<std::uint32_t>(std::stoul(head.substr(0, dot), nullptr, 16));
-            const auto sub = static_cast<std::uint32_t>(std::stoul(head.substr(dot + 1), nullptr, 16));
+            const auto leaf =
+                static_cast<std::uint32_t>(std::stoul(head.substr(0, dot), nullptr, 16));
+            const auto sub =
+                static_cast<std::uint32_t>(std::stoul(head.substr(dot + 1), nullptr, 16));
             CpuidRegisters r;
-            if (fields >> std::hex >> r.eax >> r.ebx >> r.ecx >> r.edx) capture.leaves[{leaf, sub}] = r;
+            if (fields >> std::hex >> r.eax >> r.ebx >> r.ecx >> r.edx)
+                capture.leaves[{leaf, sub}] = r;
         } catch (const std::exception&) {
             // A line that is not a register line is not part of the capture.
         }

@@ -31,7 +31,9 @@ CpuidFunction CpuidFromCapture(CpuidCapture capture);
 // "GenuineIntel", "AuthenticAMD", ...: leaf 0's EBX, EDX, ECX.
 std::string VendorOf(const CpuidFunction& cpuid);
 
-inline bool Bit(std::uint32_t word, unsigned bit) { return ((word >> bit) & 1u) != 0; }
+inline bool Bit(std::uint32_t word, unsigned bit) {
+    return ((word >> bit) & 1u) != 0;
+}
 inline std::uint32_t Bits(std::uint32_t word, unsigned low, unsigned high) {
     return (word >> low) & ((high - low >= 31) ? 0xFFFFFFFFu : ((1u << (high - low + 1)) - 1u));
 }

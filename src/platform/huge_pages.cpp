@@ -12,15 +12,18 @@ namespace {
 bool ParseRange(std::string_view line, std::uintptr_t& from, std::uintptr_t& to) {
     const auto dash = line.find('-');
     const auto blank = line.find(' ');
-    if (dash == std::string_view::npos || blank == std::string_view::npos || dash > blank) return false;
+    if (dash == std::string_view::npos || blank == std::string_view::npos || dash > blank)
+        return false;
     const auto a = std::from_chars(line.data(), line.data() + dash, from, 16);
     const auto b = std::from_chars(line.data() + dash + 1, line.data() + blank, to, 16);
-    return a.ec == std::errc{} && a.ptr == line.data() + dash && b.ec == std::errc{} && b.ptr == line.data() + blank;
+    return a.ec == std::errc{} && a.ptr == line.data() + dash && b.ec == std::errc{} &&
+           b.ptr == line.data() + blank;
 }
 
 }  // namespace
 
-std::uint64_t HugePageBytesInSmaps(std::string_view text, std::uintptr_t begin, std::uintptr_t end) {
+std::uint64_t HugePageBytesInSmaps(std::string_view text, std::uintptr_t begin,
+                                   std::uintptr_t end) {
     std::uint64_t total = 0;
     bool inside = false;
     while (!text.empty()) {
@@ -37,7 +40,8 @@ std::uint64_t HugePageBytesInSmaps(std::string_view text, std::uintptr_t begin, 
         std::string_view value = line.substr(field.size());
         while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
         std::uint64_t kib = 0;
-        if (std::from_chars(value.data(), value.data() + value.size(), kib).ec == std::errc{}) total += kib * 1024;
+        if (std::from_chars(value.data(), value.data() + value.size(), kib).ec == std::errc{})
+            total += kib * 1024;
     }
     return total;
 }

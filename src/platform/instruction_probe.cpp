@@ -34,7 +34,7 @@ void OnFault(int signal) {
 
 // Installs the fault handlers for its lifetime and puts the previous ones back.
 class FaultHandlers {
-public:
+  public:
     FaultHandlers() {
         struct sigaction action {};
         action.sa_handler = &OnFault;
@@ -47,7 +47,7 @@ public:
     FaultHandlers(const FaultHandlers&) = delete;
     FaultHandlers& operator=(const FaultHandlers&) = delete;
 
-private:
+  private:
     static constexpr int Count = static_cast<int>(std::size(FaultSignals));
     struct sigaction previous_[Count] {};
 };
@@ -57,46 +57,51 @@ private:
 [[gnu::noinline]] void RunProbe(InstructionSet set) {
     switch (set) {
         case InstructionSet::MMX:
-            asm volatile("movd %0, %%mm0\n\t"
-                         "emms"
-                         :
-                         : "r"(0)
-                         : "mm0");
+            asm volatile(
+                "movd %0, %%mm0\n\t"
+                "emms"
+                :
+                : "r"(0)
+                : "mm0");
             break;
         case InstructionSet::ThreeDNow:
-            asm volatile("movd %0, %%mm0\n\t"
-                         "pfmul %%mm1, %%mm0\n\t"
-                         "emms"
-                         :
-                         : "m"(ProbeOperand)
-                         : "mm0", "mm1");
+            asm volatile(
+                "movd %0, %%mm0\n\t"
+                "pfmul %%mm1, %%mm0\n\t"
+                "emms"
+                :
+                : "m"(ProbeOperand)
+                : "mm0", "mm1");
             break;
         case InstructionSet::SSE:
-            asm volatile("movss %0, %%xmm0\n\t"
-                         "movss %0, %%xmm1\n\t"
-                         "addss %%xmm1, %%xmm0\n\t"
-                         "emms"
-                         :
-                         : "m"(ProbeOperand)
-                         : "xmm0", "xmm1");
+            asm volatile(
+                "movss %0, %%xmm0\n\t"
+                "movss %0, %%xmm1\n\t"
+                "addss %%xmm1, %%xmm0\n\t"
+                "emms"
+                :
+                : "m"(ProbeOperand)
+                : "xmm0", "xmm1");
             break;
         case InstructionSet::SSE2:
-            asm volatile("movss %0, %%xmm0\n\t"
-                         "movss %0, %%xmm1\n\t"
-                         "addsd %%xmm1, %%xmm0\n\t"
-                         "emms"
-                         :
-                         : "m"(ProbeOperand)
-                         : "xmm0", "xmm1");
+            asm volatile(
+                "movss %0, %%xmm0\n\t"
+                "movss %0, %%xmm1\n\t"
+                "addsd %%xmm1, %%xmm0\n\t"
+                "emms"
+                :
+                : "m"(ProbeOperand)
+                : "xmm0", "xmm1");
             break;
         case InstructionSet::SSE3:
-            asm volatile("movss %0, %%xmm0\n\t"
-                         "movss %0, %%xmm1\n\t"
-                         "addsubps %%xmm1, %%xmm0\n\t"
-                         "emms"
-                         :
-                         : "m"(ProbeOperand)
-                         : "xmm0", "xmm1");
+            asm volatile(
+                "movss %0, %%xmm0\n\t"
+                "movss %0, %%xmm1\n\t"
+                "addsubps %%xmm1, %%xmm0\n\t"
+                "emms"
+                :
+                : "m"(ProbeOperand)
+                : "xmm0", "xmm1");
             break;
     }
 }
@@ -104,10 +109,11 @@ private:
 // A probe that faulted half-way may leave the x87 unit in MMX state (a full tag word) or with
 // another control word: start it afresh with the default one.
 void ResetX87() {
-    asm volatile("fninit\n\t"
-                 "fldcw %0"
-                 :
-                 : "m"(DefaultFpuControlWord));
+    asm volatile(
+        "fninit\n\t"
+        "fldcw %0"
+        :
+        : "m"(DefaultFpuControlWord));
 }
 
 }  // namespace

@@ -73,26 +73,37 @@ IsaExtensions ReportedExtensions(const CpuidFunction& cpuid, std::uint64_t xcr0)
     const bool hasLeaf7 = cpuid(0, 0).eax >= 7;
     const CpuidRegisters leaf7 = hasLeaf7 ? cpuid(7, 0) : CpuidRegisters{};
     const CpuidRegisters leaf7s1 = hasLeaf7 && leaf7.eax >= 1 ? cpuid(7, 1) : CpuidRegisters{};
-    const CpuidRegisters ext1 = cpuid(0x80000000u, 0).eax >= 0x80000001u ? cpuid(0x80000001u, 0) : CpuidRegisters{};
+    const CpuidRegisters ext1 =
+        cpuid(0x80000000u, 0).eax >= 0x80000001u ? cpuid(0x80000001u, 0) : CpuidRegisters{};
     // Without OSXSAVE there is no XCR0 to read and no wide register is enabled.
     const std::uint64_t enabled = Bit(leaf1.ecx, 27) ? xcr0 : 0;
 
     auto word = [&](Word w) {
         switch (w) {
-            case Word::L1Edx: return leaf1.edx;
-            case Word::L1Ecx: return leaf1.ecx;
-            case Word::L7Ebx: return leaf7.ebx;
-            case Word::L7Ecx: return leaf7.ecx;
-            case Word::L7Edx: return leaf7.edx;
-            case Word::L7s1Eax: return leaf7s1.eax;
-            case Word::E1Edx: return ext1.edx;
-            case Word::E1Ecx: return ext1.ecx;
+            case Word::L1Edx:
+                return leaf1.edx;
+            case Word::L1Ecx:
+                return leaf1.ecx;
+            case Word::L7Ebx:
+                return leaf7.ebx;
+            case Word::L7Ecx:
+                return leaf7.ecx;
+            case Word::L7Edx:
+                return leaf7.edx;
+            case Word::L7s1Eax:
+                return leaf7s1.eax;
+            case Word::E1Edx:
+                return ext1.edx;
+            case Word::E1Ecx:
+                return ext1.ecx;
         }
         return 0u;
     };
     auto osEnabled = [&](State s) {
-        const std::uint64_t need = s == State::Avx ? AvxState : s == State::Avx512 ? Avx512State
-                                 : s == State::Amx ? AmxState : 0;
+        const std::uint64_t need = s == State::Avx      ? AvxState
+                                   : s == State::Avx512 ? Avx512State
+                                   : s == State::Amx    ? AmxState
+                                                        : 0;
         return (enabled & need) == need;
     };
     // 3DNow! and SSE4a are reported only in the extended leaf 0x80000001.

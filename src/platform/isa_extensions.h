@@ -10,7 +10,7 @@
 namespace platform {
 
 struct IsaExtensions {
-    std::vector<std::string> usable;         // reported and enabled, in the order of the table
+    std::vector<std::string> usable;          // reported and enabled, in the order of the table
     std::vector<std::string> notEnabledByOs;  // reported, but their registers are not enabled
 };
 

@@ -59,21 +59,21 @@ MemoryStatus ParseMemoryStatus(std::string_view meminfo, std::string_view selfSt
     const auto commitLimit = KilobyteField(meminfo, "CommitLimit");
     const auto committed = KilobyteField(meminfo, "Committed_AS");
     status.totalPageFile = commitLimit.value_or(0);
-    status.availPageFile = committed && *committed < status.totalPageFile
-                               ? status.totalPageFile - *committed
-                               : 0;
+    status.availPageFile =
+        committed && *committed < status.totalPageFile ? status.totalPageFile - *committed : 0;
     status.totalPageFileRead = commitLimit.has_value();
     status.availPageFileRead = commitLimit && committed;
     // Virtual: the user address space, less the process's mapped size (VmSize).
     const auto mapped = KilobyteField(selfStatus, "VmSize");
     status.totalVirtual = userAddressSpace;
-    status.availVirtual =
-        mapped && *mapped < userAddressSpace ? userAddressSpace - *mapped : 0;
+    status.availVirtual = mapped && *mapped < userAddressSpace ? userAddressSpace - *mapped : 0;
     status.availVirtualRead = mapped.has_value();
     return status;
 }
 
-MemoryStatus GlobalMemoryStatus() { return currentSource.load(std::memory_order_acquire)(); }
+MemoryStatus GlobalMemoryStatus() {
+    return currentSource.load(std::memory_order_acquire)();
+}
 
 void SetMemoryStatusSource(MemoryStatusSource source) {
     currentSource.store(source != nullptr ? source : &ReadMemoryStatus, std::memory_order_release);

@@ -29,7 +29,9 @@ namespace {
 constexpr int MinNice = -20;
 constexpr int MaxNice = 19;
 
-id_t ThisThread() { return static_cast<id_t>(gettid()); }
+id_t ThisThread() {
+    return static_cast<id_t>(gettid());
+}
 
 int CurrentNice() {
     errno = 0;
@@ -44,21 +46,31 @@ thread_local ThreadPriority RequestedThread = ThreadPriority::Normal;
 
 int ThreadOffset(ThreadPriority priority) {
     switch (priority) {
-        case ThreadPriority::Lowest: return 2;
-        case ThreadPriority::BelowNormal: return 1;
-        case ThreadPriority::AboveNormal: return -1;
-        case ThreadPriority::Highest: return -2;
-        default: return 0;
+        case ThreadPriority::Lowest:
+            return 2;
+        case ThreadPriority::BelowNormal:
+            return 1;
+        case ThreadPriority::AboveNormal:
+            return -1;
+        case ThreadPriority::Highest:
+            return -2;
+        default:
+            return 0;
     }
 }
 
 int ClassBase(PriorityClass priorityClass) {
     switch (priorityClass) {
-        case PriorityClass::Idle: return 19;
-        case PriorityClass::BelowNormal: return 5;
-        case PriorityClass::AboveNormal: return -5;
-        case PriorityClass::High: return -10;
-        default: return 0;
+        case PriorityClass::Idle:
+            return 19;
+        case PriorityClass::BelowNormal:
+            return 5;
+        case PriorityClass::AboveNormal:
+            return -5;
+        case PriorityClass::High:
+            return -10;
+        default:
+            return 0;
     }
 }
 
@@ -80,7 +92,9 @@ void ResetChildrenOnFork(bool reset) {
     sched_setscheduler(0, (policy & ~SCHED_RESET_ON_FORK) | flag, &param);
 }
 
-bool SetNice(int nice) { return setpriority(PRIO_PROCESS, ThisThread(), nice) == 0; }
+bool SetNice(int nice) {
+    return setpriority(PRIO_PROCESS, ThisThread(), nice) == 0;
+}
 
 // The lowest nice value RLIMIT_NICE lets an unprivileged thread reach (20 - limit).
 int LowestPermittedNice() {
@@ -104,9 +118,13 @@ void Apply() {
 
 }  // namespace
 
-PriorityClass GetPriorityClass() { return RequestedClass; }
+PriorityClass GetPriorityClass() {
+    return RequestedClass;
+}
 
-ThreadPriority GetThreadPriority() { return RequestedThread; }
+ThreadPriority GetThreadPriority() {
+    return RequestedThread;
+}
 
 void SetPriorityClass(PriorityClass priorityClass) {
     RequestedClass = priorityClass;

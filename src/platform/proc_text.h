@@ -14,7 +14,8 @@ inline constexpr std::size_t kTextFileLimit = std::size_t{4} << 20;
 // The file up to its end or its first `limit` bytes, whichever comes first; nullopt when it cannot
 // be opened or read. (Files of /proc report a size of 0, so they are read to their end rather than
 // by their size, and something mounted over one can be endless.)
-std::optional<std::string> ReadTextFile(const std::string& path, std::size_t limit = kTextFileLimit);
+std::optional<std::string> ReadTextFile(const std::string& path,
+                                        std::size_t limit = kTextFileLimit);
 
 // Calls visit(name, value) for every line that holds a colon: the name is what stands before the
 // first colon without its trailing blanks and tabs, the value what follows it without the one

@@ -15,8 +15,8 @@ ProcessorCounts ParseProcessorCounts(std::string_view cpuTreeText) {
         std::string package = "0", die = "0", core;
     };
     std::map<unsigned, Place> places;
-    ForEachCpuTreeLine(cpuTreeText, [&](unsigned cpu, std::string_view section, std::string_view file,
-                                        std::string_view value) {
+    ForEachCpuTreeLine(cpuTreeText, [&](unsigned cpu, std::string_view section,
+                                        std::string_view file, std::string_view value) {
         Place& place = places[cpu];
         if (section != "topology") return;
         if (file == "core_id") place.core = value;

@@ -8,8 +8,8 @@
 namespace platform {
 
 struct ProcessorCounts {
-    unsigned logical = 0;   // processors listed in the tree
-    unsigned cores = 0;     // distinct (package, die, core) triples; 0 when the tree has no topology
+    unsigned logical = 0;  // processors listed in the tree
+    unsigned cores = 0;    // distinct (package, die, core) triples; 0 when the tree has no topology
     unsigned packages = 0;  // distinct packages; 0 likewise
 };
 

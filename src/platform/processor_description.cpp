@@ -61,8 +61,8 @@ std::optional<ProcessorDescriptionKey> ParseCpuInfo(std::string_view cpuinfo) {
     if (family != nullptr || model != nullptr || stepping != nullptr) {
         const auto text = [](const std::string* v) { return v != nullptr ? *v : std::string{}; };
         values["Identifier"] = std::string(ArchitectureName(vendor != nullptr ? *vendor : "")) +
-                               " Family " + text(family) + " Model " + text(model) +
-                               " Stepping " + text(stepping);
+                               " Family " + text(family) + " Model " + text(model) + " Stepping " +
+                               text(stepping);
     }
     return ProcessorDescriptionKey(std::move(values));
 }

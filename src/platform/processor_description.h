@@ -9,12 +9,12 @@
 namespace platform {
 
 class ProcessorDescriptionKey {
-public:
+  public:
     explicit ProcessorDescriptionKey(std::map<std::string, std::string> values);
     // An absent value reads as empty text; a text ends at its first NUL character.
     std::string ReadString(std::string_view name) const;
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

@@ -26,4 +26,3 @@ const ProcessorReport& MachineProcessorReport() {
 }
 
 }  // namespace platform
-

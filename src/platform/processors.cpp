@@ -16,7 +16,9 @@ std::atomic<ProcessorCountSource> currentSource{&OnlineProcessors};
 
 }  // namespace
 
-unsigned SystemProcessorCount() { return currentSource.load(std::memory_order_acquire)(); }
+unsigned SystemProcessorCount() {
+    return currentSource.load(std::memory_order_acquire)();
+}
 
 void SetProcessorCountSource(ProcessorCountSource source) {
     currentSource.store(source != nullptr ? source : &OnlineProcessors, std::memory_order_release);

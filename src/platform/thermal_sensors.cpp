@@ -45,10 +45,13 @@ std::vector<fs::path> Entries(const fs::path& folder, std::string_view prefix) {
     const auto key = [&](const fs::path& p) {
         const std::string name = p.filename().string();
         std::size_t digits = name.size();
-        while (digits > prefix.size() && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
-        return std::pair{name.substr(0, digits), name.size() - digits > 0 ? std::stoull(name.substr(digits)) : 0ull};
+        while (digits > prefix.size() && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+            --digits;
+        return std::pair{name.substr(0, digits),
+                         name.size() - digits > 0 ? std::stoull(name.substr(digits)) : 0ull};
     };
-    std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) { return key(a) < key(b); });
+    std::sort(found.begin(), found.end(),
+              [&](const fs::path& a, const fs::path& b) { return key(a) < key(b); });
     return found;
 }
 
@@ -72,7 +75,8 @@ void ReadHwmon(const fs::path& root, ThermalReading& reading) {
             std::string label = FirstLine(device / (sensor + "_label"));
             if (label.empty()) label = sensor;
             reading.temperatures.push_back(
-                {(name.empty() ? device.filename().string() : name) + " " + label, *celsius, ProcessorDriver(name)});
+                {(name.empty() ? device.filename().string() : name) + " " + label, *celsius,
+                 ProcessorDriver(name)});
         }
     }
 }
@@ -82,7 +86,8 @@ void ReadZones(const fs::path& root, ThermalReading& reading) {
         const auto celsius = Celsius(zone / "temp");
         if (!celsius) continue;
         const std::string type = FirstLine(zone / "type");
-        reading.temperatures.push_back({zone.filename().string() + " " + type, *celsius, ProcessorZone(type)});
+        reading.temperatures.push_back(
+            {zone.filename().string() + " " + type, *celsius, ProcessorZone(type)});
     }
 }
 
@@ -90,10 +95,13 @@ void ReadThrottleCounts(const fs::path& root, ThermalReading& reading) {
     for (const fs::path& cpu : Entries(root / "devices/system/cpu", "cpu")) {
         const fs::path folder = cpu / "thermal_throttle";
         if (const auto core = IntegerIn(folder / "core_throttle_count"); core && *core >= 0) {
-            reading.coreThrottleCount = reading.coreThrottleCount.value_or(0) + std::uint64_t(*core);
+            reading.coreThrottleCount =
+                reading.coreThrottleCount.value_or(0) + std::uint64_t(*core);
         }
-        if (const auto package = IntegerIn(folder / "package_throttle_count"); package && *package >= 0) {
-            reading.packageThrottleCount = std::max(reading.packageThrottleCount.value_or(0), std::uint64_t(*package));
+        if (const auto package = IntegerIn(folder / "package_throttle_count");
+            package && *package >= 0) {
+            reading.packageThrottleCount =
+                std::max(reading.packageThrottleCount.value_or(0), std::uint64_t(*package));
         }
     }
 }

@@ -18,7 +18,8 @@ std::uint32_t MonotonicMilliseconds() {
 std::uint64_t MonotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+           static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 // Workers read the counter while a test may swap it, hence atomic.
@@ -27,17 +28,22 @@ std::atomic<NanosecondSource> nanosecondSource{&MonotonicNanoseconds};
 
 }  // namespace
 
-std::uint32_t GetTickCount() { return currentSource.load(std::memory_order_acquire)(); }
+std::uint32_t GetTickCount() {
+    return currentSource.load(std::memory_order_acquire)();
+}
 
 void SetTickSource(TickSource source) {
     currentSource.store(source != nullptr ? source : &MonotonicMilliseconds,
                         std::memory_order_release);
 }
 
-std::uint64_t GetNanoseconds() { return nanosecondSource.load(std::memory_order_acquire)(); }
+std::uint64_t GetNanoseconds() {
+    return nanosecondSource.load(std::memory_order_acquire)();
+}
 
 void SetNanosecondSource(NanosecondSource source) {
-    nanosecondSource.store(source != nullptr ? source : &MonotonicNanoseconds, std::memory_order_release);
+    nanosecondSource.store(source != nullptr ? source : &MonotonicNanoseconds,
+                           std::memory_order_release);
 }
 
 void Sleep(std::uint32_t milliseconds) {

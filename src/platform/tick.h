@@ -12,7 +12,8 @@ inline std::int32_t TickDifference(std::uint32_t start, std::uint32_t end) {
     return static_cast<std::int32_t>(end - start);
 }
 
-// Tests replace the counter; nullptr restores the real one. The source may be called from any thread.
+// Tests replace the counter; nullptr restores the real one. The source may be called from any
+// thread.
 using TickSource = std::uint32_t (*)();
 void SetTickSource(TickSource source);
 

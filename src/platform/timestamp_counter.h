@@ -1,9 +1,12 @@
 #pragma once
-#include <cstdint>
 #include <x86intrin.h>
+
+#include <cstdint>
 
 namespace platform {
 
-inline std::uint64_t ReadTimeStampCounter() { return __rdtsc(); }
+inline std::uint64_t ReadTimeStampCounter() {
+    return __rdtsc();
+}
 
 }  // namespace platform

@@ -20,15 +20,15 @@ namespace platform {
 // The sequence needs two stack slots beyond the argument, hence the clobbers.
 [[gnu::noinline]] long double X87Exp(long double x) {
     asm("fldl2e\n\t"
-        "fmulp\n\t"               // y = x log2 e
+        "fmulp\n\t"  // y = x log2 e
         "fld %%st(0)\n\t"
         "frndint\n\t"             // n, y
         "fxch\n\t"                // y, n
         "fsub %%st(1), %%st\n\t"  // f = y - n, n
         "f2xm1\n\t"
         "fld1\n\t"
-        "faddp\n\t"               // 2^f, n
-        "fscale\n\t"              // 2^f * 2^n, n
+        "faddp\n\t"   // 2^f, n
+        "fscale\n\t"  // 2^f * 2^n, n
         "fstp %%st(1)"
         : "+t"(x)
         :

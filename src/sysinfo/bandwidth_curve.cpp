@@ -45,12 +45,13 @@ enum class Kind { Read, Write, Copy };
 // The threads of one measurement: each pinned, each with its own blocks, all started together by
 // the measuring thread and timed from the start of the first to the end of the last.
 class Team {
-public:
+  public:
     Team(unsigned threads, std::uint64_t largest, const BandwidthOptions& options)
         : options_(options), start_(threads + 1), done_(threads + 1) {
         const std::vector<unsigned> allowed = platform::AllowedProcessors();
         for (unsigned i = 0; i < threads; ++i)
-            workers_.emplace_back([this, i, largest, cpu = allowed[i % allowed.size()]] { Work(cpu, largest); });
+            workers_.emplace_back(
+                [this, i, largest, cpu = allowed[i % allowed.size()]] { Work(cpu, largest); });
         start_.arrive_and_wait();  // every block committed
         done_.arrive_and_wait();
     }
@@ -76,7 +77,7 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 
-private:
+  private:
     void Work(unsigned cpu, std::uint64_t largest) {
         platform::PinCurrentThread(cpu);
         // Allocated and committed by the thread that uses them, so they lie on its memory node.
@@ -92,9 +93,16 @@ private:
             if (ready_) {
                 for (std::uint64_t r = 0; r < reps_; ++r) {
                     switch (kind_) {
-                        case Kind::Read: sink += BandwidthReadPass(options_.width, from.get(), bytes_); break;
-                        case Kind::Write: BandwidthWritePass(options_.width, to.get(), bytes_, r, streaming_); break;
-                        case Kind::Copy: BandwidthCopyPass(options_.width, to.get(), from.get(), bytes_, streaming_); break;
+                        case Kind::Read:
+                            sink += BandwidthReadPass(options_.width, from.get(), bytes_);
+                            break;
+                        case Kind::Write:
+                            BandwidthWritePass(options_.width, to.get(), bytes_, r, streaming_);
+                            break;
+                        case Kind::Copy:
+                            BandwidthCopyPass(options_.width, to.get(), from.get(), bytes_,
+                                              streaming_);
+                            break;
                     }
                 }
             }
@@ -116,12 +124,14 @@ private:
     std::uint64_t reps_ = 0;
 };
 
-double BestBytesPerSecond(Team& team, Kind kind, std::uint64_t bytes, unsigned threads, bool streaming) {
+double BestBytesPerSecond(Team& team, Kind kind, std::uint64_t bytes, unsigned threads,
+                          bool streaming) {
     const std::uint64_t reps = std::max<std::uint64_t>(1, RunBytes / bytes);
     team.Time(kind, bytes, 1, streaming);  // the block into the caches it fits in
     double best = 1e300;
     const int runs = bytes >= LargeBlock ? RunsLarge : RunsSmall;
-    for (int run = 0; run < runs; ++run) best = std::min(best, team.Time(kind, bytes, reps, streaming));
+    for (int run = 0; run < runs; ++run)
+        best = std::min(best, team.Time(kind, bytes, reps, streaming));
     return static_cast<double>(bytes) * static_cast<double>(reps) * threads / best;
 }
 
@@ -143,33 +153,43 @@ void BestStores(Team& team, Kind kind, std::uint64_t bytes, const BandwidthOptio
 
 std::uint64_t BandwidthReadPass(VectorWidth width, const void* block, std::uint64_t bytes) {
     switch (width) {
-        case VectorWidth::Sse2: return kernels::ReadSse2(block, bytes);
-        case VectorWidth::Avx2: return kernels::ReadAvx2(block, bytes);
-        case VectorWidth::Avx512: return kernels::ReadAvx512(block, bytes);
+        case VectorWidth::Sse2:
+            return kernels::ReadSse2(block, bytes);
+        case VectorWidth::Avx2:
+            return kernels::ReadAvx2(block, bytes);
+        case VectorWidth::Avx512:
+            return kernels::ReadAvx512(block, bytes);
     }
     return 0;
 }
 
-void BandwidthWritePass(VectorWidth width, void* block, std::uint64_t bytes, std::uint64_t value, bool streaming) {
+void BandwidthWritePass(VectorWidth width, void* block, std::uint64_t bytes, std::uint64_t value,
+                        bool streaming) {
     switch (width) {
-        case VectorWidth::Sse2: return kernels::WriteSse2(block, bytes, value, streaming);
-        case VectorWidth::Avx2: return kernels::WriteAvx2(block, bytes, value, streaming);
-        case VectorWidth::Avx512: return kernels::WriteAvx512(block, bytes, value, streaming);
+        case VectorWidth::Sse2:
+            return kernels::WriteSse2(block, bytes, value, streaming);
+        case VectorWidth::Avx2:
+            return kernels::WriteAvx2(block, bytes, value, streaming);
+        case VectorWidth::Avx512:
+            return kernels::WriteAvx512(block, bytes, value, streaming);
     }
 }
 
-void BandwidthCopyPass(VectorWidth width, void* to, const void* from, std::uint64_t bytes, bool streaming) {
+void BandwidthCopyPass(VectorWidth width, void* to, const void* from, std::uint64_t bytes,
+                       bool streaming) {
     switch (width) {
-        case VectorWidth::Sse2: return kernels::CopySse2(to, from, bytes, streaming);
-        case VectorWidth::Avx2: return kernels::CopyAvx2(to, from, bytes, streaming);
-        case VectorWidth::Avx512: return kernels::CopyAvx512(to, from, bytes, streaming);
+        case VectorWidth::Sse2:
+            return kernels::CopySse2(to, from, bytes, streaming);
+        case VectorWidth::Avx2:
+            return kernels::CopyAvx2(to, from, bytes, streaming);
+        case VectorWidth::Avx512:
+            return kernels::CopyAvx512(to, from, bytes, streaming);
     }
 }
 
-std::vector<BandwidthPoint> MeasureBandwidthCurve(const std::vector<std::uint64_t>& sizes,
-                                                  const BandwidthOptions& options,
-                                                  const std::atomic<bool>& cancel,
-                                                  const std::function<void(const BandwidthPoint&)>& pointReady) {
+std::vector<BandwidthPoint> MeasureBandwidthCurve(
+    const std::vector<std::uint64_t>& sizes, const BandwidthOptions& options,
+    const std::atomic<bool>& cancel, const std::function<void(const BandwidthPoint&)>& pointReady) {
     std::vector<BandwidthPoint> curve;
     if (sizes.empty() || options.threads == 0) return curve;
     const std::uint64_t largest = *std::max_element(sizes.begin(), sizes.end());
@@ -180,10 +200,13 @@ std::vector<BandwidthPoint> MeasureBandwidthCurve(const std::vector<std::uint64_
         const std::uint64_t bytes = std::max(size / StepBytes * StepBytes, StepBytes);
         BandwidthPoint point;
         point.bytes = bytes;
-        point.readBytesPerSecond = BestBytesPerSecond(team, Kind::Read, bytes, options.threads, false);
+        point.readBytesPerSecond =
+            BestBytesPerSecond(team, Kind::Read, bytes, options.threads, false);
         if (!options.readOnly) {
-            BestStores(team, Kind::Write, bytes, options, point.writeBytesPerSecond, point.streamingWrite);
-            BestStores(team, Kind::Copy, bytes, options, point.copyBytesPerSecond, point.streamingCopy);
+            BestStores(team, Kind::Write, bytes, options, point.writeBytesPerSecond,
+                       point.streamingWrite);
+            BestStores(team, Kind::Copy, bytes, options, point.copyBytesPerSecond,
+                       point.streamingCopy);
         }
         curve.push_back(point);
         if (pointReady) pointReady(point);

@@ -13,7 +13,9 @@ namespace sysinfo {
 
 using platform::VectorWidth;
 using platform::VectorWidthName;
-inline VectorWidth WidestVectorWidth() { return platform::MachineWidestVectorWidth(); }
+inline VectorWidth WidestVectorWidth() {
+    return platform::MachineWidestVectorWidth();
+}
 
 struct BandwidthPoint {
     std::uint64_t bytes = 0;  // the block of one thread
@@ -29,7 +31,7 @@ struct BandwidthPoint {
 };
 
 struct BandwidthOptions {
-    unsigned threads = 1;                 // each pinned to one allowed processor, in order
+    unsigned threads = 1;  // each pinned to one allowed processor, in order
     VectorWidth width = WidestVectorWidth();
     // From this block size up, write and copy are timed with plain stores and with stores that
     // bypass the caches (as memset and memcpy use for blocks too large to stay in them), and the
@@ -45,7 +47,8 @@ struct BandwidthOptions {
 // largest block once and commits its pages before the first timing.
 std::vector<BandwidthPoint> MeasureBandwidthCurve(
     const std::vector<std::uint64_t>& sizes, const BandwidthOptions& options,
-    const std::atomic<bool>& cancel, const std::function<void(const BandwidthPoint&)>& pointReady = {});
+    const std::atomic<bool>& cancel,
+    const std::function<void(const BandwidthPoint&)>& pointReady = {});
 
 // One kernel pass, for tests and the bench program: the sum of the block's 64-bit words, the
 // block filled with `value`, and `from` copied to `to`. bytes is a multiple of 256; the blocks
@@ -53,6 +56,7 @@ std::vector<BandwidthPoint> MeasureBandwidthCurve(
 std::uint64_t BandwidthReadPass(VectorWidth width, const void* block, std::uint64_t bytes);
 void BandwidthWritePass(VectorWidth width, void* block, std::uint64_t bytes, std::uint64_t value,
                         bool streaming);
-void BandwidthCopyPass(VectorWidth width, void* to, const void* from, std::uint64_t bytes, bool streaming);
+void BandwidthCopyPass(VectorWidth width, void* to, const void* from, std::uint64_t bytes,
+                       bool streaming);
 
 }  // namespace sysinfo

@@ -11,13 +11,27 @@
 
 namespace {
 using Vector = __m512i;
-KERNEL_TARGET inline Vector Zero() { return _mm512_setzero_si512(); }
-KERNEL_TARGET inline Vector Splat(std::uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
-KERNEL_TARGET inline Vector Load(const Vector* p) { return _mm512_load_si512(p); }
-KERNEL_TARGET inline void Store(Vector* p, Vector v) { _mm512_store_si512(p, v); }
-KERNEL_TARGET inline void Stream(Vector* p, Vector v) { _mm512_stream_si512(p, v); }
-KERNEL_TARGET inline void Fence() { _mm_sfence(); }
-KERNEL_TARGET inline Vector Add(Vector a, Vector b) { return _mm512_add_epi64(a, b); }
+KERNEL_TARGET inline Vector Zero() {
+    return _mm512_setzero_si512();
+}
+KERNEL_TARGET inline Vector Splat(std::uint64_t v) {
+    return _mm512_set1_epi64(static_cast<long long>(v));
+}
+KERNEL_TARGET inline Vector Load(const Vector* p) {
+    return _mm512_load_si512(p);
+}
+KERNEL_TARGET inline void Store(Vector* p, Vector v) {
+    _mm512_store_si512(p, v);
+}
+KERNEL_TARGET inline void Stream(Vector* p, Vector v) {
+    _mm512_stream_si512(p, v);
+}
+KERNEL_TARGET inline void Fence() {
+    _mm_sfence();
+}
+KERNEL_TARGET inline Vector Add(Vector a, Vector b) {
+    return _mm512_add_epi64(a, b);
+}
 // Through memory: GCC 12's _mm512_reduce_add_epi64 warns of an undefined operand in its header.
 KERNEL_TARGET inline std::uint64_t Sum(Vector v) {
     alignas(64) std::uint64_t lanes[8];

@@ -13,7 +13,8 @@ LevelBandwidth Best(const std::vector<BandwidthPoint>& curve, std::string name, 
                     std::uint64_t above, std::uint64_t upTo) {
     LevelBandwidth best{std::move(name), size, 0, 0};
     for (const auto& p : curve) {
-        if (p.bytes <= above || p.bytes > upTo || p.readBytesPerSecond <= best.readBytesPerSecond) continue;
+        if (p.bytes <= above || p.bytes > upTo || p.readBytesPerSecond <= best.readBytesPerSecond)
+            continue;
         best.readBytesPerSecond = p.readBytesPerSecond;
         best.atBlock = p.bytes;
     }
@@ -26,11 +27,15 @@ std::vector<platform::CacheInfo> DataCacheLevels(const platform::CacheTopology& 
     std::vector<platform::CacheInfo> levels;
     for (const auto& cache : caches.caches) {
         if (cache.kind == platform::CacheKind::Instruction || cache.sizeBytes == 0) continue;
-        auto same = std::find_if(levels.begin(), levels.end(), [&](const auto& c) { return c.level == cache.level; });
-        if (same == levels.end()) levels.push_back(cache);
-        else if (cache.sizeBytes > same->sizeBytes) *same = cache;
+        auto same = std::find_if(levels.begin(), levels.end(),
+                                 [&](const auto& c) { return c.level == cache.level; });
+        if (same == levels.end())
+            levels.push_back(cache);
+        else if (cache.sizeBytes > same->sizeBytes)
+            *same = cache;
     }
-    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.level < b.level; });
+    std::sort(levels.begin(), levels.end(),
+              [](const auto& a, const auto& b) { return a.level < b.level; });
     return levels;
 }
 
@@ -47,7 +52,8 @@ std::vector<LevelBandwidth> PeakReadByLevel(const std::vector<BandwidthPoint>& c
     for (const auto& cache : levels) {
         const std::string name = CacheName(cache);
         // A block that fits in the level with room for the stack and the code beside it.
-        LevelBandwidth peak = Best(curve, name, cache.sizeBytes, below, std::min(cache.sizeBytes * 3 / 4, memoryFrom - 1));
+        LevelBandwidth peak = Best(curve, name, cache.sizeBytes, below,
+                                   std::min(cache.sizeBytes * 3 / 4, memoryFrom - 1));
         if (peak.atBlock != 0) peaks.push_back(peak);
         below = cache.sizeBytes;
     }
@@ -69,7 +75,8 @@ std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches) 
     // memory block, nor in blocks that would push the machine into swap.
     const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
     std::erase_if(sizes, [&](std::uint64_t bytes) {
-        return bytes > LatencyLastBlockCap || (memory.availPhysRead && bytes > memory.availPhys / 2);
+        return bytes > LatencyLastBlockCap ||
+               (memory.availPhysRead && bytes > memory.availPhys / 2);
     });
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());

@@ -12,8 +12,8 @@
 namespace sysinfo {
 
 struct LevelBandwidth {
-    std::string level;          // "L1d", "L2", "L3", "memory"
-    std::uint64_t bytes = 0;    // the level's size; 0 for memory
+    std::string level;        // "L1d", "L2", "L3", "memory"
+    std::uint64_t bytes = 0;  // the level's size; 0 for memory
     double readBytesPerSecond = 0;
     std::uint64_t atBlock = 0;  // the block it was measured with
 };

@@ -24,7 +24,8 @@ BandwidthPlan MachineBandwidthPlan(const platform::CacheTopology& caches, unsign
     // Each thread holds two blocks of the largest size.
     const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
     if (memory.availPhysRead)
-        while (plan.sizes.size() > 1 && 2ull * threads * plan.sizes.back() > memory.availPhys / 2) plan.sizes.pop_back();
+        while (plan.sizes.size() > 1 && 2ull * threads * plan.sizes.back() > memory.availPhys / 2)
+            plan.sizes.pop_back();
     return plan;
 }
 

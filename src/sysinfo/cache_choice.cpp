@@ -12,7 +12,9 @@ using platform::CacheKind;
 
 std::optional<ReportedCacheSizes> substitute;
 
-std::uint64_t BlockBytes(const ReadPassArguments& pass) { return std::uint64_t(pass.blockElements) * 8; }
+std::uint64_t BlockBytes(const ReadPassArguments& pass) {
+    return std::uint64_t(pass.blockElements) * 8;
+}
 
 }  // namespace
 
@@ -32,18 +34,22 @@ ReportedCacheSizes ReportedSizesOf(const platform::CacheTopology& topology) {
     return sizes;
 }
 
-std::string KbyteText(std::uint64_t bytes) { return std::to_string(bytes / 1024) + " Kbyte"; }
+std::string KbyteText(std::uint64_t bytes) {
+    return std::to_string(bytes / 1024) + " Kbyte";
+}
 
-CacheDecision ChooseL1(const ReportedCacheSizes& reported, const L1Figures& figures, std::int32_t l2Speed) {
+CacheDecision ChooseL1(const ReportedCacheSizes& reported, const L1Figures& figures,
+                       std::int32_t l2Speed) {
     std::ptrdiff_t chosen = -1;
     for (std::size_t i = 0; i < L1Series.size(); ++i)
         if (BlockBytes(L1Series[i]) <= reported.l1Data) chosen = std::ptrdiff_t(i);
     if (chosen < 0) return DecideL1(figures, l2Speed);
-    return {KbyteText(reported.l1Data), L1Series[std::size_t(chosen)].blockElements, figures[std::size_t(chosen)],
-            figures[std::size_t(chosen)], true};
+    return {KbyteText(reported.l1Data), L1Series[std::size_t(chosen)].blockElements,
+            figures[std::size_t(chosen)], figures[std::size_t(chosen)], true};
 }
 
-CacheDecision ChooseL2(const ReportedCacheSizes& reported, std::uint64_t l1DataBytes, const L2Figures& figures) {
+CacheDecision ChooseL2(const ReportedCacheSizes& reported, std::uint64_t l1DataBytes,
+                       const L2Figures& figures) {
     const auto largestWithin = [&](std::uint64_t limit) {
         std::ptrdiff_t chosen = -1;
         for (std::size_t i = 0; i < L2Series.size(); ++i) {
@@ -63,4 +69,6 @@ ReportedCacheSizes MachineReportedSizes() {
     return substitute ? *substitute : ReportedSizesOf(platform::MachineProcessorReport().caches);
 }
 
-void SetMachineReportedSizes(std::optional<ReportedCacheSizes> sizes) { substitute = sizes; }
+void SetMachineReportedSizes(std::optional<ReportedCacheSizes> sizes) {
+    substitute = sizes;
+}

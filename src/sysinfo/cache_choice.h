@@ -25,13 +25,15 @@ std::string KbyteText(std::uint64_t bytes);
 
 // Reported: the reported size, at the figure of the largest L1-series block that fits in it; its
 // length is the size the diagnostic's L1 tests sweep. Not reported: the timing's DecideL1.
-CacheDecision ChooseL1(const ReportedCacheSizes& reported, const L1Figures& figures, std::int32_t l2Speed);
+CacheDecision ChooseL1(const ReportedCacheSizes& reported, const L1Figures& figures,
+                       std::int32_t l2Speed);
 
 // Reported: the reported size, at the figure of the largest L2-series block larger than the L1
 // data cache that fits in half the L2 (the other half holds what else the core touches), or, when
 // no block does, in the whole L2; that block is the diagnostic's L2 region. Not reported, or no
 // block between the two caches: the timing's DecideL2.
-CacheDecision ChooseL2(const ReportedCacheSizes& reported, std::uint64_t l1DataBytes, const L2Figures& figures);
+CacheDecision ChooseL2(const ReportedCacheSizes& reported, std::uint64_t l1DataBytes,
+                       const L2Figures& figures);
 
 // This machine's reported sizes, read once; a test may put others in their place (nullopt: this
 // machine's again).

@@ -19,20 +19,36 @@ struct DecisionRow {
 
 // Row r compares the figure of pass r with that of pass r + 1.
 constexpr std::array<DecisionRow, 11> L2Rows{{
-    {"8 Kbyte", 8192}, {"16 Kbyte", 16384}, {"32 Kbyte", 32768}, {"64 Kbyte", 65536},
-    {"128 Kbyte", 131072}, {"256 Kbyte", 262144}, {"512 Kbyte", 524288},
-    {"1024 Kbyte", 1048576}, {"2048 Kbyte", 2097152}, {"4096 Kbyte", 4194304},
+    {"8 Kbyte", 8192},
+    {"16 Kbyte", 16384},
+    {"32 Kbyte", 32768},
+    {"64 Kbyte", 65536},
+    {"128 Kbyte", 131072},
+    {"256 Kbyte", 262144},
+    {"512 Kbyte", 524288},
+    {"1024 Kbyte", 1048576},
+    {"2048 Kbyte", 2097152},
+    {"4096 Kbyte", 4194304},
     {"8192 Kbyte", 8388608},
 }};
 
 // The 510- and 1,020-element blocks stand for 512 and 1,024; the others keep their measured length.
 constexpr std::array<DecisionRow, 9> L1Rows{{
-    {"1 Kbyte", 128}, {"2 Kbyte", 256}, {"4 Kbyte", 512}, {"8 Kbyte", 1024}, {"12 Kbyte", 1530},
-    {"16 Kbyte", 2040}, {"32 Kbyte", 4090}, {"64 Kbyte", 8190}, {"128 Kbyte", 16380},
+    {"1 Kbyte", 128},
+    {"2 Kbyte", 256},
+    {"4 Kbyte", 512},
+    {"8 Kbyte", 1024},
+    {"12 Kbyte", 1530},
+    {"16 Kbyte", 2040},
+    {"32 Kbyte", 4090},
+    {"64 Kbyte", 8190},
+    {"128 Kbyte", 16380},
 }};
 
-bool SpeedDrops(std::int32_t smallerBlockFigure, std::int32_t largerBlockFigure, long double factor) {
-    return static_cast<long double>(smallerBlockFigure) > static_cast<long double>(largerBlockFigure) * factor;
+bool SpeedDrops(std::int32_t smallerBlockFigure, std::int32_t largerBlockFigure,
+                long double factor) {
+    return static_cast<long double>(smallerBlockFigure) >
+           static_cast<long double>(largerBlockFigure) * factor;
 }
 
 // The last row that holds decides.

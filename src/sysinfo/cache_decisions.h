@@ -1,6 +1,6 @@
 #pragma once
-// The start-up series of memory read passes and the cache sizes taken from where their figure drops.
-// Qt-free: the decisions are pure functions of the pass figures.
+// The start-up series of memory read passes and the cache sizes taken from where their figure
+// drops. Qt-free: the decisions are pure functions of the pass figures.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,14 +13,33 @@ struct ReadPassArguments {
 
 // Blocks of 8 KiB to 16 MiB; the last one (memory, beyond the caches) gives the "Mem read" figure.
 inline constexpr std::array<ReadPassArguments, 12> L2Series{{
-    {1024, 600}, {2048, 350}, {4096, 200}, {8192, 200}, {16384, 100}, {32768, 100},
-    {65536, 100}, {131072, 100}, {262144, 80}, {524288, 50}, {1048576, 40}, {2097152, 30},
+    {1024, 600},
+    {2048, 350},
+    {4096, 200},
+    {8192, 200},
+    {16384, 100},
+    {32768, 100},
+    {65536, 100},
+    {131072, 100},
+    {262144, 80},
+    {524288, 50},
+    {1048576, 40},
+    {2097152, 30},
 }};
 
 // Blocks just under 4, 8, 12, ... KiB; the last pass takes part in no decision.
 inline constexpr std::array<ReadPassArguments, 11> L1Series{{
-    {128, 600}, {256, 600}, {510, 600}, {1020, 600}, {1530, 600}, {2040, 300},
-    {4090, 300}, {8190, 200}, {16380, 200}, {32760, 200}, {65500, 200},
+    {128, 600},
+    {256, 600},
+    {510, 600},
+    {1020, 600},
+    {1530, 600},
+    {2040, 300},
+    {4090, 300},
+    {8190, 200},
+    {16380, 200},
+    {32760, 200},
+    {65500, 200},
 }};
 
 using L2Figures = std::array<std::int32_t, L2Series.size()>;

@@ -1,7 +1,6 @@
 #include "sysinfo/core_clock.h"
 
 #include <QLocale>
-
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -31,8 +30,8 @@ std::string GeneralText(long double value) {
     const int exponent = std::atoi(std::string(text.substr(text.find('e') + 1)).c_str());
     const int decimals = exponent >= SignificantDigits - 1 ? 0 : SignificantDigits - 1 - exponent;
 
-    auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                               decimals);
+    auto fixed =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string result(buffer, fixed.ptr);
     if (result.find('.') != std::string::npos) {
         result.erase(result.find_last_not_of('0') + 1);

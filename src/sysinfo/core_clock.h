@@ -1,7 +1,6 @@
 #pragma once
 // The clock measured with the time-stamp counter across a 500 ms sleep.
 #include <QString>
-
 #include <cstdint>
 
 #include "sysinfo/shown_readings.h"

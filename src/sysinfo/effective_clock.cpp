@@ -54,8 +54,9 @@ ClockMeasurement MeasureEffectiveClock(double targetSeconds) {
         rounds *= 2;
         probe = TimeChain(rounds);
     }
-    rounds = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(SampleSeconds * static_cast<double>(rounds) /
-                                                                   std::max(probe.seconds, 1e-9)));
+    rounds = std::max<std::uint64_t>(
+        1, static_cast<std::uint64_t>(SampleSeconds * static_cast<double>(rounds) /
+                                      std::max(probe.seconds, 1e-9)));
     // Many short samples rather than one long chain: another process taking the core away only
     // lengthens the samples it falls into, and the fastest sample is the core's own clock.
     ClockMeasurement m;

@@ -53,8 +53,14 @@ Line* LinkRandomCycle(Line* lines, std::uint64_t count, std::mt19937_64& random)
 
 Line* Chase(Line* p, std::uint64_t loads) {
     for (std::uint64_t i = 0; i < loads; i += 8) {
-        p = p->next; p = p->next; p = p->next; p = p->next;
-        p = p->next; p = p->next; p = p->next; p = p->next;
+        p = p->next;
+        p = p->next;
+        p = p->next;
+        p = p->next;
+        p = p->next;
+        p = p->next;
+        p = p->next;
+        p = p->next;
     }
     asm volatile("" : "+r"(p));
     return p;
@@ -77,7 +83,8 @@ double NsPerLoad(Line* start, std::uint64_t lineCount) {
     const double probeNs = TimedNs(p, probeLoads) / probeLoads;
     constexpr double runNs = 5e5;
     const std::uint64_t loads =
-        std::clamp<std::uint64_t>(static_cast<std::uint64_t>(runNs / std::max(probeNs, 0.1)), 1u << 10, 1u << 22) /
+        std::clamp<std::uint64_t>(static_cast<std::uint64_t>(runNs / std::max(probeNs, 0.1)),
+                                  1u << 10, 1u << 22) /
         8 * 8;
     // Five here, and three chases a size: fifteen runs in all.
     double best = TimedNs(p, loads);
@@ -88,7 +95,8 @@ double NsPerLoad(Line* start, std::uint64_t lineCount) {
 }  // namespace
 
 std::vector<std::uint64_t> LatencyBlockSizes(std::uint64_t largestCacheBytes) {
-    const std::uint64_t last = std::min(std::max<std::uint64_t>(4 * largestCacheBytes, 16ull << 20), LatencyLastBlockCap);
+    const std::uint64_t last =
+        std::min(std::max<std::uint64_t>(4 * largestCacheBytes, 16ull << 20), LatencyLastBlockCap);
     std::vector<std::uint64_t> sizes;
     for (std::uint64_t power = LatencyFirstBlock;; power *= 2)
         for (std::uint64_t quarter = 4; quarter < 8; ++quarter) {
@@ -98,10 +106,9 @@ std::vector<std::uint64_t> LatencyBlockSizes(std::uint64_t largestCacheBytes) {
         }
 }
 
-std::vector<LatencyPoint> MeasureLatencyCurve(const std::vector<std::uint64_t>& sizes,
-                                              const std::atomic<bool>& cancel,
-                                              const std::function<void(const LatencyPoint&)>& pointReady,
-                                              LatencyMemory* memory) {
+std::vector<LatencyPoint> MeasureLatencyCurve(
+    const std::vector<std::uint64_t>& sizes, const std::atomic<bool>& cancel,
+    const std::function<void(const LatencyPoint&)>& pointReady, LatencyMemory* memory) {
     std::vector<LatencyPoint> curve;
     if (sizes.empty()) return curve;
     const std::uint64_t largest = *std::max_element(sizes.begin(), sizes.end());

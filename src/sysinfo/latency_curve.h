@@ -37,6 +37,7 @@ struct LatencyMemory {
 // *memory how much of it the kernel backed with huge pages.
 std::vector<LatencyPoint> MeasureLatencyCurve(
     const std::vector<std::uint64_t>& sizes, const std::atomic<bool>& cancel,
-    const std::function<void(const LatencyPoint&)>& pointReady = {}, LatencyMemory* memory = nullptr);
+    const std::function<void(const LatencyPoint&)>& pointReady = {},
+    LatencyMemory* memory = nullptr);
 
 }  // namespace sysinfo

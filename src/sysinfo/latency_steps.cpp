@@ -68,12 +68,13 @@ std::vector<Level> Levels(const std::vector<double>& y) {
 // the hit latency is reached just past it. Interpolated between the two points around it, on a
 // logarithmic size axis. (The translation buffers running out before the cache does raise the
 // curve by less than that, so they do not move the mark.)
-std::uint64_t Crossing(const std::vector<LatencyPoint>& points, const std::vector<double>& y, const Level& low,
-                       const Level& high) {
+std::uint64_t Crossing(const std::vector<LatencyPoint>& points, const std::vector<double>& y,
+                       const Level& low, const Level& high) {
     const double mark = std::min((low.ns + high.ns) / 2, low.ns * MarkRise);
     for (std::size_t i = low.last; i < high.first; ++i) {
         if (y[i + 1] < mark) continue;
-        const double t = y[i + 1] > y[i] ? std::clamp((mark - y[i]) / (y[i + 1] - y[i]), 0.0, 1.0) : 1.0;
+        const double t =
+            y[i + 1] > y[i] ? std::clamp((mark - y[i]) / (y[i + 1] - y[i]), 0.0, 1.0) : 1.0;
         const double x0 = std::log(static_cast<double>(points[i].bytes));
         const double x1 = std::log(static_cast<double>(points[i + 1].bytes));
         return static_cast<std::uint64_t>(std::llround(std::exp(x0 + t * (x1 - x0))));
@@ -91,7 +92,8 @@ std::vector<LatencyStep> DetectLatencySteps(const std::vector<LatencyPoint>& poi
         const Level& low = levels[k - 1];
         const Level& high = levels[k];
         // A smaller climb is drift: the next step is measured from where the curve has got to.
-        if (high.ns >= low.ns * MinimumStep) steps.push_back({Crossing(points, y, low, high), low.ns, high.ns});
+        if (high.ns >= low.ns * MinimumStep)
+            steps.push_back({Crossing(points, y, low, high), low.ns, high.ns});
     }
     return steps;
 }
@@ -99,15 +101,18 @@ std::vector<LatencyStep> DetectLatencySteps(const std::vector<LatencyPoint>& poi
 std::string CacheName(const platform::CacheInfo& cache) {
     const char* kind = cache.kind == platform::CacheKind::Data          ? "d"
                        : cache.kind == platform::CacheKind::Instruction ? "i"
-                                                                         : "";
+                                                                        : "";
     return "L" + std::to_string(cache.level) + kind;
 }
 
-const platform::CacheInfo* CacheAtStep(const LatencyStep& step, const platform::CacheTopology& caches) {
+const platform::CacheInfo* CacheAtStep(const LatencyStep& step,
+                                       const platform::CacheTopology& caches) {
     const platform::CacheInfo* nearest = nullptr;
     double nearestDistance = 0;
     for (const auto& cache : caches.caches) {
-        if (cache.kind == platform::CacheKind::Instruction || cache.sizeBytes == 0 || step.bytes == 0) continue;
+        if (cache.kind == platform::CacheKind::Instruction || cache.sizeBytes == 0 ||
+            step.bytes == 0)
+            continue;
         const double ratio = static_cast<double>(step.bytes) / static_cast<double>(cache.sizeBytes);
         if (ratio < 0.75 || ratio > 1.25) continue;
         const double distance = std::abs(std::log(ratio));

@@ -14,7 +14,8 @@ std::optional<PeakBandwidth> kept;
 
 }  // namespace
 
-void KeepMeasuredBandwidth(const std::vector<BandwidthPoint>& curve, const platform::CacheTopology& caches) {
+void KeepMeasuredBandwidth(const std::vector<BandwidthPoint>& curve,
+                           const platform::CacheTopology& caches) {
     PeakBandwidth peaks;
     for (const LevelBandwidth& level : PeakReadByLevel(curve, caches)) {
         if (level.level == "L1d") peaks.l1Read = level.readBytesPerSecond;
@@ -43,12 +44,16 @@ std::string PeakSpeedSentence(double bytesPerSecond, const char* level, bool wri
     if (!(bytesPerSecond > 0)) return {};
     // Decimal GB/s with a point in every locale, as --bandwidth prints it.
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, bytesPerSecond / 1e9, std::chars_format::fixed, 1).ptr;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, bytesPerSecond / 1e9,
+                                   std::chars_format::fixed, 1)
+                         .ptr;
     const std::string figure(buffer, end);
     return std::string("The memory window's bandwidth curve, measured in this session, ") +
-           (write ? "writes " : "reads ") + figure + " GB/s at its best " + (write ? "to " : "from ") + level +
+           (write ? "writes " : "reads ") + figure + " GB/s at its best " +
+           (write ? "to " : "from ") + level +
            ". The figure shown is lower because its loop moves 32 bits per element and passes each "
-           "through one shared variable, which sets its pace; the curve's loop moves whole vectors.";
+           "through one shared variable, which sets its pace; the curve's loop moves whole "
+           "vectors.";
 }
 
 }  // namespace sysinfo

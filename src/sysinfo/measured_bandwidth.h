@@ -18,7 +18,8 @@ struct PeakBandwidth {
     double memoryWrite = 0;  // at the block the memory read peak was measured with
 };
 
-void KeepMeasuredBandwidth(const std::vector<BandwidthPoint>& curve, const platform::CacheTopology& caches);
+void KeepMeasuredBandwidth(const std::vector<BandwidthPoint>& curve,
+                           const platform::CacheTopology& caches);
 void ForgetMeasuredBandwidth();
 std::optional<PeakBandwidth> MeasuredPeakBandwidth();
 

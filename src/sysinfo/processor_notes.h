@@ -24,11 +24,14 @@ struct ShownCache {
     unsigned level = 1;                 // 1: L1 data, 2: L2
     bool reported = false;              // the size is the processor's, not the timing's
     std::uint64_t speedBlockBytes = 0;  // the block the speed figure was read over
-    std::uint64_t timedDropBytes = 0;   // where this start's timing saw the read speed fall; 0: nowhere
+    std::uint64_t timedDropBytes =
+        0;  // where this start's timing saw the read speed fall; 0: nowhere
 };
 
-std::string CacheSizeNote(const ShownCache& shown, const std::vector<platform::CacheInfo>& reported);
-std::string CacheSpeedNote(const ShownCache& shown, const std::vector<platform::CacheInfo>& reported);
+std::string CacheSizeNote(const ShownCache& shown,
+                          const std::vector<platform::CacheInfo>& reported);
+std::string CacheSpeedNote(const ShownCache& shown,
+                           const std::vector<platform::CacheInfo>& reported);
 
 // "Mem read" (write false) or "Mem write": the block the figure was taken over and whether its
 // lines came from memory.
@@ -42,6 +45,7 @@ std::string CoreCountNote(unsigned shownCount, const platform::ProcessorCounts& 
 std::string CoreSpeedNote(double counterMhz, double effectiveMhz);
 
 // shown: the suffixes the panel lists ("MMX", "SSE", ...).
-std::string FeaturesNote(const std::vector<std::string>& shown, const platform::IsaExtensions& reported);
+std::string FeaturesNote(const std::vector<std::string>& shown,
+                         const platform::IsaExtensions& reported);
 
 }  // namespace sysinfo

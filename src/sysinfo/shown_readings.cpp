@@ -5,6 +5,6 @@
 std::optional<ProcessorDescription> ReadProcessorDescription() {
     const auto key = platform::OpenProcessorDescription();
     if (!key) return std::nullopt;
-    return ProcessorDescription{key->ReadString("ProcessorNameString"), key->ReadString("Identifier"),
-                                key->ReadString("VendorIdentifier")};
+    return ProcessorDescription{key->ReadString("ProcessorNameString"),
+                                key->ReadString("Identifier"), key->ReadString("VendorIdentifier")};
 }

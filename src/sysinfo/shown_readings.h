@@ -8,8 +8,9 @@
 
 // One measurement of the cores' clock.
 struct CoreClockReading {
-    std::string figure;  // the shown digits with '.' as separator, at most seven characters; empty: none
-    double mhz = 0;      // the quotient before it was cut to seven characters
+    std::string
+        figure;  // the shown digits with '.' as separator, at most seven characters; empty: none
+    double mhz = 0;  // the quotient before it was cut to seven characters
 };
 
 // The processor's description as the operating system gives it.

@@ -44,7 +44,8 @@ std::string CacheCountPrefix(const StartupFigures& figures) {
     return prefix;
 }
 
-StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported, const std::function<void()>& afterPass) {
+StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported,
+                                  const std::function<void()>& afterPass) {
     StartupPassesDone = 0;
     const StartupMeasurements m = MeasureStartupFigures(reported, [&afterPass] {
         ++StartupPassesDone;
@@ -59,8 +60,8 @@ StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported, const std:
     const auto dropAt = [](const CacheDecision& timed, std::uint64_t unit) {
         return timed.speedPanel ? std::uint64_t(timed.size) * unit : 0;
     };
-    figures.sources = {m.l1.reported, m.l2.reported, dropAt(m.timedL1, 8), dropAt(m.timedL2, 1), m.memory.blockBytes,
-                        m.memory.flushed};
+    figures.sources = {m.l1.reported,        m.l2.reported,       dropAt(m.timedL1, 8),
+                       dropAt(m.timedL2, 1), m.memory.blockBytes, m.memory.flushed};
     // Three questions, each asking the system afresh, as the page has always done.
     for (unsigned& count : figures.processorCounts) count = GetProcessorCount();
     figures.features = ProbeFeatures();

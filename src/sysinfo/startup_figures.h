@@ -25,7 +25,8 @@ struct StartupFigureSources {
     std::uint64_t timedL1Bytes = 0;  // where this start's timing saw the speed drop; 0: no drop
     std::uint64_t timedL2Bytes = 0;
     std::uint64_t memoryBlockBytes = 0;  // the block of "Mem read" and "Mem write"
-    bool memoryFlushed = false;  // flushed from the caches before each sweep: the figures are memory's
+    bool memoryFlushed =
+        false;  // flushed from the caches before each sweep: the figures are memory's
 };
 
 struct StartupFigures {
@@ -53,7 +54,8 @@ std::vector<std::string> ProbeFeatures();
 
 // The whole sequence: the read passes and memory figures, then the core count and the probes.
 // afterPass runs after each of the 23 timed passes, outside their timed intervals.
-StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported, const std::function<void()>& afterPass);
+StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported,
+                                  const std::function<void()>& afterPass);
 
 // The timed passes the current (or last) start-up sequence has finished, for a progress display.
 extern int StartupPassesDone;

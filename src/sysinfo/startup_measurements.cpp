@@ -2,7 +2,8 @@
 
 #include "sysinfo/read_series.h"
 
-StartupMeasurements MeasureStartupFigures(const ReportedCacheSizes& reported, const std::function<void()>& afterPass,
+StartupMeasurements MeasureStartupFigures(const ReportedCacheSizes& reported,
+                                          const std::function<void()>& afterPass,
                                           const std::function<MemorySpeeds()>& memory) {
     StartupMeasurements m;
     const auto step = [&afterPass](const ReadPassArguments&, std::int32_t) { afterPass(); };

@@ -20,5 +20,6 @@ struct StartupMeasurements {
 
 // afterPass runs after each of the 23 timed passes, outside their timed intervals. `memory` takes
 // the memory figures after the passes; a benchmark may measure them another way.
-StartupMeasurements MeasureStartupFigures(const ReportedCacheSizes& reported, const std::function<void()>& afterPass,
-                                          const std::function<MemorySpeeds()>& memory = MeasureMemorySpeeds);
+StartupMeasurements MeasureStartupFigures(
+    const ReportedCacheSizes& reported, const std::function<void()>& afterPass,
+    const std::function<MemorySpeeds()>& memory = MeasureMemorySpeeds);

@@ -1,11 +1,10 @@
 #include "toolkit/accessible.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QFocusFrame>
-#include <QAbstractButton>
 #include <QMenu>
 #include <QPointer>
-
 #include <vector>
 
 #include "toolkit/accessible_parts.h"
@@ -26,7 +25,7 @@ T* DirectChild(const QObject& parent) {
 
 // Kept as a child of the control it names.
 class RowLabels : public QObject {
-public:
+  public:
     RowLabels(QWidget& control, const std::vector<TLabel*>& labels) : QObject(&control) {
         for (TLabel* label : labels) labels_.emplace_back(label);
     }
@@ -51,7 +50,7 @@ public:
         return parts.join(QLatin1Char(' '));
     }
 
-private:
+  private:
     std::vector<QPointer<TLabel>> labels_;
 };
 
@@ -71,7 +70,7 @@ QList<QWidget*> ReadChildren(const QWidget& parent) {
 // A group box named by its caption. Its controls carry their own labels, so it labels none of
 // them (a screen reader announces the group as focus enters it).
 class GroupAccessible : public ReadableWidget {
-public:
+  public:
     explicit GroupAccessible(TGroupBox* box) : ReadableWidget(box, QAccessible::Grouping) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
@@ -87,7 +86,7 @@ public:
 
 // The load chart is a chart; a picture is a graphic.
 class ImageAccessible : public ReadableWidget {
-public:
+  public:
     explicit ImageAccessible(TImage* image) : ReadableWidget(image, QAccessible::Graphic) {}
     QAccessible::Role role() const override {
         return static_cast<const TImage*>(widget())->HasCanvas() ? QAccessible::Chart
@@ -106,7 +105,9 @@ QAccessibleInterface* ControlAccessible(const QString& /*key*/, QObject* object)
 
 }  // namespace
 
-int ReadableWidget::childCount() const { return int(ReadChildren(*widget()).size()); }
+int ReadableWidget::childCount() const {
+    return int(ReadChildren(*widget()).size());
+}
 
 QAccessibleInterface* ReadableWidget::child(int index) const {
     const QList<QWidget*> children = ReadChildren(*widget());
@@ -137,9 +138,13 @@ QList<QWidget*> RowLabelControls(const QWidget& control) {
     return labels ? labels->Labels() : QList<QWidget*>();
 }
 
-void LeaveUnread(QWidget& control) { control.setProperty(kUnread, true); }
+void LeaveUnread(QWidget& control) {
+    control.setProperty(kUnread, true);
+}
 
-bool IsUnread(const QWidget& control) { return control.property(kUnread).toBool(); }
+bool IsUnread(const QWidget& control) {
+    return control.property(kUnread).toBool();
+}
 
 void NameAfterRowLabels(QWidget& control, const std::vector<TLabel*>& labels) {
     InstallControlAccessibility();
@@ -154,6 +159,7 @@ void RenameAfterRowLabels(QWidget& control) {
     QString name = RowLabelName(control);
     // A switch keeps its own caption in its name ("Cache L1 Data write On"): the row's label and
     // its figure are its neighbours, and names tell neighbours apart.
-    if (auto* button = dynamic_cast<QAbstractButton*>(&control)) name += QLatin1Char(' ') + button->text();
+    if (auto* button = dynamic_cast<QAbstractButton*>(&control))
+        name += QLatin1Char(' ') + button->text();
     control.setAccessibleName(name);
 }

@@ -5,7 +5,7 @@
 
 // A widget's interface whose children are its child controls less those left unread.
 class ReadableWidget : public QAccessibleWidget {
-public:
+  public:
     using QAccessibleWidget::QAccessibleWidget;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

@@ -6,7 +6,7 @@
 // The first change is told at once; changes inside the interval after a telling are held back and
 // told together, once, when the interval has passed. Times are milliseconds of a steady clock.
 class AnnouncementGate {
-public:
+  public:
     static constexpr std::int64_t kIntervalMs = 1000;
 
     // A change at `now`: true when it may be told now; false when it is held back.
@@ -17,7 +17,7 @@ public:
     // How long a held-back change still waits after `now`.
     std::int64_t WaitMs(std::int64_t now) const;
 
-private:
+  private:
     bool Open(std::int64_t now) const { return !told_ || now - *told_ >= kIntervalMs; }
 
     std::optional<std::int64_t> told_;

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMessageBox>
-
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -125,7 +124,9 @@ void TApplication::ShowException(const std::exception& error) {
     box.exec();
 }
 
-void TApplication::SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+void TApplication::SetErrorBox(ErrorBox box) {
+    errorBox_ = std::move(box);
+}
 
 void TApplication::Guard(const std::function<void()>& handler) {
     if (!handler) return;

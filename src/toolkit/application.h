@@ -3,7 +3,6 @@
 // standard error box through which every handler's escaping exception is reported.
 #include <QObject>
 #include <QString>
-
 #include <exception>
 #include <functional>
 #include <utility>
@@ -12,7 +11,7 @@ class QEventLoop;
 class TForm;
 
 class TApplication : public QObject {
-public:
+  public:
     // Needs the QApplication to exist already. The newest TApplication is the process-wide one;
     // destroying it puts back the one it replaced (tests build short-lived ones).
     TApplication();
@@ -57,10 +56,10 @@ public:
     // Dropped once no application object is left.
     static void Post(std::function<void()> fn);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
 
-private:
+  private:
     void RunPosted();
 
     QString title_;

@@ -37,7 +37,9 @@ void Add(Channels& sum, QRgb pixel, double weight) {
     sum[2] += qBlue(pixel) * weight;
 }
 
-int Channel(double value) { return std::clamp(int(value + 0.5), 0, 255); }
+int Channel(double value) {
+    return std::clamp(int(value + 0.5), 0, 255);
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ QImage AreaScaled(const QImage& source, QSize size) {
     const std::vector<Span> rows = Spans(from.height(), size.height());
 
     // Rows first: each source row averaged across, then the results averaged down.
-    std::vector<Channels> across(static_cast<std::size_t>(from.height()) * std::size_t(size.width()));
+    std::vector<Channels> across(static_cast<std::size_t>(from.height()) *
+                                 std::size_t(size.width()));
     for (int y = 0; y < from.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(from.constScanLine(y));
         for (int x = 0; x < size.width(); ++x) {

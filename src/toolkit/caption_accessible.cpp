@@ -31,7 +31,7 @@ QPoint CaptionOrigin(const QWidget& control, const QString& caption) {
 // Any other label is read by its accessible name or else its caption without padding blanks; a
 // panel that holds controls is a pane.
 class CaptionAccessible : public ReadableWidget, public QAccessibleTextInterface {
-public:
+  public:
     explicit CaptionAccessible(QWidget* control)
         : ReadableWidget(control, QAccessible::StaticText) {}
 
@@ -59,7 +59,8 @@ public:
     QString text(QAccessible::Text t) const override {
         const QString name = widget()->accessibleName();
         if (Figure()) {
-            if (t == QAccessible::Name) return RowLabelControls(*widget()).isEmpty() ? name : QString();
+            if (t == QAccessible::Name)
+                return RowLabelControls(*widget()).isEmpty() ? name : QString();
             if (t == QAccessible::Value) return Caption();
         } else if (t == QAccessible::Name) {
             return name.isEmpty() ? Caption().trimmed() : name;
@@ -118,7 +119,7 @@ public:
     void setCursorPosition(int) override {}
     void scrollToSubstring(int, int) override {}
 
-private:
+  private:
     bool Figure() const { return IsFigure(*widget()); }
     QString Caption() const { return CaptionOf(*widget()); }
 };

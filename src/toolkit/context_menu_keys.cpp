@@ -5,7 +5,8 @@
 #include <QWidget>
 
 void AttachContextMenuKeys(QWidget& window, std::vector<QWidget*> pages) {
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         auto* shortcut = new QShortcut(keys, &window);
         QObject::connect(shortcut, &QShortcut::activated, &window, [window = &window, pages] {
             // Several pages can be shown at once (one in each page control): the one holding the

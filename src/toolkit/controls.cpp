@@ -41,7 +41,9 @@ void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, const QPalette& pale
 
 }  // namespace
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) { InstallControlAccessibility(); }
+TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+    InstallControlAccessibility();
+}
 
 void TPanel::SetCaption(const QString& caption) {
     if (caption == caption_) return;
@@ -125,7 +127,9 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     });
 }
 
-void TButton::Click() { click(); }
+void TButton::Click() {
+    click();
+}
 
 TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {}
 

@@ -4,11 +4,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
-
-#include <QPointer>
-
 #include <functional>
 #include <vector>
 
@@ -18,7 +16,7 @@ enum class Bevel { None, Raised, Lowered };
 
 // A bevelled panel with a centred caption.
 class TPanel : public QWidget {
-public:
+  public:
     explicit TPanel(QWidget* parent);
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
@@ -26,10 +24,10 @@ public:
     Bevel BevelInner() const { return inner_; }
     Bevel BevelOuter() const { return outer_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString caption_;
     Bevel inner_ = Bevel::Raised;
     Bevel outer_ = Bevel::Lowered;
@@ -37,17 +35,17 @@ private:
 
 // A transparent label that sizes itself to its caption (unless its size is fixed).
 class TLabel : public QLabel {
-public:
+  public:
     explicit TLabel(QWidget* parent);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     friend void NameAfterRowLabels(QWidget& control, const std::vector<TLabel*>& labels);
     void FitToCaption();
     bool autoSize_ = true;
@@ -61,7 +59,7 @@ private:
 void NameAfterRowLabels(QWidget& control, const std::vector<TLabel*>& labels);
 
 class TButton : public QPushButton {
-public:
+  public:
     explicit TButton(QWidget* parent);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
@@ -70,7 +68,7 @@ public:
 };
 
 class TCheckBox : public QCheckBox {
-public:
+  public:
     explicit TCheckBox(QWidget* parent);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
@@ -81,11 +79,11 @@ public:
 // A group box drawn the classic way: an etched frame from half the caption's height down, the
 // caption over its top edge.
 class TGroupBox : public QGroupBox {
-public:
+  public:
     explicit TGroupBox(QWidget* parent);
     QString Caption() const { return title(); }
     void SetCaption(const QString& caption) { setTitle(caption); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };

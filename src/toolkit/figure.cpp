@@ -2,7 +2,6 @@
 #include <QAccessible>
 #include <QTimer>
 #include <QWidget>
-
 #include <chrono>
 
 #include "toolkit/accessible.h"
@@ -20,7 +19,7 @@ std::int64_t SteadyMs() {
 // Kept as a child of its figure: what assistive tools last heard, and the gate that spaces the
 // tellings. A run rewrites a figure many times a second; a screen reader should not chase them.
 class Announcer : public QObject {
-public:
+  public:
     explicit Announcer(QWidget& figure)
         : QObject(&figure), figure_(figure), told_(CaptionOf(figure)) {
         timer_.setSingleShot(true);
@@ -48,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     void Tell() {
         const QString caption = CaptionOf(figure_);
         if (caption == told_) return;
@@ -79,7 +78,9 @@ void MakeFigure(QWidget& control) {
     control.setFocusPolicy(Qt::TabFocus);
 }
 
-bool IsFigure(const QWidget& control) { return AnnouncerOf(control) != nullptr; }
+bool IsFigure(const QWidget& control) {
+    return AnnouncerOf(control) != nullptr;
+}
 
 void AnnounceCaption(QWidget& figure) {
     if (Announcer* announcer = AnnouncerOf(figure)) announcer->Changed();

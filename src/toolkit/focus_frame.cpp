@@ -16,7 +16,7 @@ namespace {
 // see it. It lies above the focused control among its siblings: over a panel's two bevels, or
 // just outside any other control, so that no caption is covered.
 class FrameOverlay : public QFocusFrame {
-public:
+  public:
     FrameOverlay() : QFocusFrame(nullptr) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
@@ -34,7 +34,7 @@ public:
         Place();
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == target_) {
             switch (event->type()) {
@@ -56,7 +56,7 @@ protected:
         DrawFocusFrame(painter, rect());
     }
 
-private:
+  private:
     void Place() {
         if (!target_ || !target_->isVisible()) {
             hide();
@@ -89,7 +89,9 @@ void FocusMoved(QWidget* now) {
 
 }  // namespace
 
-QColor FocusFrameColor() { return QColor(0, 0, 0); }
+QColor FocusFrameColor() {
+    return QColor(0, 0, 0);
+}
 
 void DrawFocusFrame(QPainter& painter, const QRect& rect) {
     const QColor color = FocusFrameColor();

@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QHash>
-
 #include <array>
 #include <utility>
 

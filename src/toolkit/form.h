@@ -2,14 +2,13 @@
 // A form: a top-level window holding named controls, with the classic window events.
 #include <QString>
 #include <QWidget>
-
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
 
 class TForm : public QWidget {
-public:
+  public:
     explicit TForm(const QString& name);
 
     QString Caption() const { return windowTitle(); }
@@ -43,14 +42,15 @@ public:
     // Raises OnActivate as the window system does on activation (report mode and tests).
     void Activate();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void ApplyStyleWord();
 
-    std::uint32_t style_ = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    std::uint32_t style_ =
+        WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     bool shownOnce_ = false;
 };

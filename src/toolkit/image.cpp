@@ -1,18 +1,18 @@
 #include "toolkit/image.h"
 
 #include <QPainter>
-
-#include "toolkit/area_scale.h"
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "toolkit/accessible.h"
+#include "toolkit/area_scale.h"
 
 namespace {
 
 // Ceiling of a / b for b > 0, any sign of a.
-int CeilDiv(int a, int b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+int CeilDiv(int a, int b) {
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
 
 }  // namespace
 
@@ -64,7 +64,9 @@ void TCanvas::Changed() {
     view_->update();
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { InstallControlAccessibility(); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    InstallControlAccessibility();
+}
 
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;

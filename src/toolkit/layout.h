@@ -13,10 +13,10 @@ enum class ControlKind { Panel, Label, Button, CheckBox, GroupBox, PageControl, 
 struct ControlSpec {
     ControlKind kind;
     const char* name;
-    const char* parent;  // nullptr: the form itself
+    const char* parent;       // nullptr: the form itself
     int x, y, width, height;  // for an auto-sized label, width and height 0
     const char* caption = "";
-    FontSpec font = {};       // family nullptr: the parent's font
+    FontSpec font = {};         // family nullptr: the parent's font
     Bevel inner = Bevel::None;  // panels
     Bevel outer = Bevel::None;  // panels
     bool checked = false;       // check boxes

@@ -4,7 +4,6 @@
 #include <QStackedWidget>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
-
 #include <algorithm>
 
 #include "toolkit/application.h"

@@ -2,7 +2,6 @@
 // A page control whose tabs are flat buttons, and its pages with show and hide events.
 #include <QTabBar>
 #include <QWidget>
-
 #include <functional>
 #include <vector>
 
@@ -10,7 +9,7 @@ class QStackedWidget;
 class TPageControl;
 
 class TTabSheet : public QWidget {
-public:
+  public:
     TTabSheet(TPageControl& owner, const QString& caption);
     QString Caption() const { return caption_; }
     TPageControl& PageControl() const { return owner_; }
@@ -18,7 +17,7 @@ public:
     std::function<void()> OnShow;  // when it becomes the visible page, through the guard
     std::function<void()> OnHide;  // when it stops being the visible page, through the guard
 
-private:
+  private:
     TPageControl& owner_;
     QString caption_;
 };
@@ -26,17 +25,17 @@ private:
 // A real tab bar (a page tab list to assistive tools, switched by mouse, arrow keys and the
 // tabs' press action) whose tabs are drawn as flat buttons, the current one pressed in.
 class TTabBar : public QTabBar {
-public:
+  public:
     explicit TTabBar(QWidget* parent);
 
-protected:
+  protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
     void paintEvent(QPaintEvent* event) override;
 };
 
 class TPageControl : public QWidget {
-public:
+  public:
     explicit TPageControl(QWidget* parent);
     // Pages are added in tab order; the first one added is active until SetActivePage.
     TTabSheet* AddPage(const QString& name, const QString& caption);
@@ -47,10 +46,10 @@ public:
     // The tab row; tab i selects Pages()[i].
     TTabBar* Tabs() const { return tabs_; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     std::vector<TTabSheet*> pages_;
     TTabSheet* active_ = nullptr;
     TTabBar* tabs_ = nullptr;

@@ -78,6 +78,10 @@ void TThread::WaitFor() {
     finishedSignal_.wait(lock, [this] { return finished_.load(std::memory_order_acquire); });
 }
 
-void TThread::Queue(std::function<void()> fn) { TApplication::Post(std::move(fn)); }
+void TThread::Queue(std::function<void()> fn) {
+    TApplication::Post(std::move(fn));
+}
 
-int TThread::RunningCount() { return running.load(std::memory_order_acquire); }
+int TThread::RunningCount() {
+    return running.load(std::memory_order_acquire);
+}

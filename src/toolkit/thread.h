@@ -12,7 +12,7 @@
 #include "platform/priority.h"
 
 class TThread : public std::enable_shared_from_this<TThread> {
-public:
+  public:
     // The running thread keeps its own reference: dropping the last outside reference while it
     // runs is safe, and the object goes when Execute has returned.
     virtual ~TThread();
@@ -31,7 +31,8 @@ public:
     // it). A priority set before Execute has begun is applied inside the thread first thing; one
     // set later is not applied, as the priority calls act on the calling thread only.
     void SetPriority(platform::ThreadPriority priority);
-    void WaitFor();  // blocks until Execute has returned; any number of times, from any other thread
+    void
+    WaitFor();  // blocks until Execute has returned; any number of times, from any other thread
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
 
     // Hands fn to the user-interface thread without waiting; calls run there in the order handed.
@@ -45,11 +46,11 @@ public:
     // whose event reader never started, would only hang or show figures that mean nothing.
     [[noreturn]] static void CreationFailed(const char* reason);
 
-protected:
+  protected:
     TThread() = default;
     virtual void Execute() = 0;
 
-private:
+  private:
     void Launch();
     void Main();
 

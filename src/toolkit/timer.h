@@ -2,11 +2,10 @@
 // A timer that raises OnTimer every Interval milliseconds while enabled.
 #include <QObject>
 #include <QTimer>
-
 #include <functional>
 
 class TTimer : public QObject {
-public:
+  public:
     explicit TTimer(QObject* parent);
     bool Enabled() const { return enabled_; }
     // Enabling starts a fresh interval: the first tick comes one interval later.
@@ -15,7 +14,7 @@ public:
     void SetInterval(int milliseconds);
     std::function<void()> OnTimer;  // run through the application's guard
 
-private:
+  private:
     void Restart();
     void Tick();
 

@@ -1,7 +1,8 @@
 // The writer of files the user names: whole or not at all, the name's bytes kept, a symlink
 // replaced, and the reason said when it fails.
-#include <gtest/gtest.h>
+#include "app/files/atomic_file.h"
 
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/output/atomic_file.h"
 #include "support/history_records.h"
 
 namespace {
@@ -27,12 +27,15 @@ std::string Bytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+void Put(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
 
 // The names in a folder, so that a temporary left behind shows.
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -101,7 +104,8 @@ ssize_t FaultyWrite(int fd, const void* data, size_t size) {
             errno = g_fault.error;
             return -1;
         }
-        size = std::min(size, g_fault.after - g_written);  // a short write first, as a filling disk gives
+        size = std::min(size,
+                        g_fault.after - g_written);  // a short write first, as a filling disk gives
     }
     const ssize_t written = ::write(fd, data, size);
     if (written > 0) g_written += std::size_t(written);
@@ -130,15 +134,18 @@ TEST_P(AtomicFileFault, LeavesTheTargetAsItWasAndSaysWhy) {
     const fs::path target = folder.Path() / "plot.svg";
     Put(target, "the old plot");
     const FileCalls faulty{FaultyWrite, FaultyFsync, FaultyClose};
-    const std::string error = WriteFileAtomically(target.string(), std::string(100000, 'x'), faulty);
+    const std::string error =
+        WriteFileAtomically(target.string(), std::string(100000, 'x'), faulty);
     EXPECT_EQ(error, "cannot write '" + target.string() + "': " + std::strerror(g_fault.error));
     EXPECT_EQ(Bytes(target), "the old plot");
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"plot.svg"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, AtomicFileFault,
-                         ::testing::Values(Fault{"FullAtOnce", 0, 0, ENOSPC}, Fault{"FullAfterAShortWrite", 0, 4096, ENOSPC},
-                                           Fault{"DeviceFailsTheWrite", 0, 70000, EIO}, Fault{"FsyncFails", 1, 0, EIO},
+                         ::testing::Values(Fault{"FullAtOnce", 0, 0, ENOSPC},
+                                           Fault{"FullAfterAShortWrite", 0, 4096, ENOSPC},
+                                           Fault{"DeviceFailsTheWrite", 0, 70000, EIO},
+                                           Fault{"FsyncFails", 1, 0, EIO},
                                            Fault{"CloseFails", 2, 0, EDQUOT}),
                          [](const auto& c) { return std::string(c.param.what); });
 
@@ -150,13 +157,12 @@ TEST(AtomicFile, AFullTmpfsKeepsTheOldFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8k") != 0)
             _exit(77);
         const std::string target = mountPoint + "/plot.png";
-        {
-            std::ofstream(target, std::ios::binary) << "the old plot";
-        }
+        { std::ofstream(target, std::ios::binary) << "the old plot"; }
         const std::string error = WriteFileAtomically(target, std::string(64 * 1024, 'p'));
         if (error != "cannot write '" + target + "': " + std::strerror(ENOSPC)) _exit(10);
         if (Bytes(target) != "the old plot") _exit(11);
@@ -167,7 +173,8 @@ TEST(AtomicFile, AFullTmpfsKeepsTheOldFile) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a tmpfs here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: wrong message, 11: target changed, 12: temporary left";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: wrong message, 11: target changed, 12: temporary left";
 }
 
 struct FolderCase {
@@ -184,7 +191,8 @@ TEST_P(AtomicFileFolder, IsCheckedBeforeAnythingIsMeasured) {
     fs::create_directory(folder.Path() / "a-folder");
     const std::string target = folder.Path().string() + "/" + GetParam().target;
     const std::string expected =
-        GetParam().error == 0 ? "" : "cannot write '" + target + "': " + std::strerror(GetParam().error);
+        GetParam().error == 0 ? ""
+                              : "cannot write '" + target + "': " + std::strerror(GetParam().error);
     EXPECT_EQ(CheckFileWritable(target), expected);
     EXPECT_EQ(WriteFileAtomically(target, "x"), expected);
     EXPECT_EQ(Bytes(folder.Path() / "a-file"), "in the way");

@@ -1,3 +1,5 @@
+#include "sysinfo/bandwidth_curve.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,8 +7,6 @@
 #include <memory>
 #include <numeric>
 #include <vector>
-
-#include "sysinfo/bandwidth_curve.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 std::unique_ptr<std::uint64_t[], FreeDeleter> Block(std::uint64_t bytes) {
-    return std::unique_ptr<std::uint64_t[], FreeDeleter>(static_cast<std::uint64_t*>(std::aligned_alloc(64, bytes)));
+    return std::unique_ptr<std::uint64_t[], FreeDeleter>(
+        static_cast<std::uint64_t*>(std::aligned_alloc(64, bytes)));
 }
 
 std::vector<VectorWidth> UsableWidths() {

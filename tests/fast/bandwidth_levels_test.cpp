@@ -1,9 +1,9 @@
+#include "sysinfo/bandwidth_levels.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "sysinfo/bandwidth_levels.h"
 
 namespace {
 
@@ -11,7 +11,8 @@ constexpr std::uint64_t KiB = 1024, MiB = 1024 * KiB;
 using platform::CacheInfo;
 using platform::CacheKind;
 
-std::vector<sysinfo::BandwidthPoint> Curve(std::initializer_list<std::pair<std::uint64_t, double>> points) {
+std::vector<sysinfo::BandwidthPoint> Curve(
+    std::initializer_list<std::pair<std::uint64_t, double>> points) {
     std::vector<sysinfo::BandwidthPoint> curve;
     for (const auto& [bytes, read] : points) curve.push_back({bytes, read, read / 2, read / 3});
     return curve;
@@ -23,18 +24,28 @@ TEST(PeakReadByLevel, TheBestBlockThatFitsEachLevelAndMemoryBeyondFourTimesTheLa
                      CacheInfo{.level = 1, .kind = CacheKind::Instruction, .sizeBytes = 32 * KiB},
                      CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 1 * MiB},
                      CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 16 * MiB}};
-    const auto peaks = sysinfo::PeakReadByLevel(
-        Curve({{16 * KiB, 190}, {32 * KiB, 200}, {40 * KiB, 150},  // 40 KiB leaves no room in L1d
-               {256 * KiB, 120}, {512 * KiB, 110}, {1 * MiB, 60},
-               {4 * MiB, 60}, {8 * MiB, 55}, {32 * MiB, 20},       // 32 MiB: neither L3 nor memory
-               {64 * MiB, 18}, {128 * MiB, 19}}),
-        caches);
+    const auto peaks =
+        sysinfo::PeakReadByLevel(Curve({{16 * KiB, 190},
+                                        {32 * KiB, 200},
+                                        {40 * KiB, 150},  // 40 KiB leaves no room in L1d
+                                        {256 * KiB, 120},
+                                        {512 * KiB, 110},
+                                        {1 * MiB, 60},
+                                        {4 * MiB, 60},
+                                        {8 * MiB, 55},
+                                        {32 * MiB, 20},  // 32 MiB: neither L3 nor memory
+                                        {64 * MiB, 18},
+                                        {128 * MiB, 19}}),
+                                 caches);
     ASSERT_EQ(peaks.size(), 4u);
     const struct {
         const char* level;
         std::uint64_t atBlock;
         double read;
-    } expected[] = {{"L1d", 32 * KiB, 200}, {"L2", 256 * KiB, 120}, {"L3", 4 * MiB, 60}, {"memory", 128 * MiB, 19}};
+    } expected[] = {{"L1d", 32 * KiB, 200},
+                    {"L2", 256 * KiB, 120},
+                    {"L3", 4 * MiB, 60},
+                    {"memory", 128 * MiB, 19}};
     for (std::size_t i = 0; i < peaks.size(); ++i) {
         EXPECT_EQ(peaks[i].level, expected[i].level);
         EXPECT_EQ(peaks[i].atBlock, expected[i].atBlock) << peaks[i].level;
@@ -86,8 +97,10 @@ TEST(ReadPeakSizes, AQuarterAndAHalfOfEachLevelAndOneMemoryBlockEachFoundInItsLe
           CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 508 * MiB}},
          {256 * KiB, 512 * KiB, 127 * MiB, 254 * MiB, 256 * MiB},
          {"L2", "L3", "memory"}},
-        {"a reported GiB: nothing beyond the cap", {CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 1024 * MiB}},
-         {256 * MiB}, {"memory"}},
+        {"a reported GiB: nothing beyond the cap",
+         {CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 1024 * MiB}},
+         {256 * MiB},
+         {"memory"}},
         {"nothing reported", {}, {64 * MiB}, {"memory"}},
     };
     for (const auto& c : cases) {
@@ -99,7 +112,8 @@ TEST(ReadPeakSizes, AQuarterAndAHalfOfEachLevelAndOneMemoryBlockEachFoundInItsLe
         std::vector<sysinfo::BandwidthPoint> curve;
         for (const std::uint64_t bytes : sizes) curve.push_back({bytes, 1e9, 0, 0});
         std::vector<std::string> levels;
-        for (const auto& peak : sysinfo::PeakReadByLevel(curve, caches)) levels.push_back(peak.level);
+        for (const auto& peak : sysinfo::PeakReadByLevel(curve, caches))
+            levels.push_back(peak.level);
         EXPECT_EQ(levels, c.levels);
     }
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "sysinfo/bandwidth_plan.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

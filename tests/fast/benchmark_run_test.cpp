@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
-#include <QTimer>
 #include <QStringList>
-
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +27,15 @@ namespace {
 
 const QString kWaitText = "Wait some minuts, don't move mouse or do something more...";
 
-QString PanelText(int n) { return Form1->Panel("Panel" + std::to_string(n))->Caption(); }
-QString LabelText(int n) { return Form1->Label("Label" + std::to_string(n))->Caption(); }
-QString GroupText(int n) { return Form1->GroupBox("GroupBox" + std::to_string(n))->Caption(); }
+QString PanelText(int n) {
+    return Form1->Panel("Panel" + std::to_string(n))->Caption();
+}
+QString LabelText(int n) {
+    return Form1->Label("Label" + std::to_string(n))->Caption();
+}
+QString GroupText(int n) {
+    return Form1->GroupBox("GroupBox" + std::to_string(n))->Caption();
+}
 
 std::vector<int> ResultPanels() {
     std::vector<int> panels;
@@ -44,16 +49,17 @@ std::vector<int> ResultPanels() {
 using BenchmarkRunTest = BenchmarkFixture;
 
 TEST_F(BenchmarkRunTest, ResultsAreNumeratorDivElapsedAndScoresTheTruncatedMean) {
-    s::elapsed[0] = 3000;        // 17,000,000 div 3,000
-    s::elapsed[1] = -3000;       // truncates toward zero, not down
-    s::elapsed[2] = 1'700'000;   // 10; with five results of 1 the ALU results sum to 15
+    s::elapsed[0] = 3000;       // 17,000,000 div 3,000
+    s::elapsed[1] = -3000;      // truncates toward zero, not down
+    s::elapsed[2] = 1'700'000;  // 10; with five results of 1 the ALU results sum to 15
     for (std::size_t i = 8; i < 16; ++i) s::elapsed[i] = 1000;
 
     RunToEnd();
 
     EXPECT_TRUE(Errors().empty());
     const QStringList alu = {"5666", "-5666", "10", "1", "1", "1", "1", "1"};
-    const QStringList fpu = {"19000", "16000", "15000", "15000", "15000", "16000", "20000", "18000"};
+    const QStringList fpu = {"19000", "16000", "15000", "15000",
+                             "15000", "16000", "20000", "18000"};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(PanelText(25 + i), alu[i]) << "Panel" << 25 + i;
         EXPECT_EQ(PanelText(33 + i), fpu[i]) << "Panel" << 33 + i;
@@ -79,7 +85,8 @@ static void ExpectTotalsOf(int instances) {
 
 // Two instances per test, or four with exactly four processors; every instance adds to its
 // test's total and the panel ends on the sum; the last "Prime" instance scores.
-class BenchmarkRunTotalsTest : public BenchmarkRunTest, public ::testing::WithParamInterface<unsigned> {};
+class BenchmarkRunTotalsTest : public BenchmarkRunTest,
+                               public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(BenchmarkRunTotalsTest, MultiThreadPanelsEndOnTheSumOfAllInstances) {
     s::processors = GetParam();
@@ -101,12 +108,13 @@ TEST_P(BenchmarkRunTotalsTest, MultiThreadPanelsEndOnTheSumOfAllInstances) {
     EXPECT_EQ(LabelText(25), "Yor system score: " + QString::number(total) + " Mark");
 }
 
-INSTANTIATE_TEST_SUITE_P(Processors, BenchmarkRunTotalsTest, ::testing::Values(1u, 2u, 4u, 8u, 260u));
+INSTANTIATE_TEST_SUITE_P(Processors, BenchmarkRunTotalsTest,
+                         ::testing::Values(1u, 2u, 4u, 8u, 260u));
 
 // --bench --threads N: N instances of every test in place of the window's rule.
 class BenchmarkRunRequestedInstancesTest : public BenchmarkRunTest,
                                            public ::testing::WithParamInterface<unsigned> {
-protected:
+  protected:
     void TearDown() override {
         RequestMtInstances(0);
         BenchmarkRunTest::TearDown();
@@ -127,12 +135,14 @@ TEST_P(BenchmarkRunRequestedInstancesTest, EveryTestRunsThatMany) {
     EXPECT_EQ(LabelText(59).toInt(), TotalScoreFor(1, 1, LabelText(58).toInt()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Instances, BenchmarkRunRequestedInstancesTest, ::testing::Values(1u, 3u, 6u));
+INSTANTIATE_TEST_SUITE_P(Instances, BenchmarkRunRequestedInstancesTest,
+                         ::testing::Values(1u, 3u, 6u));
 
 TEST_F(BenchmarkRunTest, ASecondRunResetsResultsButKeepsTheGroupCaptions) {
     for (auto& ms : s::kernelMs) ms = 1000;
     RunToEnd();
-    const QString alu = GroupText(1), fpu = GroupText(2), mt = GroupText(3), threads = LabelText(54);
+    const QString alu = GroupText(1), fpu = GroupText(2), mt = GroupText(3),
+                  threads = LabelText(54);
     ASSERT_TRUE(mt.startsWith("MultyThread Speed: "));
     ASSERT_TRUE(LabelText(25).startsWith("Yor system score: "));
 
@@ -237,7 +247,7 @@ TEST_F(BenchmarkRunTest, CloseDuringTheMultiThreadPhaseEndsTheProgramWhenTheHand
 // Looks at the multi-thread panels and Label54 each time the run processes messages, and keeps
 // every distinct state in order.
 class CaptionRecorder {
-public:
+  public:
     CaptionRecorder() {
         for (int n = 42; n <= 49; ++n) names_.push_back("Panel" + std::to_string(n));
         Look();
@@ -246,7 +256,7 @@ public:
 
     std::vector<QStringList> states;
 
-private:
+  private:
     void Look() {
         QStringList state;
         for (const auto& name : names_) state << Form1->Panel(name)->Caption();
@@ -255,14 +265,21 @@ private:
     }
     // Posted anew each time: it runs once in every round of message processing.
     void Again() {
-        QMetaObject::invokeMethod(&context_, [this] { Look(); Again(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                Look();
+                Again();
+            },
+            Qt::QueuedConnection);
     }
 
     std::vector<std::string> names_;
     QObject context_;
 };
 
-class BenchmarkRunCaptionsTest : public BenchmarkRunTest, public ::testing::WithParamInterface<unsigned> {};
+class BenchmarkRunCaptionsTest : public BenchmarkRunTest,
+                                 public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(BenchmarkRunCaptionsTest, CountCaptionsComeInOrder) {
     const bool fourProcessors = GetParam() == 4;
@@ -275,7 +292,8 @@ TEST_P(BenchmarkRunCaptionsTest, CountCaptionsComeInOrder) {
     state[0] = "";
     expected.push_back(state);
     for (int slot = 0; slot < 8; ++slot) {
-        QStringList counts = fourProcessors ? QStringList{"1", "2", "3", "4"} : QStringList{"1", "2"};
+        QStringList counts =
+            fourProcessors ? QStringList{"1", "2", "3", "4"} : QStringList{"1", "2"};
         if (slot == 7 && fourProcessors) counts = {"1", "2", "1", "2"};
         for (const QString& count : counts) {
             state[slot] = count;

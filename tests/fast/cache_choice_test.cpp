@@ -1,12 +1,13 @@
 // The sizes the cache panels show and the blocks their speeds come from: the reported caches of
 // the captured machines and of a few others, and the timing's decision where nothing is reported.
+#include "sysinfo/cache_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 #include "support/cpu_capture.h"
-#include "sysinfo/cache_choice.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ struct Machine {
     std::int32_t l2Bytes, l2Speed;
 };
 
-std::ostream& operator<<(std::ostream& out, const Machine& m) { return out << m.name; }
+std::ostream& operator<<(std::ostream& out, const Machine& m) {
+    return out << m.name;
+}
 
 class CacheChoice : public ::testing::TestWithParam<Machine> {};
 
@@ -59,20 +62,50 @@ INSTANTIATE_TEST_SUITE_P(
     Machines, CacheChoice,
     ::testing::Values(
         // Skylake-SP Xeon: 32 KiB, 1 MiB, 35.75 MiB L3.
-        Machine{"xeon", {32 * KiB, 1 * MiB, 36608 * KiB}, "32 Kbyte", 4090, 20000 - 6, "1024 Kbyte",
-                524288, 10000 - 6},
+        Machine{"xeon",
+                {32 * KiB, 1 * MiB, 36608 * KiB},
+                "32 Kbyte",
+                4090,
+                20000 - 6,
+                "1024 Kbyte",
+                524288,
+                10000 - 6},
         // EPYC 7302P: 32 KiB, 512 KiB, 16 MiB per L3.
-        Machine{"epyc", {32 * KiB, 512 * KiB, 16 * MiB}, "32 Kbyte", 4090, 20000 - 6, "512 Kbyte", 262144,
+        Machine{"epyc",
+                {32 * KiB, 512 * KiB, 16 * MiB},
+                "32 Kbyte",
+                4090,
+                20000 - 6,
+                "512 Kbyte",
+                262144,
                 10000 - 5},
         // Zen 5 VM: 48 KiB, 1 MiB; the L3 it claims (508 MiB) is beyond the largest block.
-        Machine{"zen5_vm", {48 * KiB, 1 * MiB, 508 * MiB}, "48 Kbyte", 4090, 20000 - 6, "1024 Kbyte", 524288,
+        Machine{"zen5_vm",
+                {48 * KiB, 1 * MiB, 508 * MiB},
+                "48 Kbyte",
+                4090,
+                20000 - 6,
+                "1024 Kbyte",
+                524288,
                 10000 - 6},
         // Core 2: no L3; its 6 MiB L2 is the last level.
-        Machine{"core2", {32 * KiB, 6 * MiB, 6 * MiB}, "32 Kbyte", 4090, 20000 - 6, "6144 Kbyte", 2097152,
+        Machine{"core2",
+                {32 * KiB, 6 * MiB, 6 * MiB},
+                "32 Kbyte",
+                4090,
+                20000 - 6,
+                "6144 Kbyte",
+                2097152,
                 10000 - 8},
         // A small last level.
-        Machine{"small_l2", {16 * KiB, 256 * KiB, 256 * KiB}, "16 Kbyte", 2040, 20000 - 5, "256 Kbyte",
-                131072, 10000 - 4},
+        Machine{"small_l2",
+                {16 * KiB, 256 * KiB, 256 * KiB},
+                "16 Kbyte",
+                2040,
+                20000 - 5,
+                "256 Kbyte",
+                131072,
+                10000 - 4},
         // Nothing reported: the timing decides, here its fallbacks.
         Machine{"unreported", {}, "8 Kbyte", 1020, 13000 - 4, "64 Kbyte", 65536, 10000 - 3}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -89,8 +122,9 @@ class CapturedMachine : public ::testing::TestWithParam<Capture> {};
 
 TEST_P(CapturedMachine, SizesForThePanels) {
     const Capture& c = GetParam();
-    const auto topology = platform::ReportedCaches(c.tree ? CpuFixture(c.tree) : std::string(),
-                                                   platform::CpuidFromCapture(CpuidFixture(c.name)), c.counts);
+    const auto topology =
+        platform::ReportedCaches(c.tree ? CpuFixture(c.tree) : std::string(),
+                                 platform::CpuidFromCapture(CpuidFixture(c.name)), c.counts);
     const ReportedCacheSizes sizes = ReportedSizesOf(topology);
     EXPECT_EQ(sizes.l1Data, c.l1);
     EXPECT_EQ(sizes.l2, c.l2);
@@ -103,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Hybrid: the performance cores' 48 KiB and 1.25 MiB, not the efficient cores' 32 KiB and
         // 2 MiB shared by four.
-        Capture{"hybrid_i5_12600k", "hybrid_i5_12600k.cpu_tree.txt", {16, 10, 1}, 48 * KiB, 1280 * KiB, 20 * MiB},
+        Capture{"hybrid_i5_12600k",
+                "hybrid_i5_12600k.cpu_tree.txt",
+                {16, 10, 1},
+                48 * KiB,
+                1280 * KiB,
+                20 * MiB},
         Capture{"amd_epyc_7302p", nullptr, {32, 16, 1}, 32 * KiB, 512 * KiB, 16 * MiB},
         Capture{"vm_epyc", "vm_epyc.cpu_tree.txt", {2, 2, 1}, 48 * KiB, 1 * MiB, 508 * MiB},
         Capture{"core2_e8400", "core2_e8400.cpu_tree.txt", {2, 2, 1}, 32 * KiB, 6 * MiB, 6 * MiB}),

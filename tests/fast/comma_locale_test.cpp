@@ -8,21 +8,20 @@
 #include <QJsonObject>
 #include <QString>
 #include <QXmlStreamReader>
-
 #include <clocale>
 #include <cstdio>
 #include <string>
 
-#include "app/latency/latency_plot_scene.h"
-#include "app/latency/latency_plot_svg.h"
-#include "app/output/figure_text.h"
-#include "app/output/processor_section.h"
-#include "app/output/stress_summary.h"
+#include "app/charts/latency_plot_scene.h"
+#include "app/charts/latency_plot_svg.h"
+#include "app/documents/processor_section.h"
+#include "app/documents/stress_summary.h"
+#include "app/format/figure_text.h"
 
 namespace {
 
 class CommaLocale : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = std::setlocale(LC_ALL, nullptr);
         ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
@@ -33,7 +32,7 @@ protected:
     }
     void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
 
-private:
+  private:
     std::string saved_;
 };
 
@@ -72,7 +71,8 @@ TEST_F(CommaLocale, SvgPlotReadsBackWithItsPoints) {
         }
         if (reader.name() == u"svg") {
             EXPECT_EQ(reader.attributes().value("width"), u"640.5");
-            EXPECT_EQ(reader.attributes().value("height"), u"400.2");  // to one decimal, half to even
+            EXPECT_EQ(reader.attributes().value("height"),
+                      u"400.2");  // to one decimal, half to even
         }
     }
     ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
@@ -100,13 +100,16 @@ StressSummary ASummary() {
 TEST_F(CommaLocale, JsonDocumentsParseWithTheirFigures) {
     const std::string stress = StressSummaryJson(ASummary(), "");
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(stress), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << stress;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(stress), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
+                                                     << stress;
     const QJsonObject run = document.object().value("stress").toObject();
     EXPECT_DOUBLE_EQ(run.value("duration").toDouble(), 2.5) << stress;
     EXPECT_DOUBLE_EQ(run.value("elapsed").toDouble(), 1.5) << stress;
 
-    const QJsonDocument clock = QJsonDocument::fromJson(QByteArray::fromStdString("[" + MeasuredNumber(2097.65, 2).Text() + "]"));
+    const QJsonDocument clock = QJsonDocument::fromJson(
+        QByteArray::fromStdString("[" + MeasuredNumber(2097.65, 2).Text() + "]"));
     ASSERT_TRUE(clock.isArray());
     EXPECT_DOUBLE_EQ(clock.array().at(0).toDouble(), 2097.65);
     EXPECT_EQ(NumberJson(60873.5).Text(), "60873.5\n");

@@ -1,16 +1,18 @@
 // The program's options: what each accepted command line asks for, and the misuses, each named in
 // its message.
+#include "app/cli/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/cli/command_line.h"
-
 namespace {
 
-CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
+CommandLine Parse(std::vector<std::string_view> args) {
+    return ParseCommandLine(args);
+}
 
 using Tests = std::array<bool, DiagnosticTestCount>;
 constexpr Tests kAll{true, true, true, true, true, true, true, true};
@@ -53,20 +55,71 @@ const Accepted kAccepted[] = {
     {"DiagPasses", {"--diag", "3"}, ProgramAction::Report, false, true, false, 3},
     {"DiagPassesAfterEquals", {"--diag=4"}, ProgramAction::Report, false, true, false, 4},
     {"DiagThenAnOption", {"--diag", "--json"}, ProgramAction::Report, false, true, true, 1},
-    {"Tests", {"--diag", "2", "--tests", "1,7"}, ProgramAction::Report, false, true, false, 2,
+    {"Tests",
+     {"--diag", "2", "--tests", "1,7"},
+     ProgramAction::Report,
+     false,
+     true,
+     false,
+     2,
      {true, false, false, false, false, false, true, false}},
-    {"TestsBeforeDiag", {"--tests=8", "--diag"}, ProgramAction::Report, false, true, false, 1,
+    {"TestsBeforeDiag",
+     {"--tests=8", "--diag"},
+     ProgramAction::Report,
+     false,
+     true,
+     false,
+     1,
      {false, false, false, false, false, false, false, true}},
-    {"Everything", {"--report", "--bench", "--diag", "2", "--json"}, ProgramAction::Report, true,
-     true, true, 2},
+    {"Everything",
+     {"--report", "--bench", "--diag", "2", "--json"},
+     ProgramAction::Report,
+     true,
+     true,
+     true,
+     2},
     {"Help", {"--help"}, ProgramAction::Help},
     {"ShortHelp", {"-h"}, ProgramAction::Help},
     {"HelpWinsOverAReport", {"--bench", "--help"}, ProgramAction::Help, true},
     {"Version", {"--version"}, ProgramAction::Version},
-    {"Runs", {"--bench", "--runs", "3", "--json"}, ProgramAction::Report, true, false, true, 1, kAll, 3},
-    {"RunsAfterEquals", {"--runs=2", "--bench"}, ProgramAction::Report, true, false, false, 1, kAll, 2},
-    {"NoSave", {"--bench", "--no-save"}, ProgramAction::Report, true, false, false, 1, kAll, 1, false},
-    {"WindowWithoutSaving", {"--no-save"}, ProgramAction::Window, false, false, false, 1, kAll, 1, false},
+    {"Runs",
+     {"--bench", "--runs", "3", "--json"},
+     ProgramAction::Report,
+     true,
+     false,
+     true,
+     1,
+     kAll,
+     3},
+    {"RunsAfterEquals",
+     {"--runs=2", "--bench"},
+     ProgramAction::Report,
+     true,
+     false,
+     false,
+     1,
+     kAll,
+     2},
+    {"NoSave",
+     {"--bench", "--no-save"},
+     ProgramAction::Report,
+     true,
+     false,
+     false,
+     1,
+     kAll,
+     1,
+     false},
+    {"WindowWithoutSaving",
+     {"--no-save"},
+     ProgramAction::Window,
+     false,
+     false,
+     false,
+     1,
+     kAll,
+     1,
+     false},
     {"History", {"--history"}, ProgramAction::History},
     {"HistoryJson", {"--history", "--json"}, ProgramAction::History, false, false, true},
     {"Compare", {"--compare"}, ProgramAction::Compare},
@@ -76,11 +129,46 @@ const Accepted kAccepted[] = {
     {"Bandwidth", {"--bandwidth"}, ProgramAction::Bandwidth},
     {"BandwidthJson", {"--json", "--bandwidth"}, ProgramAction::Bandwidth, false, false, true},
     // --no-save is one rule for every mode: taken, and meaningless where nothing is stored.
-    {"NoSaveWithHistory", {"--history", "--no-save"}, ProgramAction::History, false, false, false, 1, kAll, 1, false},
-    {"NoSaveWithLatency", {"--no-save", "--latency"}, ProgramAction::Latency, false, false, false, 1, kAll, 1, false},
-    {"NoSaveWithStress", {"--stress=1s", "--no-save"}, ProgramAction::Stress, false, false, false, 1, kAll, 1, false},
+    {"NoSaveWithHistory",
+     {"--history", "--no-save"},
+     ProgramAction::History,
+     false,
+     false,
+     false,
+     1,
+     kAll,
+     1,
+     false},
+    {"NoSaveWithLatency",
+     {"--no-save", "--latency"},
+     ProgramAction::Latency,
+     false,
+     false,
+     false,
+     1,
+     kAll,
+     1,
+     false},
+    {"NoSaveWithStress",
+     {"--stress=1s", "--no-save"},
+     ProgramAction::Stress,
+     false,
+     false,
+     false,
+     1,
+     kAll,
+     1,
+     false},
     // Options of every mode go with a mode added later too.
-    {"NoSaveWithBandwidth", {"--bandwidth", "--no-save"}, ProgramAction::Bandwidth, false, false, false, 1, kAll, 1,
+    {"NoSaveWithBandwidth",
+     {"--bandwidth", "--no-save"},
+     ProgramAction::Bandwidth,
+     false,
+     false,
+     false,
+     1,
+     kAll,
+     1,
      false},
     {"HelpWithBandwidth", {"--bandwidth", "--help"}, ProgramAction::Help},
 };
@@ -186,12 +274,18 @@ const Misused kMisused[] = {
     {"TestListedTwice", {"--diag", "--tests", "1,1"}, "'1,1'"},
     // The stress run follows the same grammar as every other mode.
     {"StressTwice", {"--stress", "1s", "--stress", "2s"}, "'--stress' is given more than once"},
-    {"StressThreadsTwice", {"--stress", "1s", "--threads", "1", "--threads=2"}, "'--threads' is given more than once"},
-    {"StressMemoryTwice", {"--memory", "1G", "--stress", "1s", "--memory", "2G"}, "'--memory' is given more than once"},
+    {"StressThreadsTwice",
+     {"--stress", "1s", "--threads", "1", "--threads=2"},
+     "'--threads' is given more than once"},
+    {"StressMemoryTwice",
+     {"--memory", "1G", "--stress", "1s", "--memory", "2G"},
+     "'--memory' is given more than once"},
     {"StressJsonTwice", {"--stress", "1s", "--json", "--json"}, "'--json' is given more than once"},
     {"MetricsWithoutARun", {"--report", "--metrics", "m.prom"}, "--bench"},
     {"MetricsWithHistory", {"--history", "--metrics", "m.prom"}, "'--metrics'"},
-    {"MetricsTwice", {"--bench", "--metrics=a.prom", "--metrics", "b.prom"}, "'--metrics' is given more than once"},
+    {"MetricsTwice",
+     {"--bench", "--metrics=a.prom", "--metrics", "b.prom"},
+     "'--metrics' is given more than once"},
     {"StressWithBench", {"--stress", "1s", "--bench"}, "'--stress'"},
     {"StressAndHistory", {"--history", "--stress", "1s"}, "'--stress'"},
     {"MemoryWithoutStress", {"--bench", "--memory", "1G"}, "'--stress'"},
@@ -199,7 +293,9 @@ const Misused kMisused[] = {
     {"SinceWithoutExport", {"--history", "--since", "2026-12-16"}, "'--since'"},
     {"SinceNotADate", {"--export", "a.jsonl", "--since", "16.12.2026"}, "'16.12.2026'"},
     {"SinceNoSuchDay", {"--export", "a.jsonl", "--since", "2026-02-30"}, "'2026-02-30'"},
-    {"SinceLocalTime", {"--export", "a.jsonl", "--since", "2026-12-16T08:30:00"}, "'2026-12-16T08:30:00'"},
+    {"SinceLocalTime",
+     {"--export", "a.jsonl", "--since", "2026-12-16T08:30:00"},
+     "'2026-12-16T08:30:00'"},
     {"ExportAndImport", {"--export", "a.jsonl", "--import", "b.jsonl"}, "one at a time"},
     {"ExportWithoutFile", {"--export"}, "'--export'"},
     {"MachineWithoutCompare", {"--history", "--machine", "epyc"}, "'--machine'"},
@@ -229,10 +325,9 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
     const std::string usage = UsageText();
     const std::string line = usage.substr(0, usage.find('\n'));
     EXPECT_TRUE(line.starts_with("Usage: kestrovia ")) << line;
-    for (const char* option :
-         {"--report", "--bench", "--runs", "--diag", "--tests", "--json", "--no-save", "--history",
-          "--compare", "--latency", "--plot", "--help", "--version", "--stress", "--threads",
-          "--memory"})
+    for (const char* option : {"--report", "--bench", "--runs", "--diag", "--tests", "--json",
+                               "--no-save", "--history", "--compare", "--latency", "--plot",
+                               "--help", "--version", "--stress", "--threads", "--memory"})
         EXPECT_NE(line.find(option), std::string::npos) << option;
 }
 
@@ -240,9 +335,10 @@ TEST(CommandLineTexts, UsageLineNamesEveryOption) {
 // read), with its argument as the parser takes it.
 TEST(CommandLineTexts, HelpHasALinePerOptionOfTheTable) {
     const std::string help = UsageText();
-    for (const char* line : {"\n  --diag [PASSES]  also press Test it", "\n  --plot FILE      with --latency",
-                             "\n  --stress DURATION  without the window", "\n  --threads N|all  with --bench",
-                             "\n  --json           one JSON document", "\n  --help           this text"})
+    for (const char* line :
+         {"\n  --diag [PASSES]  also press Test it", "\n  --plot FILE      with --latency",
+          "\n  --stress DURATION  without the window", "\n  --threads N|all  with --bench",
+          "\n  --json           one JSON document", "\n  --help           this text"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     EXPECT_NE(help.find("KiB"), std::string::npos) << "the binary suffixes are named";
 }

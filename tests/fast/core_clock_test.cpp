@@ -1,14 +1,12 @@
+#include "sysinfo/core_clock.h"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QLocale>
-
-#include "sysinfo/core_clock.h"
+#include <ostream>
 
 namespace {
 
@@ -33,17 +31,19 @@ constexpr std::uint64_t Wrap = std::uint64_t{1} << 32;
 
 INSTANTIATE_TEST_SUITE_P(
     Differences, CoreClockTextTest,
-    ::testing::Values(ClockCase{1'000'000'000, '.', "2000"},      // whole: no separator
-                      ClockCase{750'000, '.', "1.5"},             // trailing zeros go
-                      ClockCase{617'283'946, '.', "1234.56"},     // 1234.567892: cut, not rounded
-                      ClockCase{366'561'728, '.', "733.123"},     // 733.123456
+    ::testing::Values(ClockCase{1'000'000'000, '.', "2000"},   // whole: no separator
+                      ClockCase{750'000, '.', "1.5"},          // trailing zeros go
+                      ClockCase{617'283'946, '.', "1234.56"},  // 1234.567892: cut, not rounded
+                      ClockCase{366'561'728, '.', "733.123"},  // 733.123456
                       ClockCase{366'561'728, ',', "733,123"},
-                      ClockCase{Wrap - 1, '.', "8589.93"},        // the largest quotient
-                      ClockCase{Wrap + 500'000, '.', "1"},        // only the low 32 bits count
-                      ClockCase{1, '.', "0.00000"},               // 0.000002, never in exponent form
+                      ClockCase{Wrap - 1, '.', "8589.93"},  // the largest quotient
+                      ClockCase{Wrap + 500'000, '.', "1"},  // only the low 32 bits count
+                      ClockCase{1, '.', "0.00000"},         // 0.000002, never in exponent form
                       ClockCase{0, '.', "0"}));
 
-int Nice() { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }
+int Nice() {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+}
 
 TEST(CoreClock, MeasuresAPlausibleFigureInTheUsersFormAndPutsThePriorityBack) {
     const int policy = sched_getscheduler(0);

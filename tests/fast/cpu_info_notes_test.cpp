@@ -1,6 +1,8 @@
-// The CPU Info panels' tooltips and accessible descriptions, read from the window as it stands after
-// start-up. The sentences themselves are checked in processor_notes_test.cpp; here: which panel
-// gets which note, and that no caption changes.
+// The CPU Info panels' tooltips and accessible descriptions, read from the window as it stands
+// after start-up. The sentences themselves are checked in processor_notes_test.cpp; here: which
+// panel gets which note, and that no caption changes.
+#include "app/window/cpu_info_notes.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,18 +10,17 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "app/window/cpu_info_notes.h"
-#include "app/latency/memory_window.h"
+#include "app/tools/memory_window.h"
 #include "platform/processor_report.h"
-#include "support/window_fixture.h"
 #include "support/process_until.h"
+#include "support/window_fixture.h"
 #include "sysinfo/measured_bandwidth.h"
 #include "sysinfo/startup_figures.h"
 
 namespace {
 
 class CpuInfoNotes : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         saved_ = StartupFiguresKept;
@@ -33,12 +34,13 @@ protected:
         const TPanel* control = Form1->Panel(panel);
         // The tooltip is the description in lines of at most 60 characters.
         const QStringList lines = control->toolTip().split('\n');
-        for (const QString& line : lines) EXPECT_LE(line.size(), 60) << panel << ": " << line.toStdString();
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), 60) << panel << ": " << line.toStdString();
         EXPECT_EQ(lines.join(' '), control->accessibleDescription()) << panel;
         return control->accessibleDescription();
     }
 
-private:
+  private:
     StartupFigures saved_;
 };
 
@@ -62,7 +64,8 @@ TEST_F(CpuInfoNotes, EachPanelSaysWhatIsReportedAndNoCaptionChanges) {
     EXPECT_TRUE(Note("Panel11").contains(l1Known ? "between 1 KiB and 256 KiB blocks" : "Neither"))
         << Note("Panel11").toStdString();
     EXPECT_TRUE(Note("Panel12").contains("No speed is shown")) << Note("Panel12").toStdString();
-    EXPECT_TRUE(Note("Panel13").contains("between 8 KiB and 16 MiB blocks")) << Note("Panel13").toStdString();
+    EXPECT_TRUE(Note("Panel13").contains("between 8 KiB and 16 MiB blocks"))
+        << Note("Panel13").toStdString();
     EXPECT_TRUE(Note("Panel9").contains("The kernel reports")) << Note("Panel9").toStdString();
     EXPECT_TRUE(Note("Panel7").contains("The processor")) << Note("Panel7").toStdString();
     EXPECT_EQ(Form1->Panel("Panel11")->Caption(), "2x8 Kbyte");
@@ -73,8 +76,10 @@ TEST_F(CpuInfoNotes, EachPanelSaysWhatIsReportedAndNoCaptionChanges) {
 TEST_F(CpuInfoNotes, CoreSpeedSetsTheCounterBesideTheMeasuredClock) {
     Form1->activationFigures.clock = {"2095.96", 2095.96};
     ShowCoreSpeedNote(*Form1);
-    EXPECT_TRUE(Note("Panel10").contains("The time-stamp counter runs at 2096 MHz")) << Note("Panel10").toStdString();
-    EXPECT_TRUE(Note("Panel10").contains("dependent additions ran at")) << Note("Panel10").toStdString();
+    EXPECT_TRUE(Note("Panel10").contains("The time-stamp counter runs at 2096 MHz"))
+        << Note("Panel10").toStdString();
+    EXPECT_TRUE(Note("Panel10").contains("dependent additions ran at"))
+        << Note("Panel10").toStdString();
 }
 
 TEST_F(CpuInfoNotes, CpuInfoPageOffersTheMemoryWindow) {
@@ -85,7 +90,8 @@ TEST_F(CpuInfoNotes, CpuInfoPageOffersTheMemoryWindow) {
 
 // The menu keys reach the same menu while the page is shown; the menu names the direct shortcut.
 TEST_F(CpuInfoNotes, MenuKeyAndShiftF10OpenTheContextMenu) {
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         QShortcut* found = nullptr;
         for (QShortcut* s : Form1->findChildren<QShortcut*>())
             if (s->key() == keys) found = s;
@@ -99,7 +105,8 @@ TEST_F(CpuInfoNotes, MenuKeyAndShiftF10OpenTheContextMenu) {
             menu->close();
         });
         Q_EMIT found->activated();
-        EXPECT_EQ(entries, QStringList{"Memory latency and bandwidth... Ctrl+L"}) << keys.toString().toStdString();
+        EXPECT_EQ(entries, QStringList{"Memory latency and bandwidth... Ctrl+L"})
+            << keys.toString().toStdString();
     }
     // On another page the keys open nothing.
     Form1->frame.upperPages->SetActivePage(Form1->frame.ramInfo);
@@ -126,7 +133,8 @@ TEST_F(CpuInfoNotes, SpeedNotesGainThePeaksOfAMeasuredBandwidthCurve) {
 
     // One block in each level of a 32 KiB L1d and a 1 MiB L2, and one in memory (4 MiB and up).
     platform::CacheTopology caches;
-    caches.caches = {{1, platform::CacheKind::Data, 32 * 1024, 64}, {2, platform::CacheKind::Unified, 1 << 20, 64}};
+    caches.caches = {{1, platform::CacheKind::Data, 32 * 1024, 64},
+                     {2, platform::CacheKind::Unified, 1 << 20, 64}};
     std::vector<sysinfo::BandwidthPoint> curve{{16 * 1024, 300e9, 150e9, 100e9},
                                                {512 * 1024, 120e9, 90e9, 60e9},
                                                {8 << 20, 30e9, 20e9, 10e9}};
@@ -140,7 +148,8 @@ TEST_F(CpuInfoNotes, SpeedNotesGainThePeaksOfAMeasuredBandwidthCurve) {
                     {page.memRead, "reads 30.0 GB/s at its best from memory"},
                     {page.memWrite, "writes 20.0 GB/s at its best to memory"}};
     for (const auto& e : expected) {
-        EXPECT_TRUE(e.panel->toolTip().simplified().contains(e.says)) << e.panel->toolTip().toStdString();
+        EXPECT_TRUE(e.panel->toolTip().simplified().contains(e.says))
+            << e.panel->toolTip().toStdString();
         EXPECT_TRUE(e.panel->accessibleDescription().contains("The figure shown is lower"));
     }
     EXPECT_EQ(page.memRead->Caption(), captionBefore);
@@ -154,7 +163,8 @@ TEST_F(CpuInfoNotes, TheMemoryWindowsFinishedCurveReachesTheSpeedNotes) {
     ASSERT_TRUE(ProcessMessagesUntil([&] { return window.Finished(); }));
     ASSERT_TRUE(sysinfo::MeasuredPeakBandwidth().has_value());
     // Both blocks fit in any L1 data cache this test runs on.
-    EXPECT_TRUE(Form1->cpuInfo.l1Speed->toolTip().contains("GB/s")) << Form1->cpuInfo.l1Speed->toolTip().toStdString();
+    EXPECT_TRUE(Form1->cpuInfo.l1Speed->toolTip().contains("GB/s"))
+        << Form1->cpuInfo.l1Speed->toolTip().toStdString();
     sysinfo::ForgetMeasuredBandwidth();
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-
 #include <vector>
 
 #include "diag/compute_tests.h"
@@ -66,7 +65,9 @@ struct PiCase {
     int pointsPerStep;
 };
 
-void PrintTo(const PiCase& c, std::ostream* os) { *os << c.iterations << " iterations"; }
+void PrintTo(const PiCase& c, std::ostream* os) {
+    *os << c.iterations << " iterations";
+}
 
 class DigitPiSmall : public DiagFixture, public ::testing::WithParamInterface<PiCase> {};
 

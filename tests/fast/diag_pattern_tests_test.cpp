@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-
 #include <algorithm>
 #include <vector>
 
@@ -23,7 +22,9 @@ struct CacheCase {
     bool pointBeforeText;
 };
 
-void PrintTo(const CacheCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CacheTestPoints : public DiagFixture, public ::testing::WithParamInterface<CacheCase> {};
 
@@ -88,7 +89,8 @@ TEST_F(CacheTestStop, EnteredWithTheStopAskedStillRunsAllSteps) {
     StopRequested = true;
     std::fill_n(WorkBuffer, 32, 5);
     RecordAt("Panel56");
-    EXPECT_EQ(DiagL2Read(256, 1), 0);  // the fill stopped after the first group, and so did the reads
+    EXPECT_EQ(DiagL2Read(256, 1),
+              0);  // the fill stopped after the first group, and so did the reads
     EXPECT_EQ(seen.size(), 100u);
     EXPECT_EQ(std::count(WorkBuffer, WorkBuffer + 32, 0), 4);
 }
@@ -122,7 +124,9 @@ struct RamCase {
     int pointsPerStep;  // at Speed 0: the driver's, and the read test's before its one pass
 };
 
-void PrintTo(const RamCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RamCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RamTestStop : public DiagFixture, public ::testing::WithParamInterface<RamCase> {};
 

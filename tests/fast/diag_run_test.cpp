@@ -4,7 +4,6 @@
 
 #include <QMetaObject>
 #include <QString>
-
 #include <algorithm>
 #include <vector>
 
@@ -21,7 +20,7 @@ const char* const ResultPanels[] = {"Panel52", "Panel53", "Panel54", "Panel55",
 constexpr DiagFigures Tiny{256, 1, 1024, 1, 0};
 
 class DiagRun : public DiagFixture {
-protected:
+  protected:
     void SetUp() override {
         DiagFixture::SetUp();
         SetFigures(Tiny);
@@ -99,15 +98,13 @@ TEST_P(DiagGates, EachGateRunsTheRowAtItsPlace) {
         EXPECT_EQ(PanelText(p), p == std::string(GetParam().panel) ? "stopped" : "") << p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DiagGates,
-                         ::testing::Values(GateCase{"CheckBox2", "Panel52"},
-                                           GateCase{"CheckBox1", "Panel55"},
-                                           GateCase{"CheckBox3", "Panel53"},
-                                           GateCase{"CheckBox6", "Panel56"},
-                                           GateCase{"CheckBox4", "Panel54"},
-                                           GateCase{"CheckBox7", "Panel57"},
-                                           GateCase{"CheckBox8", "Panel58"}),
-                         [](const auto& p) { return std::string(p.param.gate); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DiagGates,
+    ::testing::Values(GateCase{"CheckBox2", "Panel52"}, GateCase{"CheckBox1", "Panel55"},
+                      GateCase{"CheckBox3", "Panel53"}, GateCase{"CheckBox6", "Panel56"},
+                      GateCase{"CheckBox4", "Panel54"}, GateCase{"CheckBox7", "Panel57"},
+                      GateCase{"CheckBox8", "Panel58"}),
+    [](const auto& p) { return std::string(p.param.gate); });
 
 TEST_F(DiagRun, FiguresAreReadWhenEachTestIsCalled) {
     SetAllGates(false);

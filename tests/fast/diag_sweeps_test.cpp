@@ -102,13 +102,15 @@ std::vector<std::string> kernelEvents;
 const volatile void* kernelStart = nullptr;
 
 class RamFlushes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!platform::MachineCacheFlush().Possible()) GTEST_SKIP() << "this processor cannot flush";
+        if (!platform::MachineCacheFlush().Possible())
+            GTEST_SKIP() << "this processor cannot flush";
         kernelEvents.clear();
         platform::SetFlushWatch([](const volatile void* start, std::size_t bytes) {
-            kernelEvents.push_back(std::string(start == kernelStart ? "flush " : "flush elsewhere ") +
-                                   std::to_string(bytes));
+            kernelEvents.push_back(
+                std::string(start == kernelStart ? "flush " : "flush elsewhere ") +
+                std::to_string(bytes));
         });
     }
     void TearDown() override { platform::SetFlushWatch(nullptr); }
@@ -125,7 +127,8 @@ TEST_F(RamFlushes, EveryReadBackPassReadsTheRegionFromMemory) {
     });
     EXPECT_EQ(total, 3);
     // 40 elements are three whole groups of 16: 384 bytes.
-    EXPECT_EQ(kernelEvents, (std::vector<std::string>{"hook", "flush 384", "hook", "flush 384", "hook", "flush 384"}));
+    EXPECT_EQ(kernelEvents, (std::vector<std::string>{"hook", "flush 384", "hook", "flush 384",
+                                                      "hook", "flush 384"}));
 }
 
 // Each write pass's stores are flushed out to memory before the next pass; at least one group.

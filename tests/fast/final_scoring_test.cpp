@@ -1,10 +1,11 @@
 // The system score's three roundings, and the captions the final scoring hands over.
+#include "bench/final_scoring.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
 
 #include "app/window/handlers/mt_workers.h"
-#include "bench/final_scoring.h"
 #include "bench/mt_results.h"
 #include "bench/scores.h"
 #include "support/window_fixture.h"
@@ -46,12 +47,14 @@ TEST_P(TotalScoreTest, FinalScoringShowsTheScoresInEveryCaption) {
 
     EXPECT_EQ(MtScore, c.mt);
     EXPECT_EQ(TotalScore, c.total);
-    EXPECT_EQ(Form1->GroupBox("GroupBox3")->Caption(), "MultyThread Speed: " + QString::number(c.mt));
+    EXPECT_EQ(Form1->GroupBox("GroupBox3")->Caption(),
+              "MultyThread Speed: " + QString::number(c.mt));
     EXPECT_EQ(Form1->Label("Label56")->Caption(), QString::number(c.alu));
     EXPECT_EQ(Form1->Label("Label57")->Caption(), QString::number(c.fpu));
     EXPECT_EQ(Form1->Label("Label58")->Caption(), QString::number(c.mt));
     EXPECT_EQ(Form1->Label("Label59")->Caption(), QString::number(c.total));
-    EXPECT_EQ(Form1->Label("Label25")->Caption(), "Yor system score: " + QString::number(c.total) + " Mark");
+    EXPECT_EQ(Form1->Label("Label25")->Caption(),
+              "Yor system score: " + QString::number(c.total) + " Mark");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, TotalScoreTest, ::testing::ValuesIn(kScoreCases));

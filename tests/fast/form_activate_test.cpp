@@ -16,10 +16,12 @@ struct Description {
     const char* vendor;
 };
 
-std::ostream& operator<<(std::ostream& out, const Description& d) { return out << d.file; }
+std::ostream& operator<<(std::ostream& out, const Description& d) {
+    return out << d.file;
+}
 
 class FormActivateTest : public WindowFixture, public ::testing::WithParamInterface<Description> {
-protected:
+  protected:
     void TearDown() override {
         platform::SetProcessorDescriptionPath({});
         WindowFixture::TearDown();
@@ -43,8 +45,7 @@ TEST_P(FormActivateTest, ShowsTheClockAndTheProcessorDescription) {
         EXPECT_EQ(Form1->Panel("Panel6")->Caption(), "N/A");
         return;
     }
-    EXPECT_EQ(Form1->Panel("Panel4")->Caption(),
-              QString(d.name) + " [" + CoreClockText + " Mhz]");
+    EXPECT_EQ(Form1->Panel("Panel4")->Caption(), QString(d.name) + " [" + CoreClockText + " Mhz]");
     EXPECT_EQ(Form1->Panel("Panel5")->Caption(), d.identifier);
     EXPECT_EQ(Form1->Panel("Panel6")->Caption(), d.vendor);
     EXPECT_TRUE(Errors().empty());
@@ -52,13 +53,13 @@ TEST_P(FormActivateTest, ShowsTheClockAndTheProcessorDescription) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, FormActivateTest,
-    ::testing::Values(
-        Description{"cpuinfo_amd.txt", "AMD EPYC", "AMD64 Family 26 Model 2 Stepping 1",
-                     "AuthenticAMD"},
-        Description{"cpuinfo_intel.txt", "Intel(R) Xeon(R) Gold 6248 CPU @ 2.50GHz",
-                    "Intel64 Family 6 Model 85 Stepping 7", "GenuineIntel"},
-        Description{"cpuinfo_no_model_name.txt", "", "AMD64 Family 26 Model 2 Stepping 1",
-                    "AuthenticAMD"},  // Panel4 starts with " ["
-        Description{"no_such_cpuinfo.txt", nullptr, nullptr, nullptr}));
+    ::testing::Values(Description{"cpuinfo_amd.txt", "AMD EPYC",
+                                  "AMD64 Family 26 Model 2 Stepping 1", "AuthenticAMD"},
+                      Description{"cpuinfo_intel.txt", "Intel(R) Xeon(R) Gold 6248 CPU @ 2.50GHz",
+                                  "Intel64 Family 6 Model 85 Stepping 7", "GenuineIntel"},
+                      Description{"cpuinfo_no_model_name.txt", "",
+                                  "AMD64 Family 26 Model 2 Stepping 1",
+                                  "AuthenticAMD"},  // Panel4 starts with " ["
+                      Description{"no_such_cpuinfo.txt", nullptr, nullptr, nullptr}));
 
 }  // namespace

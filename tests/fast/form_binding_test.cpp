@@ -29,7 +29,8 @@ TEST(FormBinding, AControlMissingFromTheLayoutStopsTheBuildAndIsNamed) {
 
 // ALU results in the ALU group, FPU results in the FPU group, each group top to bottom in run
 // order; the multi-thread slots likewise in their group.
-void ExpectTopToBottomIn(const TGroupBox* group, const auto& panels, std::size_t first, std::size_t count) {
+void ExpectTopToBottomIn(const TGroupBox* group, const auto& panels, std::size_t first,
+                         std::size_t count) {
     int lastTop = -1;
     for (std::size_t i = first; i < first + count; ++i) {
         const TPanel* panel = panels[i];

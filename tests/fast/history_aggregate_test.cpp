@@ -54,14 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Unsteady, MarksSpreadsAboveFivePercent) {
-    const auto of = [](std::vector<std::optional<double>> v) { return history::Unsteady(history::Summarize(v)); };
+    const auto of = [](std::vector<std::optional<double>> v) {
+        return history::Unsteady(history::Summarize(v));
+    };
     EXPECT_FALSE(of({100, 105}));  // 5 / 102.5
     EXPECT_TRUE(of({100, 106}));   // 6 / 103
     EXPECT_FALSE(of({0, 0}));
 }
 
 TEST(SummarizeRuns, RowsPerWorkloadAndScoreWithErrorRunsLeftOut) {
-    const std::vector<std::optional<history::RunRecord>> runs{SampleRun(10), std::nullopt, SampleRun(30), SampleRun(20)};
+    const std::vector<std::optional<history::RunRecord>> runs{SampleRun(10), std::nullopt,
+                                                              SampleRun(30), SampleRun(20)};
     const auto table = history::SummarizeRuns(runs);
     ASSERT_EQ(table.size(), 3u + 4u);
     EXPECT_EQ(table[0].row.group, "ALU Speed");
@@ -75,20 +78,22 @@ TEST(SummarizeRuns, RowsPerWorkloadAndScoreWithErrorRunsLeftOut) {
         EXPECT_EQ(row.summary.counted, 3) << row.row.name;
         EXPECT_EQ(row.summary.excluded, 1) << row.row.name;
     }
-    EXPECT_TRUE(history::SummarizeRuns(std::vector<std::optional<history::RunRecord>>{std::nullopt}).empty());
+    EXPECT_TRUE(history::SummarizeRuns(std::vector<std::optional<history::RunRecord>>{std::nullopt})
+                    .empty());
 }
 
 TEST(CompareLast, SetsTheLastRunAgainstEarlierRunsOfItsMachine) {
     const history::Machine other{"Other CPU", 8, 1ULL << 34, "6.1.0-test"};
     history::Machine updated = history_records::MachineA();
-    updated.kernelRelease = "6.9.0";  // the same machine after a kernel update...
+    updated.kernelRelease = "6.9.0";     // the same machine after a kernel update...
     updated.physicalMemory -= 12 << 10;  // ...which also keeps 12 KiB more for itself
     history::Machine moreMemory = history_records::MachineA();
     moreMemory.physicalMemory += moreMemory.physicalMemory / 50;  // another 2%: another machine
     history::RunRecord oneInstance = SampleRun(60);
     oneInstance.mtInstances = 1;  // a --threads 1 run: its MT figures are not comparable
-    const std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(500, other), SampleRun(120, updated),
-                                               oneInstance, SampleRun(900, moreMemory), SampleRun(121)};
+    const std::vector<history::RunRecord> runs{
+        SampleRun(100), SampleRun(500, other),      SampleRun(120, updated),
+        oneInstance,    SampleRun(900, moreMemory), SampleRun(121)};
 
     const history::Comparison c = history::CompareLast(runs);
     ASSERT_TRUE(c.last);
@@ -102,7 +107,8 @@ TEST(CompareLast, SetsTheLastRunAgainstEarlierRunsOfItsMachine) {
     EXPECT_DOUBLE_EQ(*total.earlierMedian, 110);
     EXPECT_NEAR(*total.differencePercent, 10.0, 1e-9);
 
-    const history::Comparison alone = history::CompareLast(std::vector<history::RunRecord>{SampleRun(100)});
+    const history::Comparison alone =
+        history::CompareLast(std::vector<history::RunRecord>{SampleRun(100)});
     EXPECT_EQ(alone.earlierRuns, 0);
     EXPECT_FALSE(alone.rows.back().earlierMedian.has_value());
     EXPECT_FALSE(history::CompareLast({}).last);
@@ -110,7 +116,8 @@ TEST(CompareLast, SetsTheLastRunAgainstEarlierRunsOfItsMachine) {
 
 TEST(TotalMedianOn, CountsOnlyThatMachine) {
     const history::Machine other{"Other CPU", 8, 1ULL << 34, ""};
-    const std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(500, other), SampleRun(300), SampleRun(200)};
+    const std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(500, other),
+                                               SampleRun(300), SampleRun(200)};
     const auto median = history::TotalMedianOn(runs, history_records::MachineA());
     EXPECT_EQ(median.runs, 3);
     EXPECT_DOUBLE_EQ(*median.totalMedian, 200);

@@ -44,7 +44,9 @@ std::vector<history::RunRecord> AllRuns(const std::filesystem::path& store) {
 
 std::vector<history::StressRecord> AllStressRuns(const std::filesystem::path& store) {
     std::vector<history::StressRecord> runs;
-    EXPECT_EQ(history::ReadNewestStressRuns(store, std::nullopt, [&](const auto& run) { runs.push_back(run); }), "");
+    EXPECT_EQ(history::ReadNewestStressRuns(store, std::nullopt,
+                                            [&](const auto& run) { runs.push_back(run); }),
+              "");
     return runs;
 }
 
@@ -57,7 +59,8 @@ int Version(const std::filesystem::path& store) {
 // The committed version-1 fixture, or the same brought to version 2 by the version-2 step alone.
 void PlaceOldStore(const std::filesystem::path& store, int version) {
     std::filesystem::create_directories(store.parent_path());
-    std::filesystem::copy_file(std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", store);
+    std::filesystem::copy_file(
+        std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", store);
     if (version == 1) return;
     history::Database db(store, history::Database::Mode::ReadWrite, 0ms);
     for (const std::string_view statement : history::kUpgrades[0].statements)
@@ -73,7 +76,8 @@ TEST_P(OldStore, UpgradeKeepsEveryRunAndGivesEachAnIdOnce) {
     ASSERT_EQ(Version(temp.Store()), GetParam());
     const auto before = AllRuns(temp.Store());
     ASSERT_EQ(before.size(), 4u);
-    for (const auto& run : before) EXPECT_EQ(run.uuid, "") << "an old store read as it is has no ids";
+    for (const auto& run : before)
+        EXPECT_EQ(run.uuid, "") << "an old store read as it is has no ids";
 
     history::StressRecord stress = SampleStress(0);
     const auto saved = history::SaveStressRun(temp.Store(), stress);
@@ -152,9 +156,12 @@ TEST(StressHistory, KeepsEveryMemberOfAStressRunNewestFirst) {
 }
 
 // Entries handed to an import one at a time; one of them may be refused.
-history::ImportSource Entries(std::vector<history::ImportedRun> entries, std::size_t refuseAt = SIZE_MAX) {
-    return [entries = std::move(entries), refuseAt, next = std::size_t(0)](history::ImportedRun& run) mutable {
-        if (next == refuseAt) throw history::ImportRefused("line " + std::to_string(next + 1) + ": refused");
+history::ImportSource Entries(std::vector<history::ImportedRun> entries,
+                              std::size_t refuseAt = SIZE_MAX) {
+    return [entries = std::move(entries), refuseAt,
+            next = std::size_t(0)](history::ImportedRun& run) mutable {
+        if (next == refuseAt)
+            throw history::ImportRefused("line " + std::to_string(next + 1) + ": refused");
         if (next == entries.size()) return false;
         run = entries[next++];
         return true;
@@ -172,8 +179,9 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     ASSERT_TRUE(history::SaveStressRun(there.Store(), s).saved);
 
     std::vector<history::ImportedRun> exported;
-    ASSERT_EQ(history::ReadForExport(there.Store(), "", [&](const auto& run) { exported.emplace_back(run); },
-                                     [&](const auto& run) { exported.emplace_back(run); }),
+    ASSERT_EQ(history::ReadForExport(
+                  there.Store(), "", [&](const auto& run) { exported.emplace_back(run); },
+                  [&](const auto& run) { exported.emplace_back(run); }),
               "");
     ASSERT_EQ(exported.size(), 3u);
     // The store's own run among them, and one twice in the same file: each is stored once.
@@ -207,7 +215,9 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     EXPECT_EQ(own.last->uuid, local.uuid);
     EXPECT_EQ(own.earlierRuns, 0);
     history::Comparison across;
-    ASSERT_EQ(history::ReadMachineComparison(here.Store(), history::MachinePattern("other cpu"), across), "");
+    ASSERT_EQ(
+        history::ReadMachineComparison(here.Store(), history::MachinePattern("other cpu"), across),
+        "");
     ASSERT_TRUE(across.last);
     EXPECT_EQ(across.last->uuid, local.uuid);
     EXPECT_EQ(across.earlierRuns, 2);
@@ -218,7 +228,8 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     ASSERT_TRUE(across.rows.back().differencePercent);
     EXPECT_DOUBLE_EQ(*across.rows.back().differencePercent, -60);
     history::Comparison none;
-    ASSERT_EQ(history::ReadMachineComparison(here.Store(), history::MachinePattern("no such"), none), "");
+    ASSERT_EQ(
+        history::ReadMachineComparison(here.Store(), history::MachinePattern("no such"), none), "");
     EXPECT_EQ(none.earlierRuns, 0);
 }
 
@@ -229,7 +240,8 @@ TEST(RunImport, ARefusedEntryStoresNothingOfTheFile) {
     history::RunRecord a = SampleRun(200);
     a.uuid = history::NewRunId();
     history::ImportCounts counts;
-    const std::string error = history::ImportRuns(here.Store(), Entries({a, SampleStress(0)}, 2), counts);
+    const std::string error =
+        history::ImportRuns(here.Store(), Entries({a, SampleStress(0)}, 2), counts);
     EXPECT_EQ(error, "nothing was imported: line 3: refused");
     EXPECT_EQ(counts.added, 0);
     EXPECT_EQ(AllRuns(here.Store()).size(), 1u);
@@ -238,14 +250,17 @@ TEST(RunImport, ARefusedEntryStoresNothingOfTheFile) {
 
 TEST(RunExport, TakesTheRunsFinishedSinceADayOrAMoment) {
     TempFolder temp;
-    for (const char* finished : {"2026-12-14T23:59:59Z", "2026-12-15T00:00:00Z", "2026-12-16T08:30:00Z"}) {
+    for (const char* finished :
+         {"2026-12-14T23:59:59Z", "2026-12-15T00:00:00Z", "2026-12-16T08:30:00Z"}) {
         history::RunRecord run = SampleRun(100);
         run.finishedAt = finished;
         ASSERT_TRUE(history::SaveRun(temp.Store(), run).saved);
     }
     const auto count = [&](const std::string& since) {
         int runs = 0;
-        EXPECT_EQ(history::ReadForExport(temp.Store(), since, [&](const auto&) { ++runs; }, [](const auto&) {}), "");
+        EXPECT_EQ(history::ReadForExport(
+                      temp.Store(), since, [&](const auto&) { ++runs; }, [](const auto&) {}),
+                  "");
         return runs;
     };
     EXPECT_EQ(count(""), 3);
@@ -258,23 +273,26 @@ TEST(RunExport, BringsAnOldStoreUpToDateSoThatItsIdsAreKept) {
     TempFolder temp;
     PlaceOldStore(temp.Store(), 1);
     std::vector<std::string> first, second;
-    ASSERT_EQ(history::ReadForExport(temp.Store(), "", [&](const auto& r) { first.push_back(r.uuid); },
-                                     [](const auto&) {}),
-              "");
-    ASSERT_EQ(history::ReadForExport(temp.Store(), "", [&](const auto& r) { second.push_back(r.uuid); },
-                                     [](const auto&) {}),
-              "");
+    ASSERT_EQ(
+        history::ReadForExport(
+            temp.Store(), "", [&](const auto& r) { first.push_back(r.uuid); }, [](const auto&) {}),
+        "");
+    ASSERT_EQ(
+        history::ReadForExport(
+            temp.Store(), "", [&](const auto& r) { second.push_back(r.uuid); }, [](const auto&) {}),
+        "");
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(history::IsRunId(first[0]));
 }
 
 TEST(RunRecordTimes, AcceptOnlyMomentsThatExist) {
-    for (const char* good : {"2026-12-16T08:30:00Z", "2024-02-29T23:59:59Z", "2000-02-29T00:00:00Z"})
+    for (const char* good :
+         {"2026-12-16T08:30:00Z", "2024-02-29T23:59:59Z", "2000-02-29T00:00:00Z"})
         EXPECT_TRUE(history::IsUtcTime(good)) << good;
-    for (const char* bad : {"2026-12-16", "2026-13-01T00:00:00Z", "2023-02-29T00:00:00Z", "1900-02-29T00:00:00Z",
-                            "2026-12-16T24:00:00Z", "2026-12-16 08:30:00Z", "2026-12-16T08:30:00", "2026-12-1a",
-                            "2026-04-31T00:00:00Z", ""})
+    for (const char* bad : {"2026-12-16", "2026-13-01T00:00:00Z", "2023-02-29T00:00:00Z",
+                            "1900-02-29T00:00:00Z", "2026-12-16T24:00:00Z", "2026-12-16 08:30:00Z",
+                            "2026-12-16T08:30:00", "2026-12-1a", "2026-04-31T00:00:00Z", ""})
         EXPECT_FALSE(history::IsUtcTime(bad)) << bad;
     EXPECT_TRUE(history::IsUtcTime("2026-12-16", true));
     EXPECT_FALSE(history::IsUtcTime("2026-12-32", true));

@@ -25,7 +25,7 @@ std::string Bytes(const std::filesystem::path& file) {
 }
 
 class ResultStore : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path Folder() const { return temp_.Path(); }
     std::filesystem::path Store() const { return temp_.Store(); }
 
@@ -38,7 +38,7 @@ protected:
 
     std::error_code ignoredError_;
 
-private:
+  private:
     TempFolder temp_;
 };
 
@@ -91,7 +91,8 @@ TEST_F(ResultStore, TwoWritersFinishingTogetherBothLand) {
     const auto writer = [&](std::int32_t base) {
         for (int i = 0; i < kEach; ++i) {
             history::RunRecord run = SampleRun(base + i);
-            const auto outcome = history::SaveRun(Store(), run);  // a connection of its own each time
+            const auto outcome =
+                history::SaveRun(Store(), run);  // a connection of its own each time
             if (!outcome.saved) {
                 const std::lock_guard<std::mutex> held(warningsLock);
                 warnings.push_back(outcome.warning);
@@ -198,8 +199,8 @@ std::string Snapshot(const std::filesystem::path& folder) {
         struct stat status {};
         lstat(entry.path().c_str(), &status);
         all += entry.path().filename().string() + " " + std::to_string(status.st_mode) + " " +
-               std::to_string(status.st_uid) + " " + (entry.is_regular_file() && !entry.is_symlink() ? Bytes(entry.path()) : "") +
-               "\n";
+               std::to_string(status.st_uid) + " " +
+               (entry.is_regular_file() && !entry.is_symlink() ? Bytes(entry.path()) : "") + "\n";
     }
     return all;
 }
@@ -228,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Foreign{"Corrupt", Garbage, "not a database"},
                       Foreign{"Newer", NewerSchema, "newer version"},
                       Foreign{"OtherProgram", OtherProgram, "not a Kestrovia"},
-                      Foreign{"OtherProgramAtOurVersion", OtherProgramAtOurVersion, "not a Kestrovia"},
+                      Foreign{"OtherProgramAtOurVersion", OtherProgramAtOurVersion,
+                              "not a Kestrovia"},
                       Foreign{"AnotherUsersFile", OthersFile, "belongs to another user"},
                       Foreign{"SymbolicLink", LinkToOthersFile, "symbolic link"},
                       Foreign{"DanglingLink", DanglingLink, "symbolic link"},
@@ -257,7 +259,8 @@ TEST_F(ResultStore, NewStoreAndFolderArePrivate) {
 // first three with two instances per multi-thread test, the last with one), ids 1 to 4.
 TEST_F(ResultStore, AVersionOneStoreIsReadAsItIsAndUpgradedByTheNextSave) {
     std::filesystem::create_directories(Store().parent_path());
-    std::filesystem::copy_file(std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", Store());
+    std::filesystem::copy_file(
+        std::filesystem::path(KESTROVIA_FIXTURES) / "history" / "results-v1.sqlite", Store());
     const std::string original = Bytes(Store());
 
     const auto before = history::LoadRuns(Store());
@@ -303,19 +306,22 @@ TEST_F(ResultStore, ImpossibleNumbersAreRefused) {
         const char* update;
         const char* named;
     };
-    for (const Case& c : {Case{"UPDATE runs SET logical_processors = 99999999999", "number of processors"},
-                          Case{"UPDATE runs SET physical_memory = -1", "memory size"},
-                          Case{"UPDATE runs SET total_score = 'many'", "total score"},
-                          Case{"UPDATE runs SET total_score = char(27) || ']0;owned' || char(7) || char(27) || '[2J'",
-                               "total score"},
-                          Case{"UPDATE workloads SET ms = 4294967296", "time"}}) {
+    for (const Case& c :
+         {Case{"UPDATE runs SET logical_processors = 99999999999", "number of processors"},
+          Case{"UPDATE runs SET physical_memory = -1", "memory size"},
+          Case{"UPDATE runs SET total_score = 'many'", "total score"},
+          Case{"UPDATE runs SET total_score = char(27) || ']0;owned' || char(7) || char(27) || "
+               "'[2J'",
+               "total score"},
+          Case{"UPDATE workloads SET ms = 4294967296", "time"}}) {
         TempFolder temp;
         history::RunRecord run = SampleRun(100);
         ASSERT_TRUE(history::SaveRun(temp.Store(), run).saved);
         history::Database(temp.Store(), history::Database::Mode::ReadWrite, 0ms).Execute(c.update);
         const auto loaded = history::LoadRuns(temp.Store());
         EXPECT_TRUE(loaded.runs.empty()) << c.update;
-        EXPECT_NE(loaded.warning.find(c.named), std::string::npos) << c.update << ": " << loaded.warning;
+        EXPECT_NE(loaded.warning.find(c.named), std::string::npos)
+            << c.update << ": " << loaded.warning;
         EXPECT_EQ(std::count_if(loaded.warning.begin(), loaded.warning.end(),
                                 [](unsigned char ch) { return ch < 0x20 || ch == 0x7F; }),
                   0)
@@ -329,11 +335,14 @@ TEST_F(ResultStore, ViewsReadOnlyWhatTheyShow) {
     ASSERT_TRUE(history::SaveRun(Store(), other).saved);
 
     std::vector<std::int32_t> newest;
-    EXPECT_EQ(history::ReadNewestRuns(Store(), 3, [&](const history::RunRecord& r) { newest.push_back(r.totalScore); }),
+    EXPECT_EQ(history::ReadNewestRuns(
+                  Store(), 3, [&](const history::RunRecord& r) { newest.push_back(r.totalScore); }),
               "");
     EXPECT_EQ(newest, (std::vector<std::int32_t>{900, 400, 300}));
     std::size_t all = 0;
-    EXPECT_EQ(history::ReadNewestRuns(Store(), std::nullopt, [&](const history::RunRecord&) { ++all; }), "");
+    EXPECT_EQ(
+        history::ReadNewestRuns(Store(), std::nullopt, [&](const history::RunRecord&) { ++all; }),
+        "");
     EXPECT_EQ(all, 5u);
 
     // The tooltip's median: this machine's runs but the one just saved.

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/documents/history_listing.h"
+#include "app/documents/processor_section.h"
+#include "app/documents/run_lines.h"
+#include "app/documents/stress_summary.h"
+#include "app/files/console.h"
+#include "app/format/json_document.h"
 #include "app/headless/diag_report.h"
 #include "app/headless/page_output.h"
 #include "app/headless/repeated_runs.h"
-#include "app/output/console.h"
-#include "app/output/history_listing.h"
-#include "app/output/json_document.h"
-#include "app/output/run_lines.h"
-#include "app/output/processor_section.h"
-#include "app/output/stress_summary.h"
 #include "app/results/result_recorder.h"
 #include "app/window/form1.h"
 #include "app/window/page_rows.h"
@@ -25,13 +25,13 @@
 #include "history/compare.h"
 #include "history/stress_record.h"
 #include "platform/processor_report.h"
-#include "sysinfo/effective_clock.h"
-#include "sysinfo/startup_figures.h"
 #include "support/diag_fixture.h"
 #include "support/history_records.h"
 #include "support/schema_check.h"
 #include "support/stream_capture.h"
 #include "support/substitute_run_fixture.h"
+#include "sysinfo/effective_clock.h"
+#include "sysinfo/startup_figures.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ using namespace std::chrono_literals;
 void ExpectAllValid(const Documents& documents) {
     const CheckedFiles checked = ValidateAgainstSchema(documents);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
-    for (const auto& [name, text] : documents) EXPECT_EQ(checked.Verdict(name), "ok") << name << "\n" << text;
+    for (const auto& [name, text] : documents)
+        EXPECT_EQ(checked.Verdict(name), "ok") << name << "\n" << text;
 }
 
 // The report's head and start-up pages, as RunReport writes them.
@@ -49,15 +50,17 @@ Json ReportHead(const TForm1& form) {
     Json document = JsonDocument();
     document.Add(PageTitle(form.frame.cpuInfo), RowsJson(CpuInfoReportRows(form)));
     document.Add(PageTitle(form.frame.ramInfo), RowsJson(RamInfoReportRows(form)));
-    Json reported = ProcessorReportJson(platform::MachineProcessorReport(), sysinfo::ClockMeasurement{2000, 1000});
+    Json reported = ProcessorReportJson(platform::MachineProcessorReport(),
+                                        sysinfo::ClockMeasurement{2000, 1000});
     reported.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
-    reported.Add("peakRead", ReadPeakJson({{"L1d", 48 << 10, 317.3e9, 24 << 10}, {"memory", 0, 31.5e9, 256 << 20}}));
+    reported.Add("peakRead", ReadPeakJson({{"L1d", 48 << 10, 317.3e9, 24 << 10},
+                                           {"memory", 0, 31.5e9, 256 << 20}}));
     document.Add("reported", std::move(reported));
     return document;
 }
 
 class BenchmarkDocuments : public SubstituteRunFixture {
-protected:
+  protected:
     Json Bench(int runs) {
         Json document = ReportHead(*Form1);
         TempFolder temp;
@@ -81,7 +84,8 @@ TEST_F(DiagnosticDocuments, CleanAndFaultyPassesFitTheSchema) {
     SetFigures({64, 1, 64, 1, 1});  // a few elements and passes per step
     StreamCapture out, err;
     ReportConsole console(out.File(), err.File(), false);
-    constexpr std::array<bool, DiagnosticTestCount> l1Read{false, true, false, false, false, false, false, false};
+    constexpr std::array<bool, DiagnosticTestCount> l1Read{false, true,  false, false,
+                                                           false, false, false, false};
     const auto report = [this](const DiagnosticOutcome& outcome) {
         Json document = ReportHead(*Form1);
         document.Add(PageTitle(Form1->frame.diagnostic), DiagnosticJson(outcome));
@@ -89,14 +93,16 @@ TEST_F(DiagnosticDocuments, CleanAndFaultyPassesFitTheSchema) {
     };
     const std::string clean = report(RunDiagnosticReport(*Form1, 2, l1Read, console, false));
     atPoint = [this] {
-        if (PanelText("Panel55") == "reading: 1%") WorkBuffer[0] = 0;  // after the fill, before the read-back
+        if (PanelText("Panel55") == "reading: 1%")
+            WorkBuffer[0] = 0;  // after the fill, before the read-back
     };
     const DiagnosticOutcome faulty = RunDiagnosticReport(*Form1, 1, l1Read, console, false);
     ASSERT_FALSE(AllTestsOk(faulty));
     ExpectAllValid({{"clean.json", clean}, {"faulty.json", report(faulty)}});
 }
 
-StressSecond Second(double at, std::vector<double> mhz, std::optional<double> celsius, std::uint64_t errors) {
+StressSecond Second(double at, std::vector<double> mhz, std::optional<double> celsius,
+                    std::uint64_t errors) {
     StressSecond second;
     second.endsAt = at;
     second.seconds = 1;
@@ -127,9 +133,10 @@ StressSummary StressRun() {
 TEST(StressDocuments, PassingFailingCutShortAndUnstartedRunsFitTheSchema) {
     StressSummary failing = StressRun();
     failing.figures.errors = 3;
-    failing.firstErrors = {{StressCheck::Memory, 1, 0x7f0012345678, 4096, 0x5555aaaa5555aaaa, 0x5555aaaa5555aaab},
-                           {StressCheck::Integer, 0, 0, 0, 0, 17},
-                           {StressCheck::FloatingPoint, 1, 0, 0, 0, 2}};
+    failing.firstErrors = {
+        {StressCheck::Memory, 1, 0x7f0012345678, 4096, 0x5555aaaa5555aaaa, 0x5555aaaa5555aaab},
+        {StressCheck::Integer, 0, 0, 0, 0, 17},
+        {StressCheck::FloatingPoint, 1, 0, 0, 0, 2}};
     StressSummary cut = StressRun();
     cut.cutShort = true;
     StressSummary unstarted;
@@ -250,13 +257,16 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
         {&stressLine, {"line-verified.jsonl", "\"bytesVerified\"", "\"verifiedBytes\""}},
     };
     Documents documents;
-    for (const auto& [text, planted] : faults) documents.emplace_back(planted.name, Replaced(*text, planted));
+    for (const auto& [text, planted] : faults)
+        documents.emplace_back(planted.name, Replaced(*text, planted));
     documents.emplace_back("untouched.json", report);
     const CheckedFiles checked = ValidateAgainstSchema(documents);
     EXPECT_EQ(checked.exitCode, 1) << checked.output;
     EXPECT_EQ(checked.Verdict("untouched.json"), "ok") << checked.output;
     for (const auto& [text, planted] : faults)
-        EXPECT_TRUE(checked.Verdict(planted.name).starts_with("invalid at ")) << planted.name << "\n" << checked.output;
+        EXPECT_TRUE(checked.Verdict(planted.name).starts_with("invalid at "))
+            << planted.name << "\n"
+            << checked.output;
 }
 
 }  // namespace

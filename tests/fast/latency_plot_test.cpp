@@ -3,16 +3,15 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "app/latency/latency_plot_painter.h"
-#include "app/latency/latency_plot_scene.h"
-#include "app/latency/latency_plot_svg.h"
+#include "app/charts/latency_plot_painter.h"
+#include "app/charts/latency_plot_scene.h"
+#include "app/charts/latency_plot_svg.h"
 #include "support/cpu_capture.h"
 
 namespace {
@@ -27,18 +26,22 @@ std::vector<sysinfo::LatencyPoint> SomeCurve() {
 }
 
 const PlotText* TextWith(const PlotScene& scene, const std::string& part) {
-    const auto found = std::find_if(scene.texts.begin(), scene.texts.end(),
-                                    [&](const PlotText& t) { return t.text.find(part) != std::string::npos; });
+    const auto found = std::find_if(scene.texts.begin(), scene.texts.end(), [&](const PlotText& t) {
+        return t.text.find(part) != std::string::npos;
+    });
     return found == scene.texts.end() ? nullptr : &*found;
 }
 
 TEST(LatencyPlotScene, CurveOnLogarithmicAxesWithTheReportedCachesMarked) {
     const auto curve = SomeCurve();
-    const std::vector<CacheMark> marks = {{48 * KiB, "L1d 48 KiB"}, {1 * MiB, "L2 1 MiB"}, {508 * MiB, "L3 508 MiB"}};
-    const auto scene = LatencyPlotScene(curve, marks, sysinfo::DetectLatencySteps(curve), 16 * MiB, 720, 440);
+    const std::vector<CacheMark> marks = {
+        {48 * KiB, "L1d 48 KiB"}, {1 * MiB, "L2 1 MiB"}, {508 * MiB, "L3 508 MiB"}};
+    const auto scene =
+        LatencyPlotScene(curve, marks, sysinfo::DetectLatencySteps(curve), 16 * MiB, 720, 440);
 
     ASSERT_EQ(scene.curve.size(), curve.size());
-    for (std::size_t i = 1; i < scene.curve.size(); ++i) EXPECT_GT(scene.curve[i].x, scene.curve[i - 1].x);
+    for (std::size_t i = 1; i < scene.curve.size(); ++i)
+        EXPECT_GT(scene.curve[i].x, scene.curve[i - 1].x);
     // Each doubling takes the same width; higher latency is higher up.
     const double octave = scene.curve[4].x - scene.curve[0].x;
     EXPECT_NEAR(scene.curve[8].x - scene.curve[4].x, octave, 1e-6);
@@ -48,7 +51,8 @@ TEST(LatencyPlotScene, CurveOnLogarithmicAxesWithTheReportedCachesMarked) {
     // The L1d mark stands between the last point of the level and the next one.
     const PlotText* l1 = TextWith(scene, "L1d 48 KiB");
     ASSERT_NE(l1, nullptr);
-    const auto at48 = std::find_if(curve.begin(), curve.end(), [](const auto& p) { return p.bytes == 48 * KiB; });
+    const auto at48 =
+        std::find_if(curve.begin(), curve.end(), [](const auto& p) { return p.bytes == 48 * KiB; });
     EXPECT_NEAR(l1->at.x - 3, scene.curve[std::size_t(at48 - curve.begin())].x, 1e-6);
     // A cache beyond the axis is named at its edge.
     const PlotText* l3 = TextWith(scene, "L3 508 MiB");
@@ -67,8 +71,8 @@ TEST(LatencyPlotScene, EmptyCurveStillDrawsItsAxes) {
 
 TEST(LatencyPlotFiles, SvgAndPngOfTheSameScene) {
     const auto curve = SomeCurve();
-    const auto scene =
-        LatencyPlotScene(curve, {{48 * KiB, "L1d <48> & co"}}, sysinfo::DetectLatencySteps(curve), 4 * MiB, 720, 440);
+    const auto scene = LatencyPlotScene(curve, {{48 * KiB, "L1d <48> & co"}},
+                                        sysinfo::DetectLatencySteps(curve), 4 * MiB, 720, 440);
     const std::string svg = LatencyPlotSvg(scene);
     EXPECT_TRUE(svg.starts_with("<?xml"));
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
@@ -81,8 +85,10 @@ TEST(LatencyPlotFiles, SvgAndPngOfTheSameScene) {
     const QImage image(QString::fromStdString(png));
     EXPECT_EQ(image.size(), QSize(720, 440));
     ASSERT_EQ(WriteLatencyPlot(scene, dir.filePath("curve.svg").toStdString()), "");
-    EXPECT_NE(WriteLatencyPlot(scene, dir.filePath("curve.jpg").toStdString()).find("curve.jpg"), std::string::npos);
-    EXPECT_NE(WriteLatencyPlot(scene, dir.filePath("absent/curve.png").toStdString()).find("No such file"),
+    EXPECT_NE(WriteLatencyPlot(scene, dir.filePath("curve.jpg").toStdString()).find("curve.jpg"),
+              std::string::npos);
+    EXPECT_NE(WriteLatencyPlot(scene, dir.filePath("absent/curve.png").toStdString())
+                  .find("No such file"),
               std::string::npos);
 }
 
@@ -98,10 +104,9 @@ TEST(LatencyPlotFiles, AFullDiskLeavesTheOldFile) {
     QTemporaryDir dir;
     for (const char* name : {"curve.png", "curve.svg"}) {
         const std::string target = dir.filePath(name).toStdString();
-        {
-            std::ofstream(target) << "old";
-        }
-        EXPECT_EQ(WriteLatencyPlot(scene, target, full), "cannot write '" + target + "': No space left on device");
+        { std::ofstream(target) << "old"; }
+        EXPECT_EQ(WriteLatencyPlot(scene, target, full),
+                  "cannot write '" + target + "': No space left on device");
         std::ifstream in(target);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << name;
     }

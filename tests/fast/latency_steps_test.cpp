@@ -1,3 +1,5 @@
+#include "sysinfo/latency_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "sysinfo/latency_curve.h"
-#include "sysinfo/latency_steps.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ struct Level {
 
 // A curve over the program's own block sizes: each size takes the first level that holds it, and
 // the i-th point is multiplied by noise[i % noise.size()].
-std::vector<LatencyPoint> Curve(const std::vector<Level>& levels, const std::vector<double>& noise = {1.0}) {
+std::vector<LatencyPoint> Curve(const std::vector<Level>& levels,
+                                const std::vector<double>& noise = {1.0}) {
     std::vector<LatencyPoint> points;
     const auto sizes = sysinfo::LatencyBlockSizes(16 * MiB);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -41,7 +43,9 @@ struct Case {
     std::vector<std::uint64_t> stepBytes;
 };
 
-std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << c.name;
+}
 
 class LatencySteps : public ::testing::TestWithParam<Case> {};
 
@@ -62,7 +66,8 @@ const std::vector<double> Jitter = {1.00, 1.06, 0.95, 1.03, 0.97, 1.07, 0.94, 1.
 
 // A gradual climb, as a cache with random replacement gives: part of the block still hits.
 std::vector<LatencyPoint> GradualCurve() {
-    std::vector<LatencyPoint> points = Curve({{48 * KiB, 1.0}, {1 * MiB, 4.0}, {32 * MiB, 12.0}, {~0ull, 90.0}});
+    std::vector<LatencyPoint> points =
+        Curve({{48 * KiB, 1.0}, {1 * MiB, 4.0}, {32 * MiB, 12.0}, {~0ull, 90.0}});
     for (auto& p : points) {
         if (p.bytes > 32 * MiB) {
             const double missing = 1.0 - 32.0 * MiB / static_cast<double>(p.bytes);
@@ -75,11 +80,15 @@ std::vector<LatencyPoint> GradualCurve() {
 INSTANTIATE_TEST_SUITE_P(
     Curves, LatencySteps,
     ::testing::Values(
-        Case{"clean", Curve({{48 * KiB, 1.0}, {1 * MiB, 4.0}, {32 * MiB, 12.0}, {~0ull, 90.0}}),
+        Case{"clean",
+             Curve({{48 * KiB, 1.0}, {1 * MiB, 4.0}, {32 * MiB, 12.0}, {~0ull, 90.0}}),
              {48 * KiB, 1 * MiB, 32 * MiB}},
-        Case{"clean_beyond_last_cache", Curve({{32 * KiB, 1.2}, {512 * KiB, 4.0}, {~0ull, 80.0}}),
+        Case{"clean_beyond_last_cache",
+             Curve({{32 * KiB, 1.2}, {512 * KiB, 4.0}, {~0ull, 80.0}}),
              {32 * KiB, 512 * KiB}},
-        Case{"noisy", Curve({{48 * KiB, 1.0}, {1 * MiB, 4.0}, {~0ull, 90.0}}, Jitter), {48 * KiB, 1 * MiB}},
+        Case{"noisy",
+             Curve({{48 * KiB, 1.0}, {1 * MiB, 4.0}, {~0ull, 90.0}}, Jitter),
+             {48 * KiB, 1 * MiB}},
         Case{"noisy_with_a_spike",
              [] {
                  auto points = Curve({{48 * KiB, 1.0}, {1 * MiB, 4.0}, {~0ull, 90.0}}, Jitter);
@@ -88,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
              }(),
              {48 * KiB, 1 * MiB}},
         Case{"no_step", Curve({{~0ull, 5.0}}, Jitter), {}},
-        Case{"small_step_next_to_a_large_one", Curve({{32 * KiB, 1.0}, {64 * KiB, 1.7}, {~0ull, 60.0}}),
+        Case{"small_step_next_to_a_large_one",
+             Curve({{32 * KiB, 1.0}, {64 * KiB, 1.7}, {~0ull, 60.0}}),
              {32 * KiB, 64 * KiB}},
         Case{"step_too_small_to_count", Curve({{256 * KiB, 4.0}, {~0ull, 4.6}}), {}},
         Case{"gradual_climb_to_memory", GradualCurve(), {48 * KiB, 1 * MiB, 32 * MiB}},
@@ -96,18 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
         // part of the climb, as on the development machine's curve: the step is where the cache
         // itself runs out.
         Case{"shoulders_on_the_climb",
-             Curve({{40 * KiB, 1.2}, {384 * KiB, 4.1}, {640 * KiB, 5.2}, {896 * KiB, 8.4}, {~0ull, 120.0}}),
+             Curve({{40 * KiB, 1.2},
+                    {384 * KiB, 4.1},
+                    {640 * KiB, 5.2},
+                    {896 * KiB, 8.4},
+                    {~0ull, 120.0}}),
              {40 * KiB, 896 * KiB}},
         // Another process shares the next level: the first blocks beyond the cache still hit it in
         // part, and the climb's middle lies far beyond the cache.
         Case{"partly_shared_next_level",
-             Curve({{48 * KiB, 1.2}, {896 * KiB, 4.0}, {1 * MiB, 15.0}, {1280 * KiB, 20.0}, {~0ull, 110.0}}),
+             Curve({{48 * KiB, 1.2},
+                    {896 * KiB, 4.0},
+                    {1 * MiB, 15.0},
+                    {1280 * KiB, 20.0},
+                    {~0ull, 110.0}}),
              {48 * KiB, 896 * KiB}},
         // Seen on a 48 KiB L1d, 1 MiB L2 machine: a rise of 45% in the middle of L2 and climbs of
-        // 30-45% in memory as the page tables leave the caches; none of them is a cache running out.
+        // 30-45% in memory as the page tables leave the caches; none of them is a cache running
+        // out.
         Case{"rises_inside_a_level_are_no_steps",
-             Curve({{48 * KiB, 1.2}, {512 * KiB, 4.1}, {1 * MiB, 5.9}, {3 * MiB, 13.3}, {48 * MiB, 123.0},
-                    {160 * MiB, 172.0}, {~0ull, 240.0}}),
+             Curve({{48 * KiB, 1.2},
+                    {512 * KiB, 4.1},
+                    {1 * MiB, 5.9},
+                    {3 * MiB, 13.3},
+                    {48 * MiB, 123.0},
+                    {160 * MiB, 172.0},
+                    {~0ull, 240.0}}),
              {48 * KiB, 1 * MiB, 3 * MiB}},
         Case{"empty", {}, {}}));
 
@@ -125,10 +149,13 @@ TEST(LatencyStepNames, AStepTakesTheNameOfTheReportedCacheNearIt) {
         std::uint64_t stepBytes;
         const CacheInfo* expected;
     } cases[] = {
-        {52 * KiB, &caches.caches[0]},  {37 * KiB, &caches.caches[0]},  // within a quarter of 48 KiB
-        {31 * KiB, nullptr},                                           // an instruction cache names no step
-        {1100 * KiB, &caches.caches[2]}, {1900 * KiB, &caches.caches[3]},  // the nearer of two
-        {34 * MiB, &caches.caches[4]},   {80 * MiB, nullptr},          // nothing reported there
+        {52 * KiB, &caches.caches[0]},
+        {37 * KiB, &caches.caches[0]},  // within a quarter of 48 KiB
+        {31 * KiB, nullptr},            // an instruction cache names no step
+        {1100 * KiB, &caches.caches[2]},
+        {1900 * KiB, &caches.caches[3]},  // the nearer of two
+        {34 * MiB, &caches.caches[4]},
+        {80 * MiB, nullptr},  // nothing reported there
     };
     for (const auto& c : cases)
         EXPECT_EQ(sysinfo::CacheAtStep({c.stepBytes, 1.0, 4.0}, caches), c.expected) << c.stepBytes;
@@ -155,11 +182,12 @@ TEST(LatencyCurve, HandsOverEachPointAndStopsWhenCancelled) {
     // Small blocks only: this checks the order and the stop, not any timing.
     std::atomic<bool> cancel{false};
     std::vector<std::uint64_t> seen;
-    const auto curve = sysinfo::MeasureLatencyCurve({4 * KiB, 8 * KiB, 16 * KiB}, cancel, [&](const LatencyPoint& p) {
-        seen.push_back(p.bytes);
-        EXPECT_GT(p.nsPerLoad, 0.0);
-        if (seen.size() == 2) cancel = true;
-    });
+    const auto curve = sysinfo::MeasureLatencyCurve({4 * KiB, 8 * KiB, 16 * KiB}, cancel,
+                                                    [&](const LatencyPoint& p) {
+                                                        seen.push_back(p.bytes);
+                                                        EXPECT_GT(p.nsPerLoad, 0.0);
+                                                        if (seen.size() == 2) cancel = true;
+                                                    });
     EXPECT_EQ(seen, (std::vector<std::uint64_t>{4 * KiB, 8 * KiB}));
     EXPECT_EQ(curve.size(), 2u);
 }

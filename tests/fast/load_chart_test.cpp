@@ -13,7 +13,9 @@ namespace {
 const QRgb Grid = qRgb(122, 57, 1);
 const QRgb Cursor = qRgb(230, 254, 0);
 const QRgb Curve = qRgb(90, 235, 0);
-QRgb Background(int red) { return qRgb(red, 0, 0); }
+QRgb Background(int red) {
+    return qRgb(red, 0, 0);
+}
 
 QRgb At(const TCanvas& canvas, int x, int y) {
     const auto color = canvas.Pixel(x, y);
@@ -51,7 +53,7 @@ void PrintTo(const PixelCase& c, std::ostream* os) {
 
 // The page's 121 x 100 surface, cursor at P = 37, every sample in row 50 but one in row 90.
 class LoadChartPixelTest : public ::testing::TestWithParam<PixelCase> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         LoadHistoryArray history = Filled(50);
         history[60] = 90;
@@ -68,29 +70,24 @@ TEST_P(LoadChartPixelTest, HasTheColourOfWhatIsDrawnLastThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pixels, LoadChartPixelTest,
-    ::testing::Values(PixelCase{"black background", 5, 19, Background(0)},
-                      PixelCase{"first red row", 5, 21, Background(1)},
-                      PixelCase{"bottom row", 5, 99, Background(79)},
-                      PixelCase{"background right of cursor", 38, 33, Background(13)},
-                      PixelCase{"background beside a grid line", 8, 33, Background(13)},
-                      PixelCase{"horizontal grid over black", 5, 0, Grid},
-                      PixelCase{"horizontal grid", 5, 20, Grid},
-                      PixelCase{"horizontal grid", 5, 90, Grid},
-                      PixelCase{"grid at P - 30", 7, 33, Grid},
-                      PixelCase{"grid at P - 10", 27, 95, Grid},
-                      PixelCase{"grid at P + 10", 47, 33, Grid},
-                      PixelCase{"grid at P + 80", 117, 33, Grid},
-                      PixelCase{"cursor at P - 1", 36, 33, Cursor},
-                      PixelCase{"cursor at P", 37, 99, Cursor},
-                      PixelCase{"cursor over horizontal grid", 37, 10, Cursor},
-                      PixelCase{"curve", 5, 50, Curve},
-                      PixelCase{"curve over vertical grid", 7, 50, Curve},
-                      PixelCase{"curve over cursor", 37, 50, Curve},
-                      PixelCase{"curve in the last visible column", 120, 50, Curve},
-                      PixelCase{"curve's first segment from the pen at (0, 0)", 0, 25, Curve},
-                      PixelCase{"curve's sample in row 90", 60, 90, Curve},
-                      PixelCase{"no curve in column 0 below its first sample", 0, 51,
-                                Background(31)}));
+    ::testing::Values(
+        PixelCase{"black background", 5, 19, Background(0)},
+        PixelCase{"first red row", 5, 21, Background(1)},
+        PixelCase{"bottom row", 5, 99, Background(79)},
+        PixelCase{"background right of cursor", 38, 33, Background(13)},
+        PixelCase{"background beside a grid line", 8, 33, Background(13)},
+        PixelCase{"horizontal grid over black", 5, 0, Grid},
+        PixelCase{"horizontal grid", 5, 20, Grid}, PixelCase{"horizontal grid", 5, 90, Grid},
+        PixelCase{"grid at P - 30", 7, 33, Grid}, PixelCase{"grid at P - 10", 27, 95, Grid},
+        PixelCase{"grid at P + 10", 47, 33, Grid}, PixelCase{"grid at P + 80", 117, 33, Grid},
+        PixelCase{"cursor at P - 1", 36, 33, Cursor}, PixelCase{"cursor at P", 37, 99, Cursor},
+        PixelCase{"cursor over horizontal grid", 37, 10, Cursor}, PixelCase{"curve", 5, 50, Curve},
+        PixelCase{"curve over vertical grid", 7, 50, Curve},
+        PixelCase{"curve over cursor", 37, 50, Curve},
+        PixelCase{"curve in the last visible column", 120, 50, Curve},
+        PixelCase{"curve's first segment from the pen at (0, 0)", 0, 25, Curve},
+        PixelCase{"curve's sample in row 90", 60, 90, Curve},
+        PixelCase{"no curve in column 0 below its first sample", 0, 51, Background(31)}));
 
 TEST(LoadChartTest, SegmentsJoinEverySampleToTheNext) {
     TCanvas canvas(121, 100);
@@ -100,8 +97,8 @@ TEST(LoadChartTest, SegmentsJoinEverySampleToTheNext) {
 
     // Down from (59, 50) to (60, 90) and back up to (61, 50): each row between has curve pixels.
     for (int y = 50; y <= 90; ++y) {
-        const bool drawn = At(canvas, 59, y) == Curve || At(canvas, 60, y) == Curve ||
-                           At(canvas, 61, y) == Curve;
+        const bool drawn =
+            At(canvas, 59, y) == Curve || At(canvas, 60, y) == Curve || At(canvas, 61, y) == Curve;
         EXPECT_TRUE(drawn) << "row " << y;
     }
     EXPECT_EQ(ColumnsOf(canvas, 70, Curve).size(), 2u) << "one pixel each way down and up";
@@ -112,7 +109,9 @@ struct CursorCase {
     std::vector<int> cursorColumns;
     std::vector<int> gridColumns;
 };
-void PrintTo(const CursorCase& c, std::ostream* os) { *os << "P = " << c.P; }
+void PrintTo(const CursorCase& c, std::ostream* os) {
+    *os << "P = " << c.P;
+}
 
 class LoadChartCursorTest : public ::testing::TestWithParam<CursorCase> {};
 
@@ -129,12 +128,12 @@ TEST_P(LoadChartCursorTest, GridLinesStandEveryTenColumnsFromTheCursor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, LoadChartCursorTest,
-                         ::testing::Values(CursorCase{1, {0, 1}, Every10(11, 111)},
-                                           CursorCase{37, {36, 37}, {7, 17, 27, 47, 57, 67, 77, 87, 97, 107, 117}},
-                                           CursorCase{121, {120}, Every10(1, 111)},
-                                           CursorCase{122, {}, Every10(2, 112)},
-                                           CursorCase{146, {}, Every10(6, 116)}));
+INSTANTIATE_TEST_SUITE_P(
+    Positions, LoadChartCursorTest,
+    ::testing::Values(CursorCase{1, {0, 1}, Every10(11, 111)},
+                      CursorCase{37, {36, 37}, {7, 17, 27, 47, 57, 67, 77, 87, 97, 107, 117}},
+                      CursorCase{121, {120}, Every10(1, 111)}, CursorCase{122, {}, Every10(2, 112)},
+                      CursorCase{146, {}, Every10(6, 116)}));
 
 TEST(LoadChartTest, LoadsOfNoneAndAllDrawAtTheBottomAndTopEdges) {
     // 100 % load, and entries never written (0): the curve runs along row 0.
@@ -212,14 +211,22 @@ TEST_P(LoadChartDescriptionTest, GivesTheLoadAndTheRangeShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadChartDescriptionTest,
-    ::testing::Values(
-        DescriptionCase{"NoSampleYet", {}, 0, 121, "Memory load 37%"},
-        DescriptionCase{"EmptyColumnsLeftOut", {40, 35, 41}, 3, 121,
-                        "Memory load 37%, 35% to 41% across the chart"},
-        DescriptionCase{"ColumnsBeyondTheSurfaceLeftOut", {50, 60, 90}, 3, 2,
-                        "Memory load 37%, 50% to 60% across the chart"},
-        DescriptionCase{"FullHistory", {0}, LoadHistoryLength, 121,
-                        "Memory load 37%, 0% to 100% across the chart"}),
+    ::testing::Values(DescriptionCase{"NoSampleYet", {}, 0, 121, "Memory load 37%"},
+                      DescriptionCase{"EmptyColumnsLeftOut",
+                                      {40, 35, 41},
+                                      3,
+                                      121,
+                                      "Memory load 37%, 35% to 41% across the chart"},
+                      DescriptionCase{"ColumnsBeyondTheSurfaceLeftOut",
+                                      {50, 60, 90},
+                                      3,
+                                      2,
+                                      "Memory load 37%, 50% to 60% across the chart"},
+                      DescriptionCase{"FullHistory",
+                                      {0},
+                                      LoadHistoryLength,
+                                      121,
+                                      "Memory load 37%, 0% to 100% across the chart"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace {
 
 // The history is process-wide and never reset by the program; each test starts it afresh.
 class LoadHistoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LoadHistory = {};
         LoadHistoryPos = 0;

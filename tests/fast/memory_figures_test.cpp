@@ -22,11 +22,11 @@ TEST_P(BytesToKiBTest, RoundsToNearestWithTiesToEven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BytesToKiBTest,
-    ::testing::Values(KiBCase{0, 0}, KiBCase{511, 0}, KiBCase{512, 0},  // half: down to even 0
+    ::testing::Values(KiBCase{0, 0}, KiBCase{511, 0}, KiBCase{512, 0},      // half: down to even 0
                       KiBCase{513, 1}, KiBCase{1535, 1}, KiBCase{1536, 2},  // 1.5: up to even 2
-                      KiBCase{2560, 2},                                   // 2.5: down to even 2
-                      KiBCase{3584, 4},                                   // 3.5: up to even 4
-                      KiBCase{4 * GiB - 1, 4194304},                      // the old 32-bit maximum
+                      KiBCase{2560, 2},                                     // 2.5: down to even 2
+                      KiBCase{3584, 4},                                     // 3.5: up to even 4
+                      KiBCase{4 * GiB - 1, 4194304},  // the old 32-bit maximum
                       KiBCase{24 * GiB, 25165824},
                       // Beyond 2^53: a double would already have lost the low bits.
                       KiBCase{(std::uint64_t{1} << 60) + 512 * 3, (std::uint64_t{1} << 50) + 2},
@@ -46,13 +46,12 @@ TEST_P(LoadPercentTest, RoundsToNearestWithTiesToEven) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadPercentTest,
                          ::testing::Values(LoadCase{0, 8, 0}, LoadCase{8, 8, 100},
-                                           LoadCase{1, 8, 12},    // 12.5 -> 12
-                                           LoadCase{3, 8, 38},    // 37.5 -> 38
-                                           LoadCase{7, 8, 88},    // 87.5 -> 88
+                                           LoadCase{1, 8, 12},  // 12.5 -> 12
+                                           LoadCase{3, 8, 38},  // 37.5 -> 38
+                                           LoadCase{7, 8, 88},  // 87.5 -> 88
                                            LoadCase{2, 3, 67},
                                            // Figures past 32 bits are not cut: 18 of 24 GiB.
-                                           LoadCase{18 * GiB, 24 * GiB, 75},
-                                           LoadCase{5, 0, 0}));
+                                           LoadCase{18 * GiB, 24 * GiB, 75}, LoadCase{5, 0, 0}));
 
 TEST(MemoryFiguresTest, TakesEachFigureFromItsOwnPairOfCounts) {
     platform::MemoryStatus status;

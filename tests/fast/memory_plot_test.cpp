@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "app/latency/bandwidth_plot_scene.h"
-#include "app/latency/latency_plot_svg.h"
-#include "app/latency/memory_chart_text.h"
-#include "app/latency/memory_plot_scene.h"
-#include "app/latency/size_axis_chart.h"
+#include "app/charts/bandwidth_plot_scene.h"
+#include "app/charts/latency_plot_svg.h"
+#include "app/charts/memory_chart_text.h"
+#include "app/charts/memory_plot_scene.h"
+#include "app/charts/size_axis_chart.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ MemoryCurves SomeCurves() {
         const bool inL1 = bytes <= 32 * KiB;
         curves.latency.push_back({bytes, inL1 ? 1.2 : bytes <= MiB ? 4.0 : 90.0});
         // Read the fastest, copy the slowest.
-        curves.bandwidth.push_back({bytes, inL1 ? 150e9 : 20e9, inL1 ? 80e9 : 15e9, inL1 ? 40e9 : 8e9});
+        curves.bandwidth.push_back(
+            {bytes, inL1 ? 150e9 : 20e9, inL1 ? 80e9 : 15e9, inL1 ? 40e9 : 8e9});
     }
     curves.steps = sysinfo::DetectLatencySteps(curves.latency);
     return curves;
@@ -33,7 +34,8 @@ std::size_t Count(const PlotScene& scene, const std::string& text) {
 
 TEST(MemoryPlotScene, LatencyAboveBandwidthOnOneSizeAxis) {
     const MemoryCurves curves = SomeCurves();
-    const std::vector<CacheMark> marks = {{32 * KiB, "L1d 32 KiB"}, {1 * MiB, "L2 1 MiB"}, {512 * MiB, "L3 512 MiB"}};
+    const std::vector<CacheMark> marks = {
+        {32 * KiB, "L1d 32 KiB"}, {1 * MiB, "L2 1 MiB"}, {512 * MiB, "L3 512 MiB"}};
     const PlotScene scene = MemoryPlotScene(curves, marks, 4 * KiB, 64 * MiB, 720, 640);
 
     ASSERT_EQ(scene.curve.size(), curves.latency.size());
@@ -41,12 +43,14 @@ TEST(MemoryPlotScene, LatencyAboveBandwidthOnOneSizeAxis) {
     const PlotSeries& read = scene.series[0];
     const PlotSeries& copy = scene.series[2];
     ASSERT_EQ(read.points.size(), curves.bandwidth.size());
-    const double lowestLatency = std::max_element(scene.curve.begin(), scene.curve.end(),
-                                                  [](auto a, auto b) { return a.y < b.y; })->y;
+    const double lowestLatency =
+        std::max_element(scene.curve.begin(), scene.curve.end(), [](auto a, auto b) {
+            return a.y < b.y;
+        })->y;
     for (std::size_t i = 0; i < scene.curve.size(); ++i) {
         EXPECT_DOUBLE_EQ(read.points[i].x, scene.curve[i].x);  // the same size, straight below
-        EXPECT_GT(read.points[i].y, lowestLatency);             // in the lower chart
-        EXPECT_LT(read.points[i].y, copy.points[i].y);          // faster is higher
+        EXPECT_GT(read.points[i].y, lowestLatency);            // in the lower chart
+        EXPECT_LT(read.points[i].y, copy.points[i].y);         // faster is higher
     }
     // The axis reaches the last planned size before the curves do: 16 MiB is not the right edge.
     EXPECT_LT(scene.curve.back().x, scene.width - kChartRight - 10);
@@ -64,19 +68,23 @@ TEST(MemoryPlotScene, LatencyAboveBandwidthOnOneSizeAxis) {
 
     const std::string svg = LatencyPlotSvg(scene);
     std::size_t polylines = 0;
-    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+         at = svg.find("<polyline", at + 1))
+        ++polylines;
     EXPECT_EQ(polylines, 4u);  // latency, read, write, copy
     EXPECT_NE(svg.find(std::string("stroke=\"") + PlotInkColor(PlotInk::Copy)), std::string::npos);
 }
 
 TEST(BandwidthPlotScene, TheChartAloneFillsTheHeight) {
     const MemoryCurves curves = SomeCurves();
-    const PlotScene scene = BandwidthPlotScene(curves.bandwidth, {{32 * KiB, "L1d 32 KiB"}}, 64 * MiB, "2 threads, SSE2", 720, 440);
+    const PlotScene scene = BandwidthPlotScene(curves.bandwidth, {{32 * KiB, "L1d 32 KiB"}},
+                                               64 * MiB, "2 threads, SSE2", 720, 440);
     EXPECT_TRUE(scene.curve.empty());
     ASSERT_EQ(scene.series.size(), 3u);
     double top = scene.height, bottom = 0;
     for (const PlotSeries& s : scene.series)
-        for (const PlotPoint& p : s.points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        for (const PlotPoint& p : s.points)
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     EXPECT_LT(top, 100);
     EXPECT_GT(bottom, 300);
     EXPECT_EQ(Count(scene, "L1d 32 KiB"), 1u);
@@ -85,9 +93,11 @@ TEST(BandwidthPlotScene, TheChartAloneFillsTheHeight) {
 
 TEST(MemoryChartText, StatusFollowsTheMeasurement) {
     MemoryCurves curves;
-    EXPECT_EQ(MemoryStatusText(curves, 40, 38, false, false), "Measuring latency: 0 of 40 block sizes...");
+    EXPECT_EQ(MemoryStatusText(curves, 40, 38, false, false),
+              "Measuring latency: 0 of 40 block sizes...");
     curves.latency.resize(40);
-    EXPECT_EQ(MemoryStatusText(curves, 40, 38, false, false), "Measuring bandwidth: 0 of 38 block sizes...");
+    EXPECT_EQ(MemoryStatusText(curves, 40, 38, false, false),
+              "Measuring bandwidth: 0 of 38 block sizes...");
     curves.bandwidth.resize(38);
     EXPECT_EQ(MemoryStatusText(curves, 40, 38, true, false),
               "Measured: latency at 40 of 40 block sizes, bandwidth at 38 of 38 block sizes");
@@ -99,10 +109,12 @@ TEST(MemoryChartText, StatusFollowsTheMeasurement) {
 
 TEST(MemoryChartText, NamesTheStepsAndThePeaksByLevel) {
     platform::CacheTopology caches;
-    caches.caches = {{1, platform::CacheKind::Data, 48 * KiB}, {2, platform::CacheKind::Unified, 1 * MiB}};
+    caches.caches = {{1, platform::CacheKind::Data, 48 * KiB},
+                     {2, platform::CacheKind::Unified, 1 * MiB}};
     const std::string text = MemoryChartDescription(SomeCurves(), caches);
     EXPECT_EQ(text,
-              "Latency 1.2 ns at 4 KiB to 90 ns at 16 MiB; steps near 45 KiB (L1d ends), 1 MiB (L2 ends). "
+              "Latency 1.2 ns at 4 KiB to 90 ns at 16 MiB; steps near 45 KiB (L1d ends), 1 MiB (L2 "
+              "ends). "
               "Peak read bandwidth: L1d 150.0 GB/s, L2 20.0 GB/s, memory 20.0 GB/s.");
 }
 

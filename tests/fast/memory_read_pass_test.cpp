@@ -1,10 +1,11 @@
+#include "bench/memory_read_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <thread>
 
-#include "bench/memory_read_pass.h"
 #include "bench/work_buffer.h"
 #include "support/stepping_ticks.h"
 
@@ -12,7 +13,9 @@ namespace {
 
 constexpr std::int64_t Marker = -0x5A5A5A5A5A5A5A5ALL;
 
-void FillWorkBuffer(std::int64_t value) { std::fill(WorkBuffer, WorkBuffer + WorkBufferLength, value); }
+void FillWorkBuffer(std::int64_t value) {
+    std::fill(WorkBuffer, WorkBuffer + WorkBufferLength, value);
+}
 
 struct FigureCase {
     std::int32_t blockElements;
@@ -30,14 +33,14 @@ TEST_P(MemoryReadPassFigure, CountsEightMiBPerVolumeUnitOverTheElapsedTime) {
     EXPECT_EQ(MemoryReadPass(c.blockElements, c.volume), c.figure);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MemoryReadPassFigure,
-    ::testing::Values(FigureCase{1024, 3, 100, 240},          // 24,000 / 100
-                      FigureCase{510, 2, 7, 2285},            // 16,000 / 7, truncated
-                      FigureCase{128, 0, 5, 0},               // no volume, no figure
-                      FigureCase{1024, 2, 0, 16000},          // within one tick
-                      FigureCase{1024, 2, 0xFFFFFFFFu, 16000}  // counter went back 1 ms
-                      ));
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryReadPassFigure,
+                         ::testing::Values(FigureCase{1024, 3, 100, 240},  // 24,000 / 100
+                                           FigureCase{510, 2, 7, 2285},    // 16,000 / 7, truncated
+                                           FigureCase{128, 0, 5, 0},       // no volume, no figure
+                                           FigureCase{1024, 2, 0, 16000},  // within one tick
+                                           FigureCase{1024, 2, 0xFFFFFFFFu, 16000}
+                                           // counter went back 1 ms
+                                           ));
 
 TEST(MemoryReadPass, PreparesElementsZeroToVolumeAndNoOthers) {
     FillWorkBuffer(Marker);

@@ -1,12 +1,12 @@
 // The memory window: both curves measured on its worker with stand-in block sizes, drawn as they
 // come, described for a screen reader, and stopped by closing.
+#include "app/tools/memory_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
-
 #include <memory>
 
-#include "app/latency/memory_window.h"
 #include "support/process_until.h"
 
 namespace {
@@ -19,7 +19,9 @@ std::unique_ptr<MemoryWindow> WindowOver(MemoryWindow::Sizes sizes) {
     return window;
 }
 
-QString Status(const MemoryWindow& window) { return window.findChild<QLabel*>("MemoryStatus")->text(); }
+QString Status(const MemoryWindow& window) {
+    return window.findChild<QLabel*>("MemoryStatus")->text();
+}
 
 TEST(MemoryWindow, MeasuresLatencyThenBandwidthAndDrawsBoth) {
     const std::vector<std::uint64_t> sizes{4 * KiB, 8 * KiB, 16 * KiB};
@@ -32,7 +34,8 @@ TEST(MemoryWindow, MeasuresLatencyThenBandwidthAndDrawsBoth) {
     // Whatever has arrived, bandwidth comes only after the whole latency curve.
     bool inOrder = true;
     ASSERT_TRUE(ProcessMessagesUntil([&] {
-        if (!window->Curves().bandwidth.empty() && window->Curves().latency.size() != sizes.size()) inOrder = false;
+        if (!window->Curves().bandwidth.empty() && window->Curves().latency.size() != sizes.size())
+            inOrder = false;
         return window->Finished();
     }));
     EXPECT_TRUE(inOrder);
@@ -40,7 +43,8 @@ TEST(MemoryWindow, MeasuresLatencyThenBandwidthAndDrawsBoth) {
     ASSERT_EQ(window->Curves().bandwidth.size(), 2u);
     EXPECT_EQ(window->Curves().bandwidth[1].bytes, 16 * KiB);
     EXPECT_GT(window->Curves().bandwidth[1].readBytesPerSecond, 0);
-    EXPECT_EQ(Status(*window), "Measured: latency at 3 of 3 block sizes, bandwidth at 2 of 2 block sizes");
+    EXPECT_EQ(Status(*window),
+              "Measured: latency at 3 of 3 block sizes, bandwidth at 2 of 2 block sizes");
 
     const PlotScene scene = window->Scene(720, 640);
     EXPECT_EQ(scene.curve.size(), 3u);
@@ -54,7 +58,8 @@ TEST(MemoryWindow, MeasuresLatencyThenBandwidthAndDrawsBoth) {
 
 TEST(MemoryWindow, ClosingStopsTheMeasurement) {
     auto window = WindowOver({});
-    EXPECT_TRUE(Status(*window).startsWith("Measuring latency: 0 of ")) << Status(*window).toStdString();
+    EXPECT_TRUE(Status(*window).startsWith("Measuring latency: 0 of "))
+        << Status(*window).toStdString();
     ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Curves().latency.empty(); }));
     window->close();
     ASSERT_TRUE(ProcessMessagesUntil([&] { return window->Finished(); }));
@@ -71,13 +76,16 @@ TEST(MemoryWindow, DescribesAShownMeasurement) {
     for (std::uint64_t bytes = 4 * KiB; bytes <= 64 * 1024 * KiB; bytes *= 2) {
         const bool inL1 = bytes <= 32 * KiB;
         curves.latency.push_back({bytes, inL1 ? 1.2 : 80.0});
-        curves.bandwidth.push_back({bytes, inL1 ? 150e9 : 12e9, inL1 ? 70e9 : 9e9, inL1 ? 50e9 : 6e9});
+        curves.bandwidth.push_back(
+            {bytes, inL1 ? 150e9 : 12e9, inL1 ? 70e9 : 9e9, inL1 ? 50e9 : 6e9});
     }
     window->ShowMeasured(curves);
     ASSERT_TRUE(window->Finished());
     ASSERT_EQ(window->Curves().steps.size(), 1u);
-    const std::string description = window->findChild<QWidget*>("MemoryChart")->accessibleDescription().toStdString();
-    EXPECT_NE(description.find("Latency 1.2 ns at 4 KiB to 80 ns at 64 MiB; steps near "), std::string::npos)
+    const std::string description =
+        window->findChild<QWidget*>("MemoryChart")->accessibleDescription().toStdString();
+    EXPECT_NE(description.find("Latency 1.2 ns at 4 KiB to 80 ns at 64 MiB; steps near "),
+              std::string::npos)
         << description;
     // Which peaks there are depends on the caches this machine reports.
     EXPECT_NE(description.find(". Peak read bandwidth: "), std::string::npos) << description;

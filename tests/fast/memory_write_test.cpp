@@ -1,5 +1,7 @@
 // The memory figures: the fastest of a few sweeps, each timed alone, each after the block was
 // flushed from the caches outside its timed interval; the write leaves its ones in the block.
+#include "sysinfo/memory_write.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "support/stepping_ticks.h"
 #include "sysinfo/memory_rounds.h"
 #include "sysinfo/memory_speeds.h"
-#include "sysinfo/memory_write.h"
 
 namespace {
 
@@ -53,11 +54,12 @@ std::vector<std::string> events;
 const void* blockStart = nullptr;
 
 void NoteFlush(const volatile void* start, std::size_t bytes) {
-    events.push_back(std::string("flush") + (start == blockStart ? "" : " elsewhere") + " " + std::to_string(bytes));
+    events.push_back(std::string("flush") + (start == blockStart ? "" : " elsewhere") + " " +
+                     std::to_string(bytes));
 }
 
 class MemoryFigureOrder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         events.clear();
         platform::SetFlushWatch(&NoteFlush);
@@ -79,7 +81,8 @@ TEST_F(MemoryFigureOrder, TheBlockIsFlushedBeforeEachTimedSweep) {
     blockStart = WorkBuffer;
     MeasureMemoryWrite(WorkBuffer, 1024);
     std::vector<std::string> expected;
-    for (int i = 0; i < MemoryFigureSweeps; ++i) expected.insert(expected.end(), {"flush 8192", "clock", "clock"});
+    for (int i = 0; i < MemoryFigureSweeps; ++i)
+        expected.insert(expected.end(), {"flush 8192", "clock", "clock"});
     EXPECT_EQ(events, expected);
 
     events.clear();
@@ -97,7 +100,9 @@ TEST_F(MemoryFigureOrder, WithoutAFlushInstructionTheSweepsStillCount) {
     EXPECT_GT(speeds.read, 0);
     EXPECT_GT(speeds.write, 0);
     EXPECT_EQ(std::count(events.begin(), events.end(), "clock"), 4 * MemoryFigureSweeps);
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e != "clock"; }), 0);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e != "clock"; }),
+              0);
 }
 
 }  // namespace

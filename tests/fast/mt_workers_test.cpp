@@ -1,5 +1,7 @@
 // The worker classes with small kernels and a clock per thread: which slot, panel and numerator
 // each class uses, how instances add up, the 0 ms case, and the control word they compute with.
+#include "app/window/handlers/mt_workers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/mt_results.h"
-#include "bench/workload_records.h"
-#include "app/window/handlers/mt_workers.h"
 #include "app/window/result_controls.h"
+#include "bench/mt_results.h"
 #include "bench/scores.h"
+#include "bench/workload_records.h"
 #include "platform/x87.h"
 #include "support/benchmark_substitutes.h"
 #include "support/window_fixture.h"
@@ -20,7 +21,9 @@ namespace s = bench_substitutes;
 
 namespace {
 
-QString Caption(const std::string& panel) { return Form1->Panel(panel)->Caption(); }
+QString Caption(const std::string& panel) {
+    return Form1->Panel(panel)->Caption();
+}
 
 template <class Worker>
 std::shared_ptr<TThread> StartClass() {
@@ -60,17 +63,22 @@ TEST_P(MtWorkerClassTest, PublishesNumeratorDivElapsedIntoItsSlotAndPanel) {
     for (int slot = 1; slot <= 8; ++slot) {
         const std::int32_t expected = slot == c.slot ? c.result : 0;
         EXPECT_EQ(Total(slot), expected) << "slot " << slot;
-        EXPECT_EQ(Caption(std::string(ThreadedControls[std::size_t(slot - 1)].value)), QString::number(expected)) << "slot " << slot;
+        EXPECT_EQ(Caption(std::string(ThreadedControls[std::size_t(slot - 1)].value)),
+                  QString::number(expected))
+            << "slot " << slot;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, MtWorkerClassTest,
-    ::testing::Values(ClassCase{"first", StartClass<first>, 1, 566}, ClassCase{"doublle", StartClass<doublle>, 2, 566},
-                      ClassCase{"trinity", StartClass<trinity>, 3, 500}, ClassCase{"four", StartClass<four>, 4, 500},
-                      ClassCase{"fives", StartClass<fives>, 5, 500}, ClassCase{"sixs", StartClass<sixs>, 6, 633},
-                      ClassCase{"sevens", StartClass<sevens>, 7, 500}, ClassCase{"aghts", StartClass<aghts>, 8, 666}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Classes, MtWorkerClassTest,
+                         ::testing::Values(ClassCase{"first", StartClass<first>, 1, 566},
+                                           ClassCase{"doublle", StartClass<doublle>, 2, 566},
+                                           ClassCase{"trinity", StartClass<trinity>, 3, 500},
+                                           ClassCase{"four", StartClass<four>, 4, 500},
+                                           ClassCase{"fives", StartClass<fives>, 5, 500},
+                                           ClassCase{"sixs", StartClass<sixs>, 6, 633},
+                                           ClassCase{"sevens", StartClass<sevens>, 7, 500},
+                                           ClassCase{"aghts", StartClass<aghts>, 8, 666}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MtWorkersTest, ThePanelShowsTheRunningTotalOfItsInstances) {
     s::kernelMs[0] = 10'000;  // 1,700 each

@@ -1,3 +1,5 @@
+#include "app/program/out_of_memory.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "app/program/out_of_memory.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ Ended InChild(const std::function<void()>& what) {
     close(pipeEnds[1]);
     Ended ended;
     char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) ended.standardError.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        ended.standardError.append(buffer, std::size_t(n));
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -42,7 +43,9 @@ Ended InChild(const std::function<void()>& what) {
 }
 
 // More than any address space holds, so new refuses it at once whatever the machine.
-std::size_t Impossible() { return std::size_t(1) << 62; }
+std::size_t Impossible() {
+    return std::size_t(1) << 62;
+}
 
 TEST(OutOfMemory, ARefusedAllocationEndsWithOneLineAndExitOne) {
     const struct {

@@ -1,9 +1,9 @@
 // The decorative picture: the embedded one decodes, broken data is an error the caller handles.
+#include "app/window/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-
-#include "app/window/picture.h"
 
 // Embedded by the build from assets/space.jpg.
 extern const unsigned char PictureJpegData[];

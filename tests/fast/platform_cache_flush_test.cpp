@@ -22,7 +22,8 @@ TEST(CacheFlushOf, TheCapturedMachines) {
                  {"hybrid_i5_12600k", FlushInstruction::Clflushopt},
                  {"core2_e8400", FlushInstruction::Clflush}};
     for (const auto& c : cases) {
-        const platform::CacheFlush flush = platform::CacheFlushOf(platform::CpuidFromCapture(CpuidFixture(c.machine)));
+        const platform::CacheFlush flush =
+            platform::CacheFlushOf(platform::CpuidFromCapture(CpuidFixture(c.machine)));
         EXPECT_EQ(flush.instruction, c.instruction) << c.machine;
         EXPECT_EQ(flush.lineBytes, 64u) << c.machine;
         EXPECT_TRUE(flush.Possible()) << c.machine;
@@ -47,11 +48,12 @@ TEST(LinesOf, EveryLineTheRangeTouches) {
         std::size_t bytes;
         std::uintptr_t first;
         std::size_t count;
-    } cases[] = {{4096, 64, 4096, 1},   {4096, 65, 4096, 2},    {4100, 60, 4096, 1},
-                 {4100, 61, 4096, 2},   {4095, 2, 4032, 2},     {4096, 1 << 20, 4096, 16384},
+    } cases[] = {{4096, 64, 4096, 1}, {4096, 65, 4096, 2}, {4100, 60, 4096, 1},
+                 {4100, 61, 4096, 2}, {4095, 2, 4032, 2},  {4096, 1 << 20, 4096, 16384},
                  {4096, 0, 0, 0}};
     for (const auto& c : cases) {
-        const platform::LineSpan lines = platform::LinesOf(reinterpret_cast<const void*>(c.start), c.bytes, 64);
+        const platform::LineSpan lines =
+            platform::LinesOf(reinterpret_cast<const void*>(c.start), c.bytes, 64);
         EXPECT_EQ(lines.first, c.first) << c.start << " + " << c.bytes;
         EXPECT_EQ(lines.count, c.count) << c.start << " + " << c.bytes;
     }
@@ -63,7 +65,8 @@ TEST(FlushFromCaches, KeepsEveryValue) {
     std::vector<std::uint64_t> block(100000);
     std::iota(block.begin(), block.end(), 7);
     const std::vector<std::uint64_t> before = block;
-    const bool flushed = platform::FlushFromCaches(reinterpret_cast<const char*>(block.data()) + 3, block.size() * 8 - 5);
+    const bool flushed = platform::FlushFromCaches(reinterpret_cast<const char*>(block.data()) + 3,
+                                                   block.size() * 8 - 5);
     EXPECT_EQ(flushed, platform::MachineCacheFlush().Possible());
     EXPECT_EQ(block, before);
 }

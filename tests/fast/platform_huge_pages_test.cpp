@@ -27,7 +27,8 @@ TEST(HugePages, CountsTheMappingsThatOverlapTheBlock) {
         {0x7f0030000000, 0x7f0030100000, 0},                          // in none
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::HugePageBytesInSmaps(Smaps, c.begin, c.end), c.bytes) << std::hex << c.begin;
+        EXPECT_EQ(platform::HugePageBytesInSmaps(Smaps, c.begin, c.end), c.bytes)
+            << std::hex << c.begin;
 }
 
 }  // namespace

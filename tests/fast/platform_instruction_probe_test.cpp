@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <csignal>
+#include <ostream>
 
 #include "platform/instruction_probe.h"
 #include "support/cpu_flags.h"
@@ -17,7 +16,9 @@ struct Probe {
     const char* flag;
 };
 
-std::ostream& operator<<(std::ostream& out, const Probe& p) { return out << p.flag; }
+std::ostream& operator<<(std::ostream& out, const Probe& p) {
+    return out << p.flag;
+}
 
 class InstructionProbe : public ::testing::TestWithParam<Probe> {};
 
@@ -36,7 +37,8 @@ void Marker(int) {}
 
 TEST(InstructionProbeHandlers, PreviousHandlersComeBack) {
     const int signals[] = {SIGILL, SIGSEGV, SIGBUS, SIGFPE};
-    struct sigaction mine {}, saved[4];
+    struct sigaction mine {
+    }, saved[4];
     mine.sa_handler = &Marker;
     sigemptyset(&mine.sa_mask);
     for (int i = 0; i < 4; ++i) sigaction(signals[i], &mine, &saved[i]);

@@ -20,8 +20,9 @@ platform::IsaExtensions Of(const std::string& machine, std::uint64_t xcr0) {
 
 TEST(ReportedExtensions, AllThatTheOperatingSystemEnables) {
     const auto vm = Of("vm_epyc", CpuidFixture("vm_epyc").xcr0);
-    for (const char* name : {"MMX", "SSE3", "SSSE3", "SSE4.1", "SSE4.2", "AES", "SHA", "AVX", "AVX2", "FMA",
-                             "AVX-512F", "AVX-512BW", "AVX-512VL", "AVX-512BF16", "AVX-512VP2INTERSECT", "VAES"})
+    for (const char* name :
+         {"MMX", "SSE3", "SSSE3", "SSE4.1", "SSE4.2", "AES", "SHA", "AVX", "AVX2", "FMA",
+          "AVX-512F", "AVX-512BW", "AVX-512VL", "AVX-512BF16", "AVX-512VP2INTERSECT", "VAES"})
         EXPECT_TRUE(Has(vm.usable, name)) << name;
     EXPECT_FALSE(Has(vm.usable, "3DNow!"));
     EXPECT_FALSE(Has(vm.usable, "FMA4"));
@@ -33,7 +34,8 @@ TEST(ReportedExtensions, AllThatTheOperatingSystemEnables) {
     EXPECT_FALSE(Has(server.usable, "AVX-512F"));
 
     const auto core2 = Of("core2_e8400", 0);
-    EXPECT_EQ(core2.usable, (std::vector<std::string>{"MMX", "SSE", "SSE2", "SSE3", "SSSE3", "SSE4.1"}));
+    EXPECT_EQ(core2.usable,
+              (std::vector<std::string>{"MMX", "SSE", "SSE2", "SSE3", "SSSE3", "SSE4.1"}));
 
     const auto hybrid = Of("hybrid_i5_12600k", CpuidFixture("hybrid_i5_12600k").xcr0);
     EXPECT_TRUE(Has(hybrid.usable, "AVX-VNNI"));
@@ -69,7 +71,8 @@ TEST(ReportedExtensions, TheWidestVectorsFollowWhatTheOperatingSystemSaves) {
     const struct {
         std::uint64_t xcr0;
         platform::VectorWidth widest;
-    } cases[] = {{0xE7, platform::VectorWidth::Avx512}, {0x7, platform::VectorWidth::Avx2},
+    } cases[] = {{0xE7, platform::VectorWidth::Avx512},
+                 {0x7, platform::VectorWidth::Avx2},
                  {0x3, platform::VectorWidth::Sse2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xcr0);

@@ -20,8 +20,8 @@ std::string Fixture(const char* name) {
 }
 
 TEST(MemoryStatus, CapturedProcText) {
-    const auto status =
-        platform::ParseMemoryStatus(Fixture("meminfo.txt"), Fixture("self_status.txt"), AddressSpace);
+    const auto status = platform::ParseMemoryStatus(Fixture("meminfo.txt"),
+                                                    Fixture("self_status.txt"), AddressSpace);
     // Values as they stand in the captured files.
     EXPECT_EQ(status.totalPhys, 24683548 * Kib);                 // MemTotal
     EXPECT_EQ(status.availPhys, 24022976 * Kib);                 // MemAvailable
@@ -55,7 +55,8 @@ TEST(MemoryStatus, DamagedMeminfoLeavesItsFiguresUnread) {
     constexpr std::uint64_t most = ~std::uint64_t{0};
     const DamagedCase cases[] = {
         {"empty", "", false, false, false, false, 0, 0},
-        {"truncated", Fixture("meminfo_truncated.txt"), true, true, false, false, 24683548 * Kib, 0},
+        {"truncated", Fixture("meminfo_truncated.txt"), true, true, false, false, 24683548 * Kib,
+         0},
         {"absurd", Fixture("meminfo_absurd.txt"), true, false, true, false, most, most},
         {"no numbers", "MemTotal:\nMemAvailable: many kB\n", false, false, false, false, 0, 0},
     };
@@ -84,7 +85,8 @@ TEST(ProcText, AnEndlessFileIsReadUpToTheLimit) {
     const auto bounded = platform::ReadTextFile("/dev/zero");
     ASSERT_TRUE(bounded);
     EXPECT_EQ(bounded->size(), platform::kTextFileLimit);
-    EXPECT_EQ(platform::ReadTextFile(std::string(KESTROVIA_FIXTURES) + "/meminfo.txt", 9), "MemTotal:");
+    EXPECT_EQ(platform::ReadTextFile(std::string(KESTROVIA_FIXTURES) + "/meminfo.txt", 9),
+              "MemTotal:");
     EXPECT_FALSE(platform::ReadTextFile("/nonexistent/meminfo"));
 }
 

@@ -2,7 +2,6 @@
 // keeps its scheduling. The child raises the way start-up does, creates a thread meanwhile, puts
 // back normal priority both ways the program does, and reports every state through a pipe.
 #include <gtest/gtest.h>
-
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,15 +34,17 @@ State CurrentState() {
             getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
 }
 
-State Other(int nice) { return {SCHED_OTHER, nice}; }
+State Other(int nice) {
+    return {SCHED_OTHER, nice};
+}
 
 struct Start {
     bool asNobody;
     int startNice;
-    rlim_t niceLimit;         // RLIMIT_NICE for nobody
-    rlim_t realTimeLimit;     // RLIMIT_RTPRIO for nobody: granted, and still not taken
+    rlim_t niceLimit;      // RLIMIT_NICE for nobody
+    rlim_t realTimeLimit;  // RLIMIT_RTPRIO for nobody: granted, and still not taken
     int raisedNice;
-    int childNice;            // of a thread created while raised
+    int childNice;  // of a thread created while raised
 };
 
 std::ostream& operator<<(std::ostream& out, const Start& r) {
@@ -133,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
     Users, PriorityMapping,
     ::testing::Values(Start{false, 0, 0, 0, -20, 0}, Start{false, 10, 0, 0, -20, 0},
                       Start{false, -5, 0, 0, -20, 0},
-                      Start{true, 0, 0, 0, 0, 0},      // nothing granted
-                      Start{true, 10, 0, 0, 10, 10},   // a user's nice kept
-                      Start{true, 0, 30, 0, -10, 0},   // nice down to 20 - 30
+                      Start{true, 0, 0, 0, 0, 0},     // nothing granted
+                      Start{true, 10, 0, 0, 10, 10},  // a user's nice kept
+                      Start{true, 0, 30, 0, -10, 0},  // nice down to 20 - 30
                       Start{true, 10, 40, 0, -20, 0},
                       Start{true, 0, 0, 10, 0, 0}));  // SCHED_FIFO permitted, not taken
 

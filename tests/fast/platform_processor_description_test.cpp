@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
 #include "platform/processor_description.h"
@@ -15,10 +14,12 @@ struct Captured {
     const char* name;
 };
 
-std::ostream& operator<<(std::ostream& out, const Captured& c) { return out << c.file; }
+std::ostream& operator<<(std::ostream& out, const Captured& c) {
+    return out << c.file;
+}
 
 class ProcessorDescriptionFile : public ::testing::TestWithParam<Captured> {
-protected:
+  protected:
     void TearDown() override { platform::SetProcessorDescriptionPath({}); }
 };
 
@@ -35,12 +36,12 @@ TEST_P(ProcessorDescriptionFile, ReadsTheFirstProcessor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captures, ProcessorDescriptionFile,
-    ::testing::Values(
-        Captured{"cpuinfo_amd.txt", "AMD64 Family 26 Model 2 Stepping 1", "AuthenticAMD", "AMD EPYC"},
-        Captured{"cpuinfo_intel.txt", "Intel64 Family 6 Model 85 Stepping 7", "GenuineIntel",
-                 "Intel(R) Xeon(R) Gold 6248 CPU @ 2.50GHz"},
-        Captured{"cpuinfo_no_model_name.txt", "AMD64 Family 26 Model 2 Stepping 1", "AuthenticAMD",
-                 ""}));
+    ::testing::Values(Captured{"cpuinfo_amd.txt", "AMD64 Family 26 Model 2 Stepping 1",
+                               "AuthenticAMD", "AMD EPYC"},
+                      Captured{"cpuinfo_intel.txt", "Intel64 Family 6 Model 85 Stepping 7",
+                               "GenuineIntel", "Intel(R) Xeon(R) Gold 6248 CPU @ 2.50GHz"},
+                      Captured{"cpuinfo_no_model_name.txt", "AMD64 Family 26 Model 2 Stepping 1",
+                               "AuthenticAMD", ""}));
 
 TEST(ProcessorDescription, UnreadableSourceCannotBeOpened) {
     for (const char* path : {"/nonexistent/cpuinfo", "/"}) {  // missing; a directory
@@ -72,7 +73,8 @@ TEST(ProcessorDescription, ParsedText) {
 }
 
 TEST(ProcessorDescription, TextEndsAtItsFirstNul) {
-    const platform::ProcessorDescriptionKey key({{"ProcessorNameString", std::string("abc\0def", 7)}});
+    const platform::ProcessorDescriptionKey key(
+        {{"ProcessorNameString", std::string("abc\0def", 7)}});
     EXPECT_EQ(key.ReadString("ProcessorNameString"), "abc");
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <pthread.h>
 #include <signal.h>
 
@@ -11,7 +10,9 @@
 
 namespace {
 
-std::uint32_t FixedTick() { return 0xFFFFFFF0u; }
+std::uint32_t FixedTick() {
+    return 0xFFFFFFF0u;
+}
 
 TEST(Tick, ReplaceableSourceAndWrappingDifference) {
     platform::SetTickSource(&FixedTick);
@@ -28,10 +29,13 @@ TEST(Tick, ReplaceableSourceAndWrappingDifference) {
 }
 
 std::atomic<int> interruptions{0};
-void CountInterruption(int) { interruptions.fetch_add(1); }
+void CountInterruption(int) {
+    interruptions.fetch_add(1);
+}
 
 TEST(Tick, SleepLastsItsTimeWhenASignalInterruptsIt) {
-    struct sigaction action {}, previous {};
+    struct sigaction action {
+    }, previous{};
     action.sa_handler = &CountInterruption;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: nanosleep returns EINTR

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <utility>
 
-#include "app/output/page_texts.h"
+#include "app/window/page_texts.h"
 #include "platform/processors.h"
 #include "support/cpu_flags.h"
 #include "support/x87_state.h"
@@ -53,11 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CoreCountCase{{1, 2, 4}, "Quadro Core", "4x2x64 Kbyte", "4x2x2048 Kbyte"}));
 
 unsigned fakeCount = 0;
-unsigned FakeProcessorCount() { return fakeCount; }
+unsigned FakeProcessorCount() {
+    return fakeCount;
+}
 
 TEST(ProcessorCount, IsTheLowByteOfTheSystemsCount) {
     platform::SetProcessorCountSource(&FakeProcessorCount);
-    for (const auto& [system, counted] : {std::pair{1u, 1u}, {2u, 2u}, {8u, 8u}, {256u, 0u}, {257u, 1u}}) {
+    for (const auto& [system, counted] :
+         {std::pair{1u, 1u}, {2u, 2u}, {8u, 8u}, {256u, 0u}, {257u, 1u}}) {
         fakeCount = system;
         EXPECT_EQ(GetProcessorCount(), counted) << system;
     }

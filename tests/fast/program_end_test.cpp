@@ -1,11 +1,12 @@
 // Leaving the program while a worker thread still runs.
+#include "app/program/program_end.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include "app/program/program_end.h"
 #include "toolkit/thread.h"
 
 namespace {
@@ -14,7 +15,7 @@ std::atomic<bool> release{false};
 
 // Busy until released, like a benchmark worker in the middle of its kernel.
 class BusyWorker : public TThread {
-protected:
+  protected:
     void Execute() override {
         while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

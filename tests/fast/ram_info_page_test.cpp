@@ -19,7 +19,7 @@ constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
 
 // Every tick measures the real clock (about half a second), so these tests keep their ticks few.
 class RamInfoPageTest : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         LoadHistory = {};

@@ -2,16 +2,15 @@
 // and how the console keeps its progress line apart from the report's lines.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QString>
 #include <optional>
 #include <string>
 
-#include <QLocale>
-#include <QString>
-
-#include "app/output/caption_number.h"
-#include "app/output/console.h"
-#include "app/output/json.h"
-#include "app/output/text_rows.h"
+#include "app/files/console.h"
+#include "app/format/caption_number.h"
+#include "app/format/json.h"
+#include "app/format/text_rows.h"
 #include "support/stream_capture.h"
 #include "sysinfo/core_clock.h"
 
@@ -70,7 +69,7 @@ TEST(CaptionNumbers, ClockReadsBackWithTheSeparatorOfTheLocaleThatWroteIt) {
         const char* separator;  // UTF-8
     };
     const LocaleCase locales[] = {
-        {"C", "."},        {"en_US", "."}, {"de_DE", ","}, {"fr_FR", ","},
+        {"C", "."},          {"en_US", "."},      {"de_DE", ","},      {"fr_FR", ","},
         {"ar_EG", "\u066B"}, {"fa_IR", "\u066B"}, {"ps_AF", "\u066B"},
     };
     constexpr std::uint64_t ticks = 1048300000;  // 2096.6 MHz over 500 ms
@@ -80,7 +79,8 @@ TEST(CaptionNumbers, ClockReadsBackWithTheSeparatorOfTheLocaleThatWroteIt) {
         SCOPED_TRACE(c.locale);
         const QString separator = QLocale(QString::fromLatin1(c.locale)).decimalPoint();
         ASSERT_EQ(separator.toStdString(), c.separator);
-        const std::string caption = (CoreClockTextFor(ticks, separator.front()) + " Mhz").toStdString();
+        const std::string caption =
+            (CoreClockTextFor(ticks, separator.front()) + " Mhz").toStdString();
         const auto read = ReadCaptionNumber(caption, c.separator);
         ASSERT_TRUE(read) << caption;
         EXPECT_EQ(read->number, "2096.6");
@@ -164,7 +164,8 @@ TEST(ReportConsoleTest, ALineTakesThePlaceOfTheProgressLineWhichComesBackBelowIt
     }
     const std::string erase = "\r\033[K";
     EXPECT_EQ(out.Text(), "row\nlast\n");
-    EXPECT_EQ(err.Text(), "step 1" + erase + "step 1" + erase + "step 2" + erase + "box\nstep 2" + erase);
+    EXPECT_EQ(err.Text(),
+              "step 1" + erase + "step 1" + erase + "step 2" + erase + "box\nstep 2" + erase);
 }
 
 TEST(ReportConsoleTest, CutsAProgressLineThatWouldWrap) {

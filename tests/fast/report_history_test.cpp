@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/output/figure_text.h"
-#include "app/output/history_listing.h"
-#include "app/output/printable_text.h"
-#include "app/output/repeat_summary.h"
+#include "app/documents/history_listing.h"
+#include "app/documents/repeat_summary.h"
+#include "app/format/figure_text.h"
+#include "app/format/printable_text.h"
 #include "support/history_records.h"
 #include "support/stream_capture.h"
 
@@ -29,10 +29,13 @@ TEST(RepeatSummary, MarksUnsteadyRowsAndSaysHowRepeatableTheTotalWas) {
     EXPECT_NE(text.find("Repeated runs: 3 of 4 counted\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1 run ended with a zero-millisecond error"), std::string::npos) << text;
     // Total 100, 105, 110: median 105, spread 10 / 105.
-    EXPECT_NE(text.find("    Total Score             105      100      110     9.5%  *\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    Total Score             105      100      110     9.5%  *\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("  System results\n"), std::string::npos) << text;
-    EXPECT_TRUE(text.ends_with("The total was not repeatable: it spread 9.5% over 3 runs (100 to 110), more "
-                               "than 5%; compare medians of several runs on an idle machine.\n"))
+    EXPECT_TRUE(text.ends_with(
+        "The total was not repeatable: it spread 9.5% over 3 runs (100 to 110), more "
+        "than 5%; compare medians of several runs on an idle machine.\n"))
         << text;
 
     const std::string json = RepeatSummaryJson(runs).Text();
@@ -43,8 +46,11 @@ TEST(RepeatSummary, MarksUnsteadyRowsAndSaysHowRepeatableTheTotalWas) {
 }
 
 TEST(RepeatSummary, SteadyTotalAndEvenCount) {
-    const std::string text = Joined(RepeatSummaryLines(Runs{SampleRun(100), SampleRun(101), SampleRun(102), SampleRun(103)}));
-    EXPECT_NE(text.find("    Total Score           101.5      100      103     3.0%\n"), std::string::npos) << text;
+    const std::string text = Joined(
+        RepeatSummaryLines(Runs{SampleRun(100), SampleRun(101), SampleRun(102), SampleRun(103)}));
+    EXPECT_NE(text.find("    Total Score           101.5      100      103     3.0%\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("The total was repeatable: it spread 3.0% over 4 runs (100 to 103).\n"),
               std::string::npos)
         << text;
@@ -53,23 +59,31 @@ TEST(RepeatSummary, SteadyTotalAndEvenCount) {
 
     const std::string none = Joined(RepeatSummaryLines(Runs{std::nullopt}));
     EXPECT_NE(none.find("No run was complete"), std::string::npos) << none;
-    EXPECT_NE(RepeatSummaryJson(Runs{std::nullopt}).Text().find("\"total\": null"), std::string::npos);
+    EXPECT_NE(RepeatSummaryJson(Runs{std::nullopt}).Text().find("\"total\": null"),
+              std::string::npos);
 }
 
 TEST(HistoryListing, ComparesTheLastRunInPercent) {
     const std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(120), SampleRun(121)};
     const history::Comparison comparison = history::CompareLast(runs);
     const std::string text = Joined(ComparisonLines(comparison));
-    EXPECT_NE(text.find("beside the median of 2 earlier runs on this machine"), std::string::npos) << text;
-    EXPECT_NE(text.find("    Total Score              121       110      +10.0%\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("beside the median of 2 earlier runs on this machine"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    Total Score              121       110      +10.0%\n"),
+              std::string::npos)
+        << text;
     const std::string json = ComparisonJson(comparison).Text();
-    EXPECT_NE(json.find("\"earlierMedian\": 110,\n      \"differencePercent\": 10"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"earlierMedian\": 110,\n      \"differencePercent\": 10"),
+              std::string::npos)
+        << json;
 
     const std::string listing = Joined(HistoryLines(runs, "/tmp/store"));
     EXPECT_NE(listing.find("Result history: /tmp/store\n"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("Test CPU 3000, 2 logical processors, 8192 MiB"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Test CPU 3000, 2 logical processors, 8192 MiB"), std::string::npos)
+        << listing;
     EXPECT_NE(Joined(HistoryLines({}, "x")).find("no runs stored yet"), std::string::npos);
-    EXPECT_NE(Joined(ComparisonLines(history::CompareLast({}))).find("no run to compare"), std::string::npos);
+    EXPECT_NE(Joined(ComparisonLines(history::CompareLast({}))).find("no run to compare"),
+              std::string::npos);
 }
 
 TEST(FigureText, HalvesKeepTheirDecimal) {
@@ -106,9 +120,11 @@ TEST(PrintableText, ReplacesControlsAndBrokenBytesOnly) {
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
         {"a\x1b]0;title\x07z", "a" + r + "]0;title" + r + "z"},
         {"\x1b[2J\t\n\x7f", r + "[2J" + r + r + r},
-        {"\xC2\x9B" "2J", r + "2J"},  // the eight-bit CSI
-        {"\xFF\xC3", r + r},          // not UTF-8, and a sequence cut short
-        {"\xC0\xAF", r + r},          // an overlong '/'
+        {"\xC2\x9B"
+         "2J",
+         r + "2J"},           // the eight-bit CSI
+        {"\xFF\xC3", r + r},  // not UTF-8, and a sequence cut short
+        {"\xC0\xAF", r + r},  // an overlong '/'
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(PrintableText(in), out);
 }

@@ -5,7 +5,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <optional>
 
 #include "app/headless/bench_report.h"
@@ -17,7 +16,8 @@ namespace {
 
 QJsonObject Parsed(const Json& json) {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json.Text()), &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.Text()), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << json.Text();
     return document.object();
 }
@@ -39,7 +39,8 @@ void ExpectFigure(const QJsonValue& figure, const QString& where) {
 
 void ExpectRowsAreFigures(const QJsonObject& rows, const QString& where) {
     EXPECT_FALSE(rows.isEmpty()) << where.toStdString();
-    for (auto row = rows.begin(); row != rows.end(); ++row) ExpectFigure(row.value(), where + "/" + row.key());
+    for (auto row = rows.begin(); row != rows.end(); ++row)
+        ExpectFigure(row.value(), where + "/" + row.key());
 }
 
 void ExpectBenchmarkShape(const QJsonObject& page) {
@@ -74,7 +75,8 @@ TEST_F(ReportSchema, EveryCaptionIsAFigureBeforeAnyMeasurement) {
     EXPECT_TRUE(bench.value("System results").toObject().value("mtInstances").isNull());
 }
 
-class ReportSchemaAfterRun : public SubstituteRunFixture, public ::testing::WithParamInterface<unsigned> {};
+class ReportSchemaAfterRun : public SubstituteRunFixture,
+                             public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(ReportSchemaAfterRun, KeepsItsKeysWhateverTheProcessorCount) {
     bench_substitutes::processors = GetParam();
@@ -85,8 +87,11 @@ TEST_P(ReportSchemaAfterRun, KeepsItsKeysWhateverTheProcessorCount) {
     EXPECT_EQ(scores.value("mtInstances").toInt(), GetParam() == 4 ? 4 : 2);
     const QJsonObject mt = bench.value("MultyThread Speed").toObject().value("score").toObject();
     EXPECT_TRUE(mt.value("unit").isNull());  // "MultyThread Speed: 17000" has no " Mark"
-    EXPECT_EQ(mt.value("value").toInt(), scores.value("MT Score").toObject().value("value").toInt());
-    EXPECT_EQ(bench.value("ALU Speed").toObject().value("score").toObject().value("unit").toString(), "Mark");
+    EXPECT_EQ(mt.value("value").toInt(),
+              scores.value("MT Score").toObject().value("value").toInt());
+    EXPECT_EQ(
+        bench.value("ALU Speed").toObject().value("score").toObject().value("unit").toString(),
+        "Mark");
 }
 
 INSTANTIATE_TEST_SUITE_P(Processors, ReportSchemaAfterRun, ::testing::Values(2u, 4u));

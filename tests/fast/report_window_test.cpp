@@ -4,34 +4,33 @@
 
 #include <QLocale>
 #include <QTimer>
-
 #include <chrono>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "app/cli/command_line.h"
+#include "app/files/console.h"
+#include "app/format/text_rows.h"
 #include "app/headless/bench_report.h"
-#include "app/output/console.h"
 #include "app/headless/diag_report.h"
 #include "app/headless/page_output.h"
-#include "app/window/page_rows.h"
 #include "app/headless/repeated_runs.h"
-#include "app/output/text_rows.h"
 #include "app/results/result_recorder.h"
-#include "history/result_store.h"
-#include "app/window/result_controls.h"
 #include "app/window/handlers/cpu_info_captions.h"
+#include "app/window/page_rows.h"
+#include "app/window/result_controls.h"
 #include "bench/benchmark_run.h"
-#include "platform/processor_description.h"
-#include "sysinfo/startup_figures.h"
 #include "bench/scores.h"
 #include "diag/diagnostic_words.h"
-#include "support/substitute_run_fixture.h"
+#include "history/result_store.h"
+#include "platform/processor_description.h"
 #include "support/diag_fixture.h"
 #include "support/history_records.h"
 #include "support/stream_capture.h"
+#include "support/substitute_run_fixture.h"
 #include "support/window_fixture.h"
+#include "sysinfo/startup_figures.h"
 
 namespace {
 
@@ -39,14 +38,16 @@ using ReportRows = WindowFixture;
 
 // The middle of a control, in the main window's coordinates.
 QPoint Middle(std::string_view name) {
-    const auto* control = Form1->findChild<QWidget*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    const auto* control =
+        Form1->findChild<QWidget*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
     EXPECT_NE(control, nullptr) << name;
     if (!control) return {};
     return control->mapTo(Form1, control->rect().center());
 }
 
 QRect Area(std::string_view name) {
-    const auto* control = Form1->findChild<QWidget*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    const auto* control =
+        Form1->findChild<QWidget*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
     if (!control) return {};
     return QRect(control->mapTo(Form1, QPoint(0, 0)), control->size());
 }
@@ -75,8 +76,10 @@ TEST_F(ReportRows, EachLabelStandsBesideTheValueItNames) {
 }
 
 TEST_F(ReportRows, ReadTheCaptionsAsTheWindowShowsThem) {
-    for (const PageRow& row : ReadRows(*Form1, CpuInfoRows)) EXPECT_EQ(row.value, "N/A") << row.label;
-    for (const PageRow& row : ReadRows(*Form1, RamInfoRows)) EXPECT_EQ(row.value, "N/D") << row.label;
+    for (const PageRow& row : ReadRows(*Form1, CpuInfoRows))
+        EXPECT_EQ(row.value, "N/A") << row.label;
+    for (const PageRow& row : ReadRows(*Form1, RamInfoRows))
+        EXPECT_EQ(row.value, "N/D") << row.label;
     EXPECT_EQ(ReadRows(*Form1, RamInfoRows).back().label, "Memory load");
     // Blanks at either end go; a label continued by a second one is read as one.
     EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[0].rows[3]).label, "Brute force");
@@ -93,14 +96,18 @@ TEST_F(ReportRows, TitlesOfTheTablesReadAsTheWindowsRowLabels) {
                   WorkloadRecords[i].title);
     }
     for (int slot = 1; slot <= int(GroupSize); ++slot)
-        EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[2].rows[std::size_t(slot - 1)]).label, ThreadedRecord(slot).twin->title);
+        EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[2].rows[std::size_t(slot - 1)]).label,
+                  ThreadedRecord(slot).twin->title);
     for (std::size_t i = 0; i < DiagnosticTestCount; ++i)
-        EXPECT_EQ(Trimmed(CaptionOf(*Form1, DiagnosticRowControls[i].label)), DiagnosticTestTable[i].title);
-    for (std::size_t g = 0; g < GroupNames.size(); ++g) EXPECT_EQ(BenchmarkGroups[g].key, GroupNames[g]);
+        EXPECT_EQ(Trimmed(CaptionOf(*Form1, DiagnosticRowControls[i].label)),
+                  DiagnosticTestTable[i].title);
+    for (std::size_t g = 0; g < GroupNames.size(); ++g)
+        EXPECT_EQ(BenchmarkGroups[g].key, GroupNames[g]);
 }
 
 TEST_F(ReportRows, VersionIsTheOneInTheWindowCaption) {
-    const QString version = "v. " + QString::fromUtf8(kProgramVersion.data(), kProgramVersion.size()) +
+    const QString version = "v. " +
+                            QString::fromUtf8(kProgramVersion.data(), kProgramVersion.size()) +
                             " (Build " + QString::number(kProgramBuild) + ")";
     EXPECT_TRUE(Form1->Caption().endsWith(version)) << Form1->Caption().toStdString();
 }
@@ -109,7 +116,7 @@ TEST_F(ReportRows, VersionIsTheOneInTheWindowCaption) {
 // start-up, an activation and a Ram Info refresh they read as the captions do, under a point and
 // under a comma locale (the clock follows the user's separator).
 class StartupReport : public WindowFixture, public ::testing::WithParamInterface<const char*> {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         saved_ = StartupFiguresKept;
@@ -123,7 +130,7 @@ protected:
         WindowFixture::TearDown();
     }
 
-private:
+  private:
     StartupFigures saved_;
 };
 
@@ -161,7 +168,8 @@ TEST_P(StartupReport, ReportsWhatTheWindowShows) {
     EXPECT_EQ(cpuInfo[6].value, "Dual Core");
     EXPECT_EQ(cpuInfo[9].value, "N/A");
     EXPECT_EQ(cpuInfo[0].value.substr(0, 10), "AMD EPYC [");
-    EXPECT_EQ(cpuInfo[7].value.find(GetParam() == std::string("de_DE") ? '.' : ','), std::string::npos)
+    EXPECT_EQ(cpuInfo[7].value.find(GetParam() == std::string("de_DE") ? '.' : ','),
+              std::string::npos)
         << cpuInfo[7].value;
     // Unchanged by the next activation that cannot read the description, as the panels are.
     platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/no_such_cpuinfo.txt");
@@ -179,14 +187,16 @@ TEST_F(ReportRows, WarnOfEachSourceThatCouldNotBeRead) {
     RamInfoFigures ram;
     Form1->ramInfoFigures = ram;
     EXPECT_EQ(UnreadSourceWarnings(*Form1),
-              std::vector<std::string>{"the processor description could not be read (/proc/cpuinfo); CPU Name, "
-                                       "Family Id and Vendor show N/A"});
+              std::vector<std::string>{
+                  "the processor description could not be read (/proc/cpuinfo); CPU Name, "
+                  "Family Id and Vendor show N/A"});
     ram.memory.pageFileInUseRead = false;
     Form1->ramInfoFigures = ram;
     Form1->FormActivate();  // this machine's description
-    EXPECT_EQ(UnreadSourceWarnings(*Form1),
-              std::vector<std::string>{"the memory status could not be read in full (/proc/meminfo, "
-                                       "/proc/self/status); its missing figures show N/A"});
+    EXPECT_EQ(
+        UnreadSourceWarnings(*Form1),
+        std::vector<std::string>{"the memory status could not be read in full (/proc/meminfo, "
+                                 "/proc/self/status); its missing figures show N/A"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, StartupReport, ::testing::Values("C", "de_DE"));
@@ -194,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, StartupReport, ::testing::Values("C", "de_DE")
 namespace s = bench_substitutes;
 
 class BenchmarkReport : public SubstituteRunFixture {
-protected:
+  protected:
     StreamCapture out, err;
 };
 
@@ -230,7 +240,9 @@ TEST_F(BenchmarkReport, PrintsResultsAsTheyFillAndTheScoresOnceTheLastInstanceHa
     EXPECT_EQ(page.Find("System results")->Find("Total Score")->Find("value")->Text(),
               Form1->Label("Label59")->Caption().toStdString() + "\n");
     EXPECT_EQ(page.Find("ALU Speed")->Find("score")->Find("value")->Text(), "709\n");
-    EXPECT_EQ(page.Find("MultyThread Speed")->Find("results")->Find("Factorial")->Find("value")->Text(), "34000\n");
+    EXPECT_EQ(
+        page.Find("MultyThread Speed")->Find("results")->Find("Factorial")->Find("value")->Text(),
+        "34000\n");
     EXPECT_EQ(err.Text(), "");
 }
 
@@ -249,7 +261,8 @@ TEST_F(BenchmarkReport, ReportsWhatTheWindowShows) {
     const std::size_t width = LabelWidth(labels);
     std::size_t at = 0;  // the rows come in the window's order
     const auto expectLine = [&](const PageRow& row) {
-        const std::size_t found = text.find("\n" + AlignedRow(row.label, row.value, width, 4) + "\n", at);
+        const std::size_t found =
+            text.find("\n" + AlignedRow(row.label, row.value, width, 4) + "\n", at);
         EXPECT_NE(found, std::string::npos) << row.label << " " << row.value << " in\n" << text;
         if (found != std::string::npos) at = found + 1;
     };
@@ -258,7 +271,8 @@ TEST_F(BenchmarkReport, ReportsWhatTheWindowShows) {
         ASSERT_NE(entry, nullptr) << group.key;
         EXPECT_EQ(entry->Find("caption")->Text(), "\"" + CaptionOf(*Form1, group.box) + "\"\n");
         for (const PageRow& row : ReadRows(*Form1, group.rows)) {
-            EXPECT_EQ(entry->Find("results")->Find(row.label)->Find("text")->Text(), "\"" + row.value + "\"\n")
+            EXPECT_EQ(entry->Find("results")->Find(row.label)->Find("text")->Text(),
+                      "\"" + row.value + "\"\n")
                 << row.label;
             expectLine(row);
         }
@@ -292,7 +306,8 @@ TEST_F(BenchmarkReport, SeveralRunsEndWithHowRepeatableTheyWere) {
     EXPECT_NE(text.find("Repeated runs: 2 of 3 counted\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1 run ended with a zero-millisecond error"), std::string::npos) << text;
     EXPECT_NE(text.find("\nThe total was "), std::string::npos) << text;
-    EXPECT_EQ(text.find("Fibonachi digits      1\n"), std::string::npos) << "no run printed row by row";
+    EXPECT_EQ(text.find("Fibonachi digits      1\n"), std::string::npos)
+        << "no run printed row by row";
     ASSERT_NE(document.Find("CPU Benchmark"), nullptr);
     EXPECT_EQ(document.Find("repeatedRuns")->Find("excluded")->Text(), "1\n");
     EXPECT_EQ(Errors().size(), 1u);
@@ -305,7 +320,7 @@ TEST_F(BenchmarkReport, SeveralRunsEndWithHowRepeatableTheyWere) {
 constexpr TestVerdict kOk{VerdictKind::Ok, 0};
 
 class DiagnosticReport : public DiagFixture {
-protected:
+  protected:
     void SetUp() override {
         DiagFixture::SetUp();
         SetFigures({64, 1, 64, 1, 1});  // a few elements and passes per step
@@ -316,8 +331,8 @@ protected:
         return RunDiagnosticReport(*Form1, passes, kL1ReadOnly, console, true);
     }
 
-    static constexpr std::array<bool, DiagnosticTestCount> kL1ReadOnly{false, true, false, false,
-                                                                     false, false, false, false};
+    static constexpr std::array<bool, DiagnosticTestCount> kL1ReadOnly{false, true,  false, false,
+                                                                       false, false, false, false};
     static constexpr std::size_t kL1Read = 1;
     StreamCapture out, err;
 };
@@ -361,7 +376,8 @@ TEST_F(DiagnosticReport, AFaultInAnyPassFailsTheRun) {
     EXPECT_EQ(json.Find("ok")->Text(), "false\n");
     EXPECT_EQ(json.Find("result")->Text(), "\"FAIL\"\n");
     const std::string text = out.Text();
-    EXPECT_NE(text.find("  Pass 3\n    Cache L1 Data read   done: Ok\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Pass 3\n    Cache L1 Data read   done: Ok\n"), std::string::npos)
+        << text;
     const DiagnosticSummary summary = Summarize(outcome);
     EXPECT_GT(summary.errors, 0);
     EXPECT_TRUE(text.ends_with("  Overall: 3 passes, 1 test, " + std::to_string(summary.errors) +

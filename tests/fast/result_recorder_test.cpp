@@ -1,6 +1,8 @@
 // Finished runs of the window go into the result history with their figures and times; a store
 // that fails is reported once and the run stays on the screen; the "Total Score" row's tooltip
 // tells the median of the earlier runs on this machine.
+#include "app/results/result_recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/results/result_recorder.h"
 #include "bench/mt_results.h"
 #include "history/result_store.h"
 #include "support/history_records.h"
@@ -20,21 +21,27 @@ namespace {
 namespace s = bench_substitutes;
 
 class Recorder : public SubstituteRunFixture {
-protected:
+  protected:
     void TearDown() override {
         recorder.reset();
         SubstituteRunFixture::TearDown();
     }
 
     void Start(bool save = true) {
-        recorder.emplace(*Form1, RecorderSettings{temp.Store(), "window", save,
-                                                  [this](const std::string& text) { warnings.push_back(text); }});
-        recorder->onRun = [this](const std::optional<history::RunRecord>& run) { ended.push_back(run); };
+        recorder.emplace(
+            *Form1, RecorderSettings{temp.Store(), "window", save, [this](const std::string& text) {
+                                         warnings.push_back(text);
+                                     }});
+        recorder->onRun = [this](const std::optional<history::RunRecord>& run) {
+            ended.push_back(run);
+        };
         recorder->ShowEarlierRuns();
     }
 
     static std::string Tooltip() { return Form1->Label("Label59")->toolTip().toStdString(); }
-    static std::string Caption(const char* name) { return Form1->Label(name)->Caption().toStdString(); }
+    static std::string Caption(const char* name) {
+        return Form1->Label(name)->Caption().toStdString();
+    }
 
     TempFolder temp;
     std::optional<ResultRecorder> recorder;
@@ -71,7 +78,8 @@ TEST_F(Recorder, StoresAFinishedRunWithItsFiguresAndTimes) {
     EXPECT_EQ(Tooltip(), "No earlier runs on this machine");
 
     RunToEnd();
-    EXPECT_EQ(Tooltip(), "Median of 1 earlier run on this machine: " + std::to_string(run.totalScore));
+    EXPECT_EQ(Tooltip(),
+              "Median of 1 earlier run on this machine: " + std::to_string(run.totalScore));
     EXPECT_EQ(Form1->Label("Label55")->toolTip().toStdString(), Tooltip());
     EXPECT_EQ(history::LoadRuns(temp.Store()).runs.size(), 2u);
 }
@@ -106,7 +114,8 @@ TEST_F(Recorder, CorruptStoreIsReportedOnceAndTheRunStillShown) {
     EXPECT_TRUE(Caption("Label25").starts_with("Yor system score: ")) << Caption("Label25");
     EXPECT_EQ(ended.size(), 2u);
     std::ifstream in(temp.Store());
-    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == std::string(4096, 'x')) << "changed";
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == std::string(4096, 'x'))
+        << "changed";
     EXPECT_EQ(Tooltip(), "Earlier runs unknown: the result history cannot be read");
     EXPECT_TRUE(Errors().empty());
 }

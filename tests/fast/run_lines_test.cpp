@@ -1,11 +1,12 @@
 // The lines of an export read back: every member as written, and anything else refused with what
 // is wrong, never stored half-read.
+#include "app/documents/run_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/modes/run_line_reader.h"
-#include "app/output/run_lines.h"
 #include "history/run_id.h"
 #include "support/history_records.h"
 
@@ -113,15 +114,19 @@ TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
         {Changed("\"schema\":", "\"schema\":99,\"old\":", line), "newer version"},
         {Changed("\"kind\":\"benchmark\"", "\"kind\":\"latency\"", line), "\"kind\""},
         {Changed("0f8fad5b-d9cb", "0f8fad5b-d9cx", line), "\"id\" is not a run id"},
-        {Changed("\"id\":\"0f8fad5b-d9cb-469f-a165-70867728950e\"", "\"id\":null", line), "\"id\" is not a text"},
-        {Changed("\"finished\":\"2026-12-16T05:00:00Z\"", "\"finished\":\"2026-02-30T05:00:00Z\"", line),
+        {Changed("\"id\":\"0f8fad5b-d9cb-469f-a165-70867728950e\"", "\"id\":null", line),
+         "\"id\" is not a text"},
+        {Changed("\"finished\":\"2026-12-16T05:00:00Z\"", "\"finished\":\"2026-02-30T05:00:00Z\"",
+                 line),
          "\"finished\""},
         {Changed("\"figure\":2468", "\"figure\":2468.5", line), "\"figure\" is not a whole number"},
-        {Changed("\"figure\":2468", "\"figure\":99999999999", line), "\"figure\" is not a whole number"},
+        {Changed("\"figure\":2468", "\"figure\":99999999999", line),
+         "\"figure\" is not a whole number"},
         {Changed("\"ms\":3000", "\"ms\":-1", line), "\"ms\""},
         {Changed(":64,", ":1e300,", line), "not a whole number from 0"},
         {Changed(":64,", ":\"64\",", line), "not a whole number"},
-        {Changed("\"6.1.0-13-amd64\"", "\"" + std::string(600, 'x') + "\"", line), "\"kernel\" is too long"},
+        {Changed("\"6.1.0-13-amd64\"", "\"" + std::string(600, 'x') + "\"", line),
+         "\"kernel\" is too long"},
         {Changed("\"workloads\":[", "\"workloads\":[7,", line), "entry of \"workloads\""},
         {Changed("\"version\":\"1.0.0 build 8\"", "\"version\":\"\xff\"", line), "not JSON"},
     };

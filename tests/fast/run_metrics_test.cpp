@@ -1,12 +1,13 @@
 // --metrics' OpenMetrics text, read back by a real parser (prometheus_client's, from Debian): the
 // families and samples an operator's alerts use, label values with characters that need escapes,
 // and the parser's refusal of text that breaks the format.
+#include "app/documents/run_metrics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/output/openmetrics_text.h"
-#include "app/output/run_metrics.h"
+#include "app/format/openmetrics_text.h"
 #include "support/history_records.h"
 #include "support/schema_check.h"
 
@@ -37,7 +38,8 @@ RunMetrics AllOfThem() {
 }
 
 void ExpectSample(const std::string& output, const std::string& sample) {
-    EXPECT_NE(output.find("\n  " + sample + "\n"), std::string::npos) << sample << " in\n" << output;
+    EXPECT_NE(output.find("\n  " + sample + "\n"), std::string::npos) << sample << " in\n"
+                                                                      << output;
 }
 
 TEST(RunMetrics, ParsedBackWithEveryFigure) {
@@ -52,13 +54,21 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     ExpectSample(out, "kestrovia_score{group=\"fpu\"} 15000");
     ExpectSample(out, "kestrovia_score{group=\"mt\"} 20000");
     ExpectSample(out, "kestrovia_score{group=\"total\"} 5000");
-    ExpectSample(out, "kestrovia_workload_result{group=\"ALU Speed\",workload=\"Fibonachi digits\"} 10000");
-    ExpectSample(out, "kestrovia_workload_duration_seconds{group=\"ALU Speed\",workload=\"Fibonachi digits\"} 3");
+    ExpectSample(
+        out, "kestrovia_workload_result{group=\"ALU Speed\",workload=\"Fibonachi digits\"} 10000");
+    ExpectSample(
+        out,
+        "kestrovia_workload_duration_seconds{group=\"ALU Speed\",workload=\"Fibonachi digits\"} 3");
     // A multi-thread workload without a time has a result but no duration.
-    ExpectSample(out, "kestrovia_workload_result{group=\"MultyThread Speed\",workload=\"Prime\"} 20000");
-    EXPECT_EQ(out.find("kestrovia_workload_duration_seconds{group=\"MultyThread Speed\""), std::string::npos) << out;
+    ExpectSample(out,
+                 "kestrovia_workload_result{group=\"MultyThread Speed\",workload=\"Prime\"} 20000");
+    EXPECT_EQ(out.find("kestrovia_workload_duration_seconds{group=\"MultyThread Speed\""),
+              std::string::npos)
+        << out;
     // Quote, backslash and line feed survive the escapes.
-    ExpectSample(out, "kestrovia_workload_result{group=\"ALU Speed\",workload=\"say \"hi\" \\ now\nthen\"} 34");
+    ExpectSample(
+        out,
+        "kestrovia_workload_result{group=\"ALU Speed\",workload=\"say \"hi\" \\ now\nthen\"} 34");
     ExpectSample(out, "family kestrovia_diag_errors counter -");
     ExpectSample(out, "kestrovia_diag_errors_total{} 2");
     ExpectSample(out, "kestrovia_diag_passed{} 0");
@@ -77,8 +87,8 @@ TEST(RunMetrics, OnlyWhatRan) {
     failedBench.bench = true;
     RunMetrics stressOnly;
     stressOnly.stress = FailedStress();
-    const CheckedFiles parsed = ParseOpenMetrics({{"bench.prom", RunMetricsText(failedBench)},
-                                                  {"stress.prom", RunMetricsText(stressOnly)}});
+    const CheckedFiles parsed = ParseOpenMetrics(
+        {{"bench.prom", RunMetricsText(failedBench)}, {"stress.prom", RunMetricsText(stressOnly)}});
     ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
     const std::string bench = parsed.output.substr(0, parsed.output.find("stress.prom: ok"));
     const std::string stress = parsed.output.substr(parsed.output.find("stress.prom: ok"));
@@ -96,9 +106,11 @@ TEST(RunMetrics, TheParserRefusesBrokenText) {
     std::string noEof = good.substr(0, good.size() - std::string("# EOF\n").size());
     std::string counterWithoutTotal = good;
     counterWithoutTotal.replace(counterWithoutTotal.find("kestrovia_stress_errors_total"),
-                                std::string("kestrovia_stress_errors_total").size(), "kestrovia_stress_errors");
+                                std::string("kestrovia_stress_errors_total").size(),
+                                "kestrovia_stress_errors");
     OpenMetricsText unitMismatch;
-    unitMismatch.Family("kestrovia_elapsed", OpenMetricsText::Type::Gauge, "no unit suffix", "seconds");
+    unitMismatch.Family("kestrovia_elapsed", OpenMetricsText::Type::Gauge, "no unit suffix",
+                        "seconds");
     unitMismatch.Sample(1.0);
     const CheckedFiles parsed = ParseOpenMetrics({{"good.prom", good},
                                                   {"no-eof.prom", noEof},
@@ -107,7 +119,8 @@ TEST(RunMetrics, TheParserRefusesBrokenText) {
     EXPECT_EQ(parsed.exitCode, 1) << parsed.output;
     EXPECT_EQ(parsed.Verdict("good.prom"), "ok") << parsed.output;
     for (const char* broken : {"no-eof.prom", "counter.prom", "unit.prom"})
-        EXPECT_TRUE(parsed.Verdict(broken).starts_with("invalid")) << broken << "\n" << parsed.output;
+        EXPECT_TRUE(parsed.Verdict(broken).starts_with("invalid")) << broken << "\n"
+                                                                   << parsed.output;
 }
 
 TEST(OpenMetricsText, NumbersReadTheSameInAnyLocale) {

@@ -1,12 +1,12 @@
 // The words that size a stress run, and the thread count against a restricted affinity mask.
-#include <gtest/gtest.h>
+#include "diag/stress_limits.h"
 
+#include <gtest/gtest.h>
 #include <sched.h>
 
 #include <string>
 #include <thread>
 
-#include "diag/stress_limits.h"
 #include "platform/affinity.h"
 
 namespace {
@@ -34,18 +34,16 @@ TEST_P(StressDuration, ParsesOrNamesTheWord) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StressDuration,
-                         ::testing::Values(DurationCase{"30s", 30, ""}, DurationCase{"10m", 600, ""},
-                                           DurationCase{"2h", 7200, ""}, DurationCase{"45", 45, ""},
-                                           DurationCase{"1000h", 3600000, ""},
-                                           DurationCase{"0s", 0, "at least 1s"},
-                                           DurationCase{"-5m", 0, "whole number"},
-                                           DurationCase{"10x", 0, "whole number"},
-                                           DurationCase{"", 0, "whole number"},
-                                           DurationCase{"s", 0, "whole number"},
-                                           DurationCase{"1.5h", 0, "whole number"},
-                                           DurationCase{"1001h", 0, "at most"},
-                                           DurationCase{"99999999999999999999s", 0, "whole number"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StressDuration,
+    ::testing::Values(DurationCase{"30s", 30, ""}, DurationCase{"10m", 600, ""},
+                      DurationCase{"2h", 7200, ""}, DurationCase{"45", 45, ""},
+                      DurationCase{"1000h", 3600000, ""}, DurationCase{"0s", 0, "at least 1s"},
+                      DurationCase{"-5m", 0, "whole number"},
+                      DurationCase{"10x", 0, "whole number"}, DurationCase{"", 0, "whole number"},
+                      DurationCase{"s", 0, "whole number"}, DurationCase{"1.5h", 0, "whole number"},
+                      DurationCase{"1001h", 0, "at most"},
+                      DurationCase{"99999999999999999999s", 0, "whole number"}));
 
 constexpr std::uint64_t MiB = 1ull << 20;
 constexpr std::uint64_t kAvailable = 4096 * MiB;

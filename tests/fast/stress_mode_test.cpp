@@ -1,21 +1,20 @@
 // The stress run from the command line, in process: its words, short runs with one and two
 // threads, the injected fault, and a SIZE the machine cannot give.
+#include "app/modes/stress_mode.h"
+
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <signal.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/cli/command_line.h"
-#include "app/modes/stress_mode.h"
-#include "app/output/stress_summary.h"
+#include "app/documents/stress_summary.h"
 #include "platform/affinity.h"
 #include "platform/memory_status.h"
 #include "support/stream_capture.h"
@@ -25,8 +24,8 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(StressCommandLine, ReadsItsWords) {
-    const std::vector<std::string_view> args{"--threads", "2", "--stress", "10m", "--memory=512M", "--json",
-                                             "--plot", "run.svg"};
+    const std::vector<std::string_view> args{"--threads",     "2",      "--stress", "10m",
+                                             "--memory=512M", "--json", "--plot",   "run.svg"};
     const CommandLine line = ParseCommandLine(args);
     ASSERT_EQ(line.action, ProgramAction::Stress) << line.error;
     EXPECT_EQ(line.stress.duration, 600s);
@@ -72,15 +71,17 @@ struct Outcome {
 
 // The runs end after `passes` passes per thread, or at the first error, never after a time: a
 // slow build (a sanitizer's) takes longer and finds the same.
-Outcome RunRequest(const StressRequest& request, const std::optional<StressFault>& fault = std::nullopt,
+Outcome RunRequest(const StressRequest& request,
+                   const std::optional<StressFault>& fault = std::nullopt,
                    std::uint64_t passes = 2) {
     StreamCapture out, err;
     const StopSignal stop;
-    const int code = RunStressMode(request, {out.File(), err.File(), false}, stop, [&](StressPlan& plan) {
-        plan.fault = fault;
-        plan.passLimit = passes;
-        plan.endAtFirstError = fault.has_value();
-    });
+    const int code =
+        RunStressMode(request, {out.File(), err.File(), false}, stop, [&](StressPlan& plan) {
+            plan.fault = fault;
+            plan.passLimit = passes;
+            plan.endAtFirstError = fault.has_value();
+        });
     return {code, out.Text(), err.Text()};
 }
 
@@ -105,10 +106,12 @@ TEST_P(StressModeRun, SummarisesAPassingRun) {
     const Outcome run = RunRequest(Request(threads));
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_EQ(LastLine(run.out), "PASS");
-    EXPECT_NE(run.out.find("  threads          " + std::to_string(threads)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  threads          " + std::to_string(threads)), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("  errors           0\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" of 3600 s\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("  memory covered   all 16.0 MiB, at least once\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  memory covered   all 16.0 MiB, at least once\n"), std::string::npos)
+        << run.out;
     EXPECT_EQ(run.out.find("Cut short"), std::string::npos);
     // Not a terminal and shorter than a minute: nothing on standard error.
     EXPECT_EQ(run.err, "");
@@ -119,7 +122,8 @@ TEST_P(StressModeRun, JsonForScripts) {
     const Outcome run = RunRequest(Request(threads, true));
     EXPECT_EQ(run.code, 0);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
     const QJsonObject stress = document.object()["stress"].toObject();
     EXPECT_EQ(stress["threads"].toInt(), int(threads));
@@ -151,7 +155,8 @@ TEST(StressMode, AnInjectedFaultFailsWithItsAddress) {
         << run.out;
 
     const Outcome json = RunRequest(Request(2, true), StressFault{1, 0, 7, 63}, 1);
-    const QJsonObject stress = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()["stress"].toObject();
+    const QJsonObject stress =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()["stress"].toObject();
     EXPECT_EQ(json.code, 1);
     EXPECT_EQ(stress["verdict"].toString(), "FAIL");
     EXPECT_EQ(stress["errors"].toInteger(), 1);
@@ -176,17 +181,20 @@ TEST(StressMode, AWrongFloatingPointSumFails) {
 
 // Eight threads per processor at most: more only share the processors and take long to start.
 TEST(StressMode, TooManyThreadsAreRefusedNamingTheCap) {
-    const unsigned cap = 8 * unsigned(std::max<std::size_t>(1, platform::AllowedProcessors().size()));
+    const unsigned cap =
+        8 * unsigned(std::max<std::size_t>(1, platform::AllowedProcessors().size()));
     const Outcome refused = RunRequest(Request(cap + 1));
     EXPECT_EQ(refused.code, kMisuseExitCode);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "kestrovia: --stress takes at most 8 threads per processor the process may run on: " +
-                               std::to_string(cap) + ", not " + std::to_string(cap + 1) + "\n");
+    EXPECT_EQ(refused.err,
+              "kestrovia: --stress takes at most 8 threads per processor the process may run on: " +
+                  std::to_string(cap) + ", not " + std::to_string(cap + 1) + "\n");
 }
 
 platform::MemoryStatus Unread() {
     platform::MemoryStatus status;
-    status.totalPhysRead = status.availPhysRead = status.totalPageFileRead = status.availPageFileRead = false;
+    status.totalPhysRead = status.availPhysRead = status.totalPageFileRead =
+        status.availPageFileRead = false;
     return status;
 }
 
@@ -200,8 +208,10 @@ TEST(StressMode, UnreadableMemoryFiguresAreSaid) {
         const Outcome run = RunRequest(request);
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "kestrovia: cannot size the stress run: the available memory could not be read from "
-                           "/proc/meminfo\n");
+        EXPECT_EQ(
+            run.err,
+            "kestrovia: cannot size the stress run: the available memory could not be read from "
+            "/proc/meminfo\n");
     }
     platform::SetMemoryStatusSource(nullptr);
 }
@@ -218,12 +228,16 @@ TEST(StressModeOutput, TooShortToCoverItsMemoryIsIncomplete) {
     summary.bytesCovered = 2ull << 20;
     summary.figures.bytesVerified = 6ull << 20;
     const std::string text = StressSummaryText(summary, "");
-    EXPECT_NE(text.find("  memory covered   2.0 MiB of 10.0 GiB (0.0%)\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Too short to cover its memory: 0.0% of it was written and verified"), std::string::npos)
+    EXPECT_NE(text.find("  memory covered   2.0 MiB of 10.0 GiB (0.0%)\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Too short to cover its memory: 0.0% of it was written and verified"),
+              std::string::npos)
         << text;
     EXPECT_EQ(LastLine(text), "INCOMPLETE");
     const QJsonObject stress =
-        QJsonDocument::fromJson(QByteArray::fromStdString(StressSummaryJson(summary, ""))).object()["stress"].toObject();
+        QJsonDocument::fromJson(QByteArray::fromStdString(StressSummaryJson(summary, "")))
+            .object()["stress"]
+            .toObject();
     EXPECT_EQ(stress["verdict"].toString(), "INCOMPLETE");
     EXPECT_EQ(stress["bytesCovered"].toInteger(), 2ll << 20);
     EXPECT_EQ(stress["memoryBytes"].toInteger(), 10ll << 30);
@@ -248,7 +262,8 @@ TEST(StressMode, ASizeLargerThanMemoryRunsNothing) {
     const Outcome run = RunRequest(request);
     EXPECT_EQ(run.code, kMisuseExitCode);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("'1000000T' is larger than the available memory"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("'1000000T' is larger than the available memory"), std::string::npos)
+        << run.err;
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The stress engine: its sweeps, its error log and short runs on this machine's processors,
 // with the fault seam and a stop from outside.
+#include "diag/stress_run.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
 #include "diag/stress_errors.h"
-#include "diag/stress_run.h"
 #include "diag/stress_sweeps.h"
 #include "diag/stress_worker.h"
 #include "platform/affinity.h"
@@ -17,14 +18,20 @@ namespace {
 using namespace std::chrono_literals;
 
 // Every width the machine can run, by name, for the tests that force each one.
-std::vector<StressPath> PathsToTest() { return UsableStressPaths(); }
+std::vector<StressPath> PathsToTest() {
+    return UsableStressPaths();
+}
 
 std::string PathLabel(const ::testing::TestParamInfo<StressPath>& info) {
     switch (info.param) {
-        case StressPath::Scalar: return "Scalar";
-        case StressPath::Sse2: return "Sse2";
-        case StressPath::Avx2: return "Avx2";
-        case StressPath::Avx512: return "Avx512";
+        case StressPath::Scalar:
+            return "Scalar";
+        case StressPath::Sse2:
+            return "Sse2";
+        case StressPath::Avx2:
+            return "Avx2";
+        case StressPath::Avx512:
+            return "Avx512";
     }
     return "Unknown";
 }
@@ -49,10 +56,10 @@ TEST_P(StressSweepPath, FindsEveryFaultWithTheValueRead) {
         const auto none = [](std::size_t, std::uint64_t) { FAIL() << "no mismatch expected"; };
         EXPECT_EQ(StressVerify(path, elements, count, pattern, none), 0u);
 
-        elements[0] ^= 1;                        // before the first full vector
-        elements[37] ^= 1ull << 63;              // inside the loop
+        elements[0] ^= 1;                            // before the first full vector
+        elements[37] ^= 1ull << 63;                  // inside the loop
         elements[38] = elements[37] ^ (1ull << 63);  // its neighbour's value: counted apart
-        elements[count - 2] ^= 1ull << 17;       // after the last full vector
+        elements[count - 2] ^= 1ull << 17;           // after the last full vector
         std::vector<std::pair<std::size_t, std::uint64_t>> located;
         const std::uint64_t mismatches = StressVerify(
             path, elements, count, pattern,
@@ -72,7 +79,6 @@ TEST_P(StressSweepPath, FindsEveryFaultWithTheValueRead) {
     }
 }
 
-
 // Writing one range while verifying another: the read range's faults are found where they are,
 // with the value read, the written range holds its pattern, and nothing past either is touched;
 // both when the ranges lie alike against the vector boundary (one loop) and when they do not.
@@ -88,20 +94,25 @@ TEST_P(StressSweepPath, WritesOneRangeWhileFindingTheOthersFaults) {
         StressWrite(path, readFrom, count, readPattern);
         readFrom[count] = 0x1234;
         writeTo[count] = 0x5678;
-        for (const std::size_t i : {std::size_t{0}, std::size_t{40}, count - 1}) readFrom[i] ^= 1ull << (i % 64);
+        for (const std::size_t i : {std::size_t{0}, std::size_t{40}, count - 1})
+            readFrom[i] ^= 1ull << (i % 64);
 
         std::vector<std::pair<std::size_t, std::uint64_t>> located;
-        const std::uint64_t mismatches =
-            StressWriteVerify(path, writeTo, writePattern, readFrom, readPattern, count,
-                              [&](std::size_t i, std::uint64_t value) { located.emplace_back(i, value); });
+        const std::uint64_t mismatches = StressWriteVerify(
+            path, writeTo, writePattern, readFrom, readPattern, count,
+            [&](std::size_t i, std::uint64_t value) { located.emplace_back(i, value); });
 
         const std::vector<std::pair<std::size_t, std::uint64_t>> expected{
-            {0, readPattern.At(0) ^ 1}, {40, readPattern.At(40) ^ (1ull << 40)},
+            {0, readPattern.At(0) ^ 1},
+            {40, readPattern.At(40) ^ (1ull << 40)},
             {count - 1, readPattern.At(count - 1) ^ (1ull << ((count - 1) % 64))}};
         EXPECT_EQ(mismatches, 3u) << "shift " << readShift;
         EXPECT_EQ(located, expected) << "shift " << readShift;
-        const auto none = [](std::size_t, std::uint64_t) { FAIL() << "the written range must verify"; };
-        EXPECT_EQ(StressVerify(path, writeTo, count, writePattern, none), 0u) << "shift " << readShift;
+        const auto none = [](std::size_t, std::uint64_t) {
+            FAIL() << "the written range must verify";
+        };
+        EXPECT_EQ(StressVerify(path, writeTo, count, writePattern, none), 0u)
+            << "shift " << readShift;
         EXPECT_EQ(writeTo[count], 0x5678u);
         EXPECT_EQ(readFrom[count], 0x1234u);
     }
@@ -222,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, StressRunPath, ::testing::ValuesIn(PathsToTest(
 TEST(StressRun, AFlipInALaterSegmentIsFoundOnce) {
     StressPlan plan = SmallPlan(2, 600s);
     plan.passLimit = 5;
-    plan.segmentBytes = 1 << 20;  // four segments per region
+    plan.segmentBytes = 1 << 20;                     // four segments per region
     const std::size_t element = (3u << 20) / 8 + 5;  // in the last segment
     plan.fault = StressFault{0, 4, element, 0};
     const StressSummary summary = RunPlan(plan);
@@ -243,7 +254,8 @@ std::atomic<std::uint64_t> stressFlushedBytes{0};
 // larger than the cache is not flushed: the writes after it have pushed it out.
 TEST(StressRun, SegmentsTheCacheCouldHoldAreReadBackFromMemory) {
     if (!platform::MachineCacheFlush().Possible()) GTEST_SKIP() << "this processor cannot flush";
-    platform::SetFlushWatch([](const volatile void*, std::size_t bytes) { stressFlushedBytes += bytes; });
+    platform::SetFlushWatch(
+        [](const volatile void*, std::size_t bytes) { stressFlushedBytes += bytes; });
     for (const std::uint64_t cache : {std::uint64_t{1} << 20, std::uint64_t{512} << 10}) {
         stressFlushedBytes = 0;
         StressPlan plan = SmallPlan(2, 600s);
@@ -252,7 +264,9 @@ TEST(StressRun, SegmentsTheCacheCouldHoldAreReadBackFromMemory) {
         plan.cacheBytes = cache;
         plan.fault = StressFault{1, 2, (2u << 20) / 8 + 9, 5};
         const StressSummary summary = RunPlan(plan);
-        EXPECT_EQ(stressFlushedBytes.load(), cache >= plan.segmentBytes ? 3 * summary.bufferBytes : 0) << cache;
+        EXPECT_EQ(stressFlushedBytes.load(),
+                  cache >= plan.segmentBytes ? 3 * summary.bufferBytes : 0)
+            << cache;
         EXPECT_EQ(summary.figures.errors, 1u) << cache;
         EXPECT_EQ(summary.figures.bytesVerified, 3 * summary.bufferBytes) << cache;
     }
@@ -291,8 +305,8 @@ TEST(StressRun, AStopWhileTheThreadsStartStartsNoMore) {
 
 // PASS needs every byte written and verified at least once, whatever was verified in all.
 TEST(StressVerdicts, FollowErrorsCoverageAndStops) {
-    const auto summary = [](std::uint64_t covered, std::uint64_t verified, std::uint64_t errors, bool cutShort,
-                            const char* failure) {
+    const auto summary = [](std::uint64_t covered, std::uint64_t verified, std::uint64_t errors,
+                            bool cutShort, const char* failure) {
         StressSummary s;
         s.bufferBytes = 10ull << 30;
         s.bytesCovered = covered;
@@ -308,18 +322,20 @@ TEST(StressVerdicts, FollowErrorsCoverageAndStops) {
         StressVerdict verdict;
     } cases[] = {
         {summary(all, 3 * all, 0, false, ""), StressVerdict::Pass},
-        {summary(2ull << 20, 40ull << 30, 0, false, ""), StressVerdict::Incomplete},  // 2 MiB of 10 GiB
-        {summary(all, all, 0, true, ""), StressVerdict::Incomplete},                 // cut short
-        {summary(0, 0, 0, true, ""), StressVerdict::Incomplete},                     // stopped at once
+        {summary(2ull << 20, 40ull << 30, 0, false, ""),
+         StressVerdict::Incomplete},                                  // 2 MiB of 10 GiB
+        {summary(all, all, 0, true, ""), StressVerdict::Incomplete},  // cut short
+        {summary(0, 0, 0, true, ""), StressVerdict::Incomplete},      // stopped at once
         {summary(all, all, 1, true, ""), StressVerdict::Fail},
         {summary(2ull << 20, 2ull << 20, 1, false, ""), StressVerdict::Fail},
-        {summary(0, 0, 0, false, ""), StressVerdict::Fail},  // its time passed and nothing was verified
+        {summary(0, 0, 0, false, ""),
+         StressVerdict::Fail},  // its time passed and nothing was verified
         {summary(0, 0, 0, false, "cannot start the threads"), StressVerdict::Fail},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.summary.Verdict(), c.verdict)
-            << "covered " << c.summary.bytesCovered << ", errors " << c.summary.figures.errors << ", cut short "
-            << c.summary.cutShort;
+            << "covered " << c.summary.bytesCovered << ", errors " << c.summary.figures.errors
+            << ", cut short " << c.summary.cutShort;
     }
     EXPECT_STREQ(StressVerdictName(StressVerdict::Incomplete), "INCOMPLETE");
 }

@@ -1,21 +1,21 @@
 // The stress run's watch: temperatures and throttle counts from sysfs trees of a desktop Intel, a
 // desktop AMD and a machine with none; what a timeline adds up to; a short run's timeline; and
 // how the summary shows them.
+#include "diag/stress_watch.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <string>
 #include <vector>
 
-#include "app/latency/latency_plot_svg.h"
-#include "app/latency/stress_plot_scene.h"
-#include "app/output/stress_summary.h"
+#include "app/charts/latency_plot_svg.h"
+#include "app/charts/stress_plot_scene.h"
+#include "app/documents/stress_summary.h"
 #include "diag/stress_run.h"
-#include "diag/stress_watch.h"
 #include "platform/affinity.h"
 #include "platform/thermal_sensors.h"
 
@@ -23,7 +23,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Tree(const char* name) { return std::string(KESTROVIA_FIXTURES) + "/sys/" + name; }
+std::string Tree(const char* name) {
+    return std::string(KESTROVIA_FIXTURES) + "/sys/" + name;
+}
 
 TEST(ThermalSensors, ReadsEachKindOfMachine) {
     struct Case {
@@ -37,7 +39,10 @@ TEST(ThermalSensors, ReadsEachKindOfMachine) {
         {"intel_desktop",
          {"acpitz temp1", "coretemp Package id 0", "coretemp Core 0", "coretemp Core 1",
           "thermal_zone0 acpitz", "thermal_zone1 x86_pkg_temp"},
-         62.0, 7, 9, 16},
+         62.0,
+         7,
+         9,
+         16},
         // The drive is not the processor; a sensor reading -273 °C is not connected.
         {"amd_desktop", {"nvme Composite", "k10temp Tctl", "k10temp Tccd1"}, 71.25, {}, {}, {}},
         {"none", {}, {}, {}, {}, {}},
@@ -76,7 +81,8 @@ StressSecond Second(double endsAt, std::vector<double> clocks, std::optional<dou
 std::vector<StressSecond> Timeline(int slowSeconds, double slowMhz) {
     std::vector<StressSecond> timeline{Second(1, {4100, 4000}, 50.5, 0)};
     int t = 2;
-    for (int i = 0; i < slowSeconds; ++i, ++t) timeline.push_back(Second(t, {4000, slowMhz}, 80, 2));
+    for (int i = 0; i < slowSeconds; ++i, ++t)
+        timeline.push_back(Second(t, {4000, slowMhz}, 80, 2));
     timeline.push_back(Second(t, {4000, 0}, 70.34, 3));  // one thread gave no figure
     return timeline;
 }
@@ -154,15 +160,23 @@ StressSummary MadeUpSummary() {
 
 TEST(StressWatchOutput, SummaryTextAndJson) {
     const std::string text = StressSummaryText(MadeUpSummary(), "");
-    EXPECT_NE(text.find("  clock            held 72% of its start-of-run value (lowest 2900 MHz at 0:05), throttled\n"),
-              std::string::npos) << text;
-    EXPECT_NE(text.find("  temperature      50.5 \u00b0C to 80.0 \u00b0C\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  clock            held 72% of its start-of-run value (lowest 2900 MHz at "
+                        "0:05), throttled\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  temperature      50.5 \u00b0C to 80.0 \u00b0C\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("  throttle events  3\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Throttled: the clock stayed below 85% of its start-of-run value for 12 s.\nPASS\n"),
-              std::string::npos) << text;
+    EXPECT_NE(
+        text.find(
+            "Throttled: the clock stayed below 85% of its start-of-run value for 12 s.\nPASS\n"),
+        std::string::npos)
+        << text;
 
-    const QJsonObject stress = QJsonDocument::fromJson(QByteArray::fromStdString(StressSummaryJson(MadeUpSummary(), "")))
-                                   .object()["stress"].toObject();
+    const QJsonObject stress =
+        QJsonDocument::fromJson(QByteArray::fromStdString(StressSummaryJson(MadeUpSummary(), "")))
+            .object()["stress"]
+            .toObject();
     EXPECT_EQ(stress["verdict"].toString(), "PASS");  // throttling is not an error
     EXPECT_TRUE(stress["throttled"].toBool());
     EXPECT_EQ(stress["clock"].toObject()["lowestMhz"].toDouble(), 2900);
@@ -179,7 +193,8 @@ TEST(StressWatchOutput, SummaryTextAndJson) {
     progress.lowestClockMhz = 3012.4;
     progress.hottestCelsius = 71;
     EXPECT_EQ(StressProgressLine(progress, 10min),
-              "1:05 of 10:00  passes 0  verified 0.0 MiB  errors 0  lowest clock 3012 MHz  hottest 71.0 \u00b0C");
+              "1:05 of 10:00  passes 0  verified 0.0 MiB  errors 0  lowest clock 3012 MHz  hottest "
+              "71.0 \u00b0C");
 }
 
 // Throughput, clock and, with a sensor, temperature: one trace each, a point per second with a
@@ -200,7 +215,9 @@ TEST(StressPlot, OneBandPerFigureOverTheSameSeconds) {
     EXPECT_LT(temperature[1].y, temperature[0].y);  // 80 above 50.5
     const std::string svg = LatencyPlotSvg(scene);
     std::size_t polylines = 0;
-    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+         at = svg.find("<polyline", at + 1))
+        ++polylines;
     EXPECT_EQ(polylines, 3u);
 
     std::vector<StressSecond> cold = timeline;

@@ -1,25 +1,22 @@
 // "Stress run with watch...": started, watched and stopped by mouse and keyboard with stand-in
 // sizes, closing it mid-run, what an assistive tool reads, and the Diagnostic page's menu keys.
+#include "app/tools/stress_window.h"
+
 #include <gtest/gtest.h>
-
-#include <vector>
-
-#include <QTimer>
-
-#include <QMenu>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
-
+#include <QTimer>
 #include <memory>
+#include <vector>
 
-#include "app/latency/stress_window.h"
-#include "app/output/stress_summary.h"
+#include "app/documents/stress_summary.h"
 #include "app/results/stress_keeping.h"
 #include "history/stress_store.h"
 #include "support/history_records.h"
@@ -59,7 +56,8 @@ TEST(StressRunWindow, RunsToItsVerdictWithTheWatchOnTheChart) {
     EXPECT_FALSE(Child<QSpinBox>(*window, "StressMemory")->isEnabled());
     ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
 
-    EXPECT_TRUE(Child<QLabel>(*window, "StressVerdict")->text().startsWith("PASS - ")) << Child<QLabel>(*window, "StressVerdict")->text().toStdString();
+    EXPECT_TRUE(Child<QLabel>(*window, "StressVerdict")->text().startsWith("PASS - "))
+        << Child<QLabel>(*window, "StressVerdict")->text().toStdString();
     EXPECT_EQ(Child<QLabel>(*window, "StressErrors")->text(), "Errors: 0");
     ASSERT_FALSE(window->Timeline().empty());
     EXPECT_EQ(window->Timeline().front().celsius, 71.25);  // the fixture's k10temp Tctl
@@ -77,7 +75,8 @@ TEST(StressRunWindow, AFinishedRunIsKeptInTheHistory) {
     Child<QPushButton>(*window, "StressStart")->click();
     ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
     std::vector<history::StressRecord> kept;
-    ASSERT_EQ(history::ReadNewestStressRuns(temp.Store(), std::nullopt, [&](const auto& run) { kept.push_back(run); }),
+    ASSERT_EQ(history::ReadNewestStressRuns(temp.Store(), std::nullopt,
+                                            [&](const auto& run) { kept.push_back(run); }),
               "");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].source, "window");
@@ -87,7 +86,8 @@ TEST(StressRunWindow, AFinishedRunIsKeptInTheHistory) {
     EXPECT_GT(kept[0].bytesVerified, 0u);
     EXPECT_EQ(kept[0].highestCelsius, 71.25);  // the fixture's k10temp Tctl
 
-    SetStressRunKeeper([](const StressSummary&, std::chrono::seconds) { return std::string("not saved: full"); });
+    SetStressRunKeeper(
+        [](const StressSummary&, std::chrono::seconds) { return std::string("not saved: full"); });
     Child<QPushButton>(*window, "StressStart")->click();
     ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
     EXPECT_TRUE(Child<QLabel>(*window, "StressVerdict")->text().endsWith("(not saved: full)"))
@@ -100,12 +100,15 @@ TEST(StressRunWindow, StopByKeyboardEndsALongRunWithWhatItVerified) {
     PressSpace(Child<QPushButton>(*window, "StressStart"));
     ASSERT_TRUE(window->Running());
     // A second arrives on the chart, with its accessible description.
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Timeline().empty(); }, std::chrono::seconds(60)));
-    EXPECT_TRUE(Child<QWidget>(*window, "StressChart")->accessibleDescription().contains("GB/s verified"));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Timeline().empty(); },
+                                     std::chrono::seconds(60)));
+    EXPECT_TRUE(
+        Child<QWidget>(*window, "StressChart")->accessibleDescription().contains("GB/s verified"));
     PressSpace(Child<QPushButton>(*window, "StressStop"));
     ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
     const QString verdict = Child<QLabel>(*window, "StressVerdict")->text();
-    EXPECT_TRUE(verdict.startsWith("INCOMPLETE")) << verdict.toStdString();  // stopped: not a full pass
+    EXPECT_TRUE(verdict.startsWith("INCOMPLETE"))
+        << verdict.toStdString();  // stopped: not a full pass
     EXPECT_TRUE(verdict.contains("stopped early")) << verdict.toStdString();
 }
 
@@ -120,10 +123,14 @@ TEST(StressRunWindow, ClosingMidRunStopsAndFreesIt) {
 TEST(StressRunWindow, EveryControlHasItsAccessibleName) {
     const auto window = SmallRun(90);
     const std::vector<std::pair<const char*, const char*>> names{
-        {"StressDuration", "Duration in seconds"}, {"StressThreads", "Threads"},
-        {"StressMemory", "Memory in MiB"},         {"StressStart", "Start"},
-        {"StressStop", "Stop"},                    {"StressErrors", "Errors"},
-        {"StressVerdict", "Verdict"},              {"StressChart", "Throughput, clock and temperature over time"}};
+        {"StressDuration", "Duration in seconds"},
+        {"StressThreads", "Threads"},
+        {"StressMemory", "Memory in MiB"},
+        {"StressStart", "Start"},
+        {"StressStop", "Stop"},
+        {"StressErrors", "Errors"},
+        {"StressVerdict", "Verdict"},
+        {"StressChart", "Throughput, clock and temperature over time"}};
     for (const auto& [control, name] : names) {
         QWidget* widget = window->findChild<QWidget*>(control);
         ASSERT_NE(widget, nullptr) << control;
@@ -131,7 +138,8 @@ TEST(StressRunWindow, EveryControlHasItsAccessibleName) {
         ASSERT_NE(accessible, nullptr) << control;
         EXPECT_EQ(accessible->text(QAccessible::Name), QString(name)) << control;
     }
-    QAccessibleInterface* duration = QAccessible::queryAccessibleInterface(Child<QSpinBox>(*window, "StressDuration"));
+    QAccessibleInterface* duration =
+        QAccessible::queryAccessibleInterface(Child<QSpinBox>(*window, "StressDuration"));
     EXPECT_EQ(duration->text(QAccessible::Value), "90 s");
 }
 
@@ -148,7 +156,8 @@ TEST_F(WindowFixture, TheDiagnosticPageOffersTheStressRunByMouseAndKeys) {
     Form1->show();
     control->setFocus();
     ASSERT_EQ(Form1->focusWidget(), control);
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         std::vector<QShortcut*> found;
         for (QShortcut* s : Form1->findChildren<QShortcut*>())
             if (s->key() == keys) found.push_back(s);
@@ -162,7 +171,8 @@ TEST_F(WindowFixture, TheDiagnosticPageOffersTheStressRunByMouseAndKeys) {
             menu->close();
         });
         Q_EMIT found.front()->activated();
-        EXPECT_EQ(entries, QStringList{"Stress run with watch..."}) << keys.toString().toStdString();
+        EXPECT_EQ(entries, QStringList{"Stress run with watch..."})
+            << keys.toString().toStdString();
     }
 }
 

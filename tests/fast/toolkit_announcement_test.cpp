@@ -37,14 +37,21 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"SpacedOutAllTold", {{0, true, true}, {1000, true, true}, {2500, true, true}}},
         // A burst: the first at once, the rest once, when the second has passed, not before.
         GateCase{"BurstToldTwice",
-                 {{0, true, true}, {10, true, false}, {400, true, false}, {999, false, false},
-                  {1000, false, true}, {1001, false, false}}},
+                 {{0, true, true},
+                  {10, true, false},
+                  {400, true, false},
+                  {999, false, false},
+                  {1000, false, true},
+                  {1001, false, false}}},
         // A change after a held-back one waits its turn: it is told with it, not ahead of it.
         GateCase{"HeldBackChangeKeepsItsTurn",
                  {{0, true, true}, {500, true, false}, {1200, true, false}, {1200, false, true}}},
         // Once the held-back change is told, the next second starts from there.
         GateCase{"NextSecondFromTheLastTelling",
-                 {{0, true, true}, {100, true, false}, {1000, false, true}, {1500, true, false},
+                 {{0, true, true},
+                  {100, true, false},
+                  {1000, false, true},
+                  {1500, true, false},
                   {2000, false, true}}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 

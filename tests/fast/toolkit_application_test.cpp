@@ -16,7 +16,7 @@
 namespace {
 
 class GuardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedTitle = Application->Title();
         Application->SetTitle("Kestrovia M. C.");
@@ -64,7 +64,8 @@ TEST(ProcessMessages, RunsPostedCallsInOrderIncludingNestedProcessing) {
         Application->ProcessMessages();  // a handler that yields: the next call runs inside it
         order.push_back(3);
     });
-    QMetaObject::invokeMethod(&context, [&] { order.push_back(2); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { order.push_back(2); }, Qt::QueuedConnection);
     Application->ProcessMessages();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
@@ -72,7 +73,7 @@ TEST(ProcessMessages, RunsPostedCallsInOrderIncludingNestedProcessing) {
 // Each of these gets an application object of its own, so that ending its loop leaves the
 // process-wide one untouched. A watchdog ends a loop that would otherwise never end.
 class MessageLoop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QTimer::singleShot(std::chrono::seconds(20), &form, [this] {
             watchdogFired = true;

@@ -48,22 +48,24 @@ TEST_P(LineToTest, DrawsFromThePenAndLeavesOutTheEndPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineToTest,
-    ::testing::Values(
-        LineCase{"Rightwards", {1, 2}, {5, 2}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
-        LineCase{"Leftwards", {5, 2}, {1, 2}, {{5, 2}, {4, 2}, {3, 2}, {2, 2}}},
-        LineCase{"Downwards", {3, 0}, {3, 4}, {{3, 0}, {3, 1}, {3, 2}, {3, 3}}},
-        LineCase{"Upwards", {3, 4}, {3, 1}, {{3, 4}, {3, 3}, {3, 2}}},
-        LineCase{"Diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
-        LineCase{"AntiDiagonal", {4, 0}, {1, 3}, {{4, 0}, {3, 1}, {2, 2}}},
-        // Half-way between two rows or columns the upper row or the left column wins.
-        LineCase{"ShallowWithTie", {0, 0}, {4, 1}, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
-        LineCase{"ShallowBackwards", {4, 1}, {0, 0}, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},
-        LineCase{"SteepWithTie", {0, 0}, {1, 4}, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},
-        LineCase{"SteepUpwards", {1, 4}, {0, 0}, {{1, 4}, {1, 3}, {0, 2}, {0, 1}}},
-        LineCase{"ZeroLength", {2, 2}, {2, 2}, {}},
-        LineCase{"ClippedAtBothEnds", {-3, 1}, {11, 1},
-                 {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
-        LineCase{"EntirelyOutside", {-5, -1}, {20, -1}, {}}),
+    ::testing::Values(LineCase{"Rightwards", {1, 2}, {5, 2}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+                      LineCase{"Leftwards", {5, 2}, {1, 2}, {{5, 2}, {4, 2}, {3, 2}, {2, 2}}},
+                      LineCase{"Downwards", {3, 0}, {3, 4}, {{3, 0}, {3, 1}, {3, 2}, {3, 3}}},
+                      LineCase{"Upwards", {3, 4}, {3, 1}, {{3, 4}, {3, 3}, {3, 2}}},
+                      LineCase{"Diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+                      LineCase{"AntiDiagonal", {4, 0}, {1, 3}, {{4, 0}, {3, 1}, {2, 2}}},
+                      // Half-way between two rows or columns the upper row or the left column wins.
+                      LineCase{"ShallowWithTie", {0, 0}, {4, 1}, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
+                      LineCase{
+                          "ShallowBackwards", {4, 1}, {0, 0}, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},
+                      LineCase{"SteepWithTie", {0, 0}, {1, 4}, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},
+                      LineCase{"SteepUpwards", {1, 4}, {0, 0}, {{1, 4}, {1, 3}, {0, 2}, {0, 1}}},
+                      LineCase{"ZeroLength", {2, 2}, {2, 2}, {}},
+                      LineCase{"ClippedAtBothEnds",
+                               {-3, 1},
+                               {11, 1},
+                               {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
+                      LineCase{"EntirelyOutside", {-5, -1}, {20, -1}, {}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Canvas, SegmentsJoinWithoutGapsAndTheLastEndStaysUndrawn) {
@@ -173,10 +175,10 @@ TEST(Image, ShowsThePictureAreaScaledToItsSizeAfterEachResize) {
 
 // Counts the paint events of one widget.
 class PaintCounter : public QObject {
-public:
+  public:
     int paints = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints;
         return false;
@@ -195,8 +197,7 @@ TEST(Image, DrawingOnTheCanvasRepaintsTheControl) {
     ASSERT_TRUE(ProcessMessagesUntil([&] { return counter.paints > 0; }));
 
     for (auto draw : std::vector<std::function<void(TCanvas&)>>{
-             [](TCanvas& c) { c.SetPixel(1, 1, kPen); },
-             [](TCanvas& c) { c.LineTo(10, 10); }}) {
+             [](TCanvas& c) { c.SetPixel(1, 1, kPen); }, [](TCanvas& c) { c.LineTo(10, 10); }}) {
         counter.paints = 0;
         draw(image->Canvas());
         EXPECT_TRUE(ProcessMessagesUntil([&] { return counter.paints > 0; }));

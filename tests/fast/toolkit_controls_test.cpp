@@ -24,7 +24,9 @@ struct BevelCase {
 class PanelBevelTest : public ::testing::TestWithParam<BevelCase> {};
 
 // Colours as "#rrggbb", so that a failure says which one was found.
-QString ColourAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).name(); }
+QString ColourAt(const QImage& image, int x, int y) {
+    return QColor(image.pixel(x, y)).name();
+}
 
 TEST_P(PanelBevelTest, DrawsTheOuterThenTheInnerOneInside) {
     const BevelCase& c = GetParam();
@@ -42,12 +44,11 @@ TEST_P(PanelBevelTest, DrawsTheOuterThenTheInnerOneInside) {
     EXPECT_EQ(ColourAt(shown, 10, 5), colors::ButtonFace.name());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bevels, PanelBevelTest,
-                         ::testing::Values(BevelCase{"ResultPanel", Bevel::Raised, Bevel::Lowered,
-                                                     false, true},
-                                           BevelCase{"StatusPanel", Bevel::Lowered, Bevel::Raised,
-                                                     true, false}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bevels, PanelBevelTest,
+    ::testing::Values(BevelCase{"ResultPanel", Bevel::Raised, Bevel::Lowered, false, true},
+                      BevelCase{"StatusPanel", Bevel::Lowered, Bevel::Raised, true, false}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Panel, WithoutBevelsIsFlatButtonFace) {
     TForm form("Form");

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QImage>
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +29,7 @@ double Contrast(const QColor& a, const QColor& b) {
 }
 
 class FocusFrameTest : public WindowFixture, public ::testing::WithParamInterface<const char*> {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         Form1->OnShow = nullptr;  // no start-up measurements

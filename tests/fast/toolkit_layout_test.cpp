@@ -47,7 +47,7 @@ std::vector<ControlSpec> SmallWindow() {
 }
 
 class BuildControlsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rows = SmallWindow();
         BuildControls(form, rows);

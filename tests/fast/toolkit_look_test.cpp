@@ -87,7 +87,7 @@ QPalette DarkPalette() {
 }
 
 class DarkDesktopTest : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         QApplication::setPalette(DarkPalette());
         WindowFixture::SetUp();  // the window is built under the dark palette
@@ -98,7 +98,9 @@ protected:
     }
 };
 
-int Lightness(const QColor& colour) { return qGray(colour.rgb()); }
+int Lightness(const QColor& colour) {
+    return qGray(colour.rgb());
+}
 
 TEST_F(DarkDesktopTest, ControlsKeepTheClassicColours) {
     for (bool themeChangedLater : {false, true}) {

@@ -17,7 +17,7 @@
 namespace {
 
 class PageControlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"TabSheet1", "TabSheet2", "TabSheet3"}) {
             TTabSheet* page = pages.AddPage(name, QString(name) + " caption");
@@ -107,12 +107,12 @@ void AccessiblePress(TTabBar& tabs) {
     tab->actionInterface()->doAction(press);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, PageControlSwitchTest,
-    ::testing::Values(SwitchCase{"Mouse", [](TTabBar& tabs) { Press(tabs, 2); }},
-                      SwitchCase{"Keyboard", RightArrow},
-                      SwitchCase{"AssistiveTool", AccessiblePress}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, PageControlSwitchTest,
+                         ::testing::Values(SwitchCase{"Mouse",
+                                                      [](TTabBar& tabs) { Press(tabs, 2); }},
+                                           SwitchCase{"Keyboard", RightArrow},
+                                           SwitchCase{"AssistiveTool", AccessiblePress}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(PageControlTest, PressingTheShownTabRaisesNothing) {
     pages.show();

@@ -33,11 +33,11 @@ std::atomic<bool> gatedRan{false};
 std::atomic<int> gatedAlive{0};
 
 class Gated : public TThread {
-public:
+  public:
     Gated() { ++gatedAlive; }
     ~Gated() override { --gatedAlive; }
 
-protected:
+  protected:
     void Execute() override {
         gatedRan = true;
         while (!gateOpen.load()) std::this_thread::sleep_for(1ms);
@@ -45,7 +45,7 @@ protected:
 };
 
 class ThreadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gateOpen = false;
         gatedRan = false;
@@ -86,7 +86,7 @@ TEST_F(ThreadTest, DroppingTheLastReferenceWhileItRunsDestroysItOnlyAfterExecute
 }
 
 class Throwing : public TThread {
-protected:
+  protected:
     void Execute() override { throw std::runtime_error("lost in the worker"); }
 };
 
@@ -102,7 +102,7 @@ std::vector<int> received;
 std::atomic<bool> receivedOffTheUiThread{false};
 
 class Producer : public TThread {
-protected:
+  protected:
     void Execute() override {
         for (int i = 0; i < 200; ++i) {
             Queue([i] {

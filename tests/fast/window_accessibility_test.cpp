@@ -128,14 +128,17 @@ void ExpectDistinctSiblingNames(QAccessibleInterface* node) {
     }
 }
 
-TEST_F(WindowFixture, SiblingsHaveDistinctNames) { ExpectDistinctSiblingNames(QAccessible::queryAccessibleInterface(Form1)); }
+TEST_F(WindowFixture, SiblingsHaveDistinctNames) {
+    ExpectDistinctSiblingNames(QAccessible::queryAccessibleInterface(Form1));
+}
 
 TEST_F(WindowFixture, DecorationsAreLeftOutOfTheTree) {
     for (const char* control : {"Image3", "Label42"}) {
         QAccessibleInterface* accessible = Accessible(control);
         EXPECT_EQ(accessible->parent()->indexOfChild(accessible), -1) << control;
     }
-    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form2->findChild<QWidget*>("Image1"));
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(Form2->findChild<QWidget*>("Image1"));
     EXPECT_EQ(picture->parent()->indexOfChild(picture), -1);
 }
 
@@ -158,8 +161,7 @@ struct ReadingCase {
     std::vector<const char*> names;
 };
 
-class ReadingOrderTest : public WindowFixture,
-                         public ::testing::WithParamInterface<ReadingCase> {};
+class ReadingOrderTest : public WindowFixture, public ::testing::WithParamInterface<ReadingCase> {};
 
 TEST_P(ReadingOrderTest, FollowsTheRows) {
     const ReadingCase& c = GetParam();
@@ -173,17 +175,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Each score right after its caption, not all captions first.
         // Each score right after its caption, not all captions first; the picture is not read.
-        ReadingCase{"SystemResults", "Panel50", 0,
+        ReadingCase{"SystemResults",
+                    "Panel50",
+                    0,
                     {"System results", "ALU Score:", "ALU Score: 0", "FPU Score:", "FPU Score: 0",
                      "MT Score:", "MT Score: 0", "Total Score:", "Total Score: 0", "RUN"}},
         // Across a row of two figures before the next row.
-        ReadingCase{"CpuInfoCacheRows", "Panel3", 8,
+        ReadingCase{"CpuInfoCacheRows",
+                    "Panel3",
+                    8,
                     {"Cache L1 D", "Cache L1 D N/A", "L1 Speed", "L1 Speed N/A", "L1 Speed *32bit",
                      "Cache L2"}},
         // "Digit" and its large "e" are one label.
         ReadingCase{"DigitE", "GroupBox2", 14, {"Digit e", "Digit e 0"}},
         // Test name, its result, its switch.
-        ReadingCase{"DiagnosticRow", "Panel51", 1,
+        ReadingCase{"DiagnosticRow",
+                    "Panel51",
+                    1,
                     {"Cache L1 Data write", "Cache L1 Data write", "Cache L1 Data write On",
                      "Cache L1 Data read"}}),
     [](const auto& instance) { return std::string(instance.param.name); });

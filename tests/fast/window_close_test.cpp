@@ -4,7 +4,6 @@
 // child if it is still there some seconds later, and a child whose action ran to its end without
 // ending the program fails too.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <optional>
@@ -38,7 +37,7 @@ void CloseWindow(CloseBy by) {
 }
 
 class WindowClose : public DiagFixture, public ::testing::WithParamInterface<CloseCase> {
-protected:
+  protected:
     // Runs in the child: starts the action and closes the window in the middle of it.
     void CloseDuringTheAction() {
         const CloseCase& c = GetParam();
@@ -81,13 +80,16 @@ TEST_P(WindowClose, EndsTheProgramAtTheNextMessageProcessingPoint) {
     EXPECT_EXIT(CloseDuringTheAction(), ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, WindowClose,
-    ::testing::Values(
-        CloseCase{"CloseBoxDuringARepeatingDiagnostic", Action::RepeatingDiagnostic, CloseBy::CloseBox},
-        CloseCase{"CloseButtonDuringADiagnostic", Action::Diagnostic, CloseBy::CloseButton},
-        CloseCase{"CloseBoxDuringTheSingleThreadPhase", Action::SingleThreadPhase, CloseBy::CloseBox},
-        CloseCase{"CloseBoxDuringTheMultiThreadPhase", Action::MultiThreadPhase, CloseBy::CloseBox}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Actions, WindowClose,
+                         ::testing::Values(CloseCase{"CloseBoxDuringARepeatingDiagnostic",
+                                                     Action::RepeatingDiagnostic,
+                                                     CloseBy::CloseBox},
+                                           CloseCase{"CloseButtonDuringADiagnostic",
+                                                     Action::Diagnostic, CloseBy::CloseButton},
+                                           CloseCase{"CloseBoxDuringTheSingleThreadPhase",
+                                                     Action::SingleThreadPhase, CloseBy::CloseBox},
+                                           CloseCase{"CloseBoxDuringTheMultiThreadPhase",
+                                                     Action::MultiThreadPhase, CloseBy::CloseBox}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

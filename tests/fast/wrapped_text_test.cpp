@@ -1,9 +1,9 @@
 // Tooltip text in lines of a readable width.
+#include "app/format/wrapped_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "app/output/wrapped_text.h"
 
 namespace {
 

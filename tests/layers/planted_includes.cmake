@@ -12,9 +12,15 @@ set(cases
   "bench/planted.cpp|#include <QtWidgets/QWidget>"
   "history/planted.cpp|#include <QString>"
   "platform/planted.h|# include \"bench/kernels.h\""
-  "app/output/planted.cpp|#include \"app/headless/report.h\""
-  "app/output/planted.cpp|#include <QString>"
-  "app/latency/planted.cpp|#include \"../window/form1.h\""
+  "app/format/planted.cpp|#include \"app/headless/report.h\""
+  "app/format/planted.cpp|#include \"app/files/atomic.h\""
+  "app/format/planted.cpp|#include <QString>"
+  "app/files/planted.cpp|#include \"app/documents/listing.h\""
+  "app/documents/planted.cpp|#include \"app/charts/plot.h\""
+  "app/documents/planted.cpp|#include <QString>"
+  "app/charts/planted.cpp|#include \"../window/form1.h\""
+  "app/charts/planted.cpp|#include \"app/tools/memory.h\""
+  "app/tools/planted.cpp|#include \"app/window/form1.h\""
   "app/results/planted.cpp|#include \"app/headless/report.h\""
   "app/window/planted.cpp|#include \"app/results/recorder.h\""
   "app/program/planted.cpp|#include \"app/cli/options.h\"")
@@ -25,9 +31,12 @@ function(make_tree root)
   file(WRITE ${root}/bench/kernels.h "#include \"platform/tick.h\"\n#include <QString>\n")
   file(WRITE ${root}/platform/tick.h "#include <cstdint>\n")
   file(WRITE ${root}/history/store.h "#include <sqlite3.h>\n")
-  file(WRITE ${root}/app/window/form1.h "#include \"app/latency/plot.h\"\n#include <QLabel>\n")
-  file(WRITE ${root}/app/latency/plot.h "#include \"app/output/json.h\"\n")
-  file(WRITE ${root}/app/output/json.h "#include \"app/program/version.h\"\n#include <string>\n")
+  file(WRITE ${root}/app/window/form1.h "#include \"app/tools/memory.h\"\n#include <QLabel>\n")
+  file(WRITE ${root}/app/tools/memory.h "#include \"app/charts/plot.h\"\n#include \"app/documents/listing.h\"\n#include <QWidget>\n")
+  file(WRITE ${root}/app/charts/plot.h "#include \"app/files/atomic.h\"\n#include <QPainter>\n")
+  file(WRITE ${root}/app/documents/listing.h "#include \"app/files/atomic.h\"\n")
+  file(WRITE ${root}/app/files/atomic.h "#include \"app/format/json.h\"\n")
+  file(WRITE ${root}/app/format/json.h "#include \"app/program/version.h\"\n#include <string>\n")
   file(WRITE ${root}/app/program/version.h "\n")
   file(WRITE ${root}/app/cli/options.h "#include \"app/program/version.h\"\n")
   file(WRITE ${root}/app/results/recorder.h "#include \"app/window/form1.h\"\n")

@@ -9,16 +9,18 @@
 #include <vector>
 
 #include "app/window/activity.h"
+#include "app/window/handlers/mt_workers.h"
 #include "bench/final_scoring.h"
 #include "bench/matrices.h"
-#include "app/window/handlers/mt_workers.h"
 #include "bench/scores.h"
 #include "support/window_fixture.h"
 #include "toolkit/thread.h"
 
 namespace {
 
-QString LabelText(int n) { return Form1->Label("Label" + std::to_string(n))->Caption(); }
+QString LabelText(int n) {
+    return Form1->Label("Label" + std::to_string(n))->Caption();
+}
 
 // Processes messages until the run has shown its score and its last instance has ended.
 bool WaitForTheScore(std::chrono::minutes limit) {
@@ -42,7 +44,8 @@ TEST_F(BenchmarkRunSlowTest, AWholeRunFillsEveryPanelAndScores) {
     Form1->Button("Button1")->Click();
     ASSERT_TRUE(WaitForTheScore(std::chrono::minutes(60)));
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+            .count();
 
     EXPECT_TRUE(Errors().empty());
     for (int n = 25; n <= 49; ++n) {
@@ -53,18 +56,22 @@ TEST_F(BenchmarkRunSlowTest, AWholeRunFillsEveryPanelAndScores) {
     const int alu = LabelText(56).toInt(), fpu = LabelText(57).toInt(), mt = LabelText(58).toInt();
     EXPECT_EQ(alu, AluScore);
     EXPECT_EQ(fpu, FpuScore);
-    EXPECT_EQ(Form1->GroupBox("GroupBox1")->Caption(), "ALU Speed: " + QString::number(alu) + " Mark");
-    EXPECT_EQ(Form1->GroupBox("GroupBox2")->Caption(), "FPU Speed: " + QString::number(fpu) + " Mark");
+    EXPECT_EQ(Form1->GroupBox("GroupBox1")->Caption(),
+              "ALU Speed: " + QString::number(alu) + " Mark");
+    EXPECT_EQ(Form1->GroupBox("GroupBox2")->Caption(),
+              "FPU Speed: " + QString::number(fpu) + " Mark");
     EXPECT_EQ(Form1->GroupBox("GroupBox3")->Caption(), "MultyThread Speed: " + QString::number(mt));
     const int total = TotalScoreFor(alu, fpu, mt);
     EXPECT_EQ(LabelText(59), QString::number(total));
     EXPECT_EQ(LabelText(25), "Yor system score: " + QString::number(total) + " Mark");
 
-    std::printf("whole run: %lld s; ALU %d, FPU %d, MT %d (%s), total %d\n", static_cast<long long>(seconds),
-                alu, fpu, mt, LabelText(54).toStdString().c_str(), total);
+    std::printf("whole run: %lld s; ALU %d, FPU %d, MT %d (%s), total %d\n",
+                static_cast<long long>(seconds), alu, fpu, mt, LabelText(54).toStdString().c_str(),
+                total);
     for (int n = 25; n <= 49; ++n) {
         if (n == 41) continue;
-        std::printf("  Panel%d %s\n", n, Form1->Panel("Panel" + std::to_string(n))->Caption().toStdString().c_str());
+        std::printf("  Panel%d %s\n", n,
+                    Form1->Panel("Panel" + std::to_string(n))->Caption().toStdString().c_str());
     }
 }
 

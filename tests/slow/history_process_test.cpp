@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-
 #include <fstream>
 
 #include "history/result_store.h"
@@ -27,14 +26,16 @@ struct Printed {
 Printed RunKestrovia(const QStringList& args, const std::filesystem::path& dataHome) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "HOME"}) environment.remove(name);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "HOME"})
+        environment.remove(name);
     environment.insert("LC_ALL", "C.UTF-8");
-    if (!dataHome.empty()) environment.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.string()));
+    if (!dataHome.empty())
+        environment.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.string()));
     program.setProcessEnvironment(environment);
     program.start(KESTROVIA_BINARY, args);
     EXPECT_TRUE(program.waitForFinished(60 * 1000)) << args.join(' ').toStdString();
-    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1, program.readAllStandardOutput(),
-            program.readAllStandardError()};
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            program.readAllStandardOutput(), program.readAllStandardError()};
 }
 
 struct Unreadable {
@@ -48,9 +49,13 @@ void Corrupt(const std::filesystem::path& store) {
     std::ofstream(store) << std::string(4096, 'x');
 }
 
-void FolderIsAFile(const std::filesystem::path& store) { std::ofstream(store.parent_path()) << "in the way"; }
+void FolderIsAFile(const std::filesystem::path& store) {
+    std::ofstream(store.parent_path()) << "in the way";
+}
 
-void StoreIsAFolder(const std::filesystem::path& store) { std::filesystem::create_directories(store); }
+void StoreIsAFolder(const std::filesystem::path& store) {
+    std::filesystem::create_directories(store);
+}
 
 class HistoryUnreadable : public ::testing::TestWithParam<Unreadable> {};
 
@@ -59,7 +64,8 @@ TEST_P(HistoryUnreadable, SaysOnlyTheErrorAndEndsWithOne) {
     if (GetParam().make) GetParam().make(temp.Store());
     for (const char* mode : {"--history", "--compare"}) {
         for (const QStringList& args : {QStringList{mode}, QStringList{mode, "--json"}}) {
-            const Printed printed = RunKestrovia(args, GetParam().make ? temp.Path() : std::filesystem::path());
+            const Printed printed =
+                RunKestrovia(args, GetParam().make ? temp.Path() : std::filesystem::path());
             EXPECT_EQ(printed.exitCode, 1) << args.join(' ').toStdString();
             EXPECT_EQ(printed.out, "") << args.join(' ').toStdString();
             EXPECT_TRUE(printed.err.contains(GetParam().said)) << printed.err.toStdString();
@@ -68,17 +74,20 @@ TEST_P(HistoryUnreadable, SaysOnlyTheErrorAndEndsWithOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, HistoryUnreadable,
-                         ::testing::Values(Unreadable{"Corrupt", Corrupt, "not a database"},
-                                           Unreadable{"FolderIsAFile", FolderIsAFile, "is not a folder"},
-                                           Unreadable{"StoreIsAFolder", StoreIsAFolder, "is a folder, not a file"},
-                                           Unreadable{"NoDataHome", nullptr, "no place to keep results"}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, HistoryUnreadable,
+    ::testing::Values(Unreadable{"Corrupt", Corrupt, "not a database"},
+                      Unreadable{"FolderIsAFile", FolderIsAFile, "is not a folder"},
+                      Unreadable{"StoreIsAFolder", StoreIsAFolder, "is a folder, not a file"},
+                      Unreadable{"NoDataHome", nullptr, "no place to keep results"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(HistoryProcess, EscapeSequencesFromTheStoreAreNotPrinted) {
     TempFolder temp;
-    history::RunRecord run = history_records::SampleRun(
-        100, {"Evil \x1b]0;owned\x07 CPU \x1b[2J\xc2\x9b" "2J", 2, 8ULL << 30, "6.1\x1b[31m"});
+    history::RunRecord run =
+        history_records::SampleRun(100, {"Evil \x1b]0;owned\x07 CPU \x1b[2J\xc2\x9b"
+                                         "2J",
+                                         2, 8ULL << 30, "6.1\x1b[31m"});
     ASSERT_TRUE(history::SaveRun(temp.Store(), run).saved);
     for (const char* mode : {"--history", "--compare"}) {
         const Printed printed = RunKestrovia({mode}, temp.Path());
@@ -86,12 +95,20 @@ TEST(HistoryProcess, EscapeSequencesFromTheStoreAreNotPrinted) {
         EXPECT_FALSE(printed.out.contains('\x1b')) << mode;
         EXPECT_FALSE(printed.out.contains('\x07')) << mode;
         EXPECT_FALSE(printed.out.contains("\xc2\x9b")) << mode;
-        EXPECT_TRUE(printed.out.contains("Evil \xef\xbf\xbd]0;owned\xef\xbf\xbd CPU")) << printed.out.toStdString();
+        EXPECT_TRUE(printed.out.contains("Evil \xef\xbf\xbd]0;owned\xef\xbf\xbd CPU"))
+            << printed.out.toStdString();
     }
     // JSON keeps the text, escaped.
     const Printed json = RunKestrovia({"--history", "--json"}, temp.Path());
     const QJsonObject document = QJsonDocument::fromJson(json.out).object();
-    EXPECT_EQ(document.value("runs").toArray().at(0).toObject().value("machine").toObject().value("processor").toString(),
+    EXPECT_EQ(document.value("runs")
+                  .toArray()
+                  .at(0)
+                  .toObject()
+                  .value("machine")
+                  .toObject()
+                  .value("processor")
+                  .toString(),
               QString::fromStdString(run.machine.processorName));
 }
 
@@ -112,9 +129,11 @@ TEST(HistoryProcess, ListsTheNewestRunsFirstInPages) {
 
     const Printed json = RunKestrovia({"--history", "--limit", "all", "--json"}, temp.Path());
     ASSERT_EQ(json.exitCode, 0);
-    EXPECT_TRUE(json.out.startsWith("{\n  \"schema\": 2,\n  \"version\": \"")) << json.out.left(80).toStdString();
+    EXPECT_TRUE(json.out.startsWith("{\n  \"schema\": 2,\n  \"version\": \""))
+        << json.out.left(80).toStdString();
     QJsonParseError error{};
-    const QJsonArray runs = QJsonDocument::fromJson(json.out, &error).object().value("runs").toArray();
+    const QJsonArray runs =
+        QJsonDocument::fromJson(json.out, &error).object().value("runs").toArray();
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     ASSERT_EQ(runs.size(), 25);
     EXPECT_EQ(runs.first().toObject().value("run").toInt(), 25);
@@ -149,10 +168,16 @@ TEST(HistoryProcess, TwoMachinesExchangeRunsWithoutDuplicates) {
     int lines = 0;
     for (std::string line; std::getline(in, line); ++lines) {
         QJsonParseError error{};
-        const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
+        const QJsonObject object =
+            QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
         EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
         EXPECT_TRUE(object.value("schema").isDouble()) << line;
-        EXPECT_EQ(object.value("run").toObject().value("machine").toObject().value("processor").toString(),
+        EXPECT_EQ(object.value("run")
+                      .toObject()
+                      .value("machine")
+                      .toObject()
+                      .value("processor")
+                      .toString(),
                   "Alpha CPU 1000");
     }
     EXPECT_EQ(lines, 3);
@@ -167,15 +192,21 @@ TEST(HistoryProcess, TwoMachinesExchangeRunsWithoutDuplicates) {
 
     // And back: the first machine takes the second's own run, not its own three again.
     const auto back = files.Path() / "beta.jsonl";
-    ASSERT_EQ(RunKestrovia({"--export", QString::fromStdString(back.string())}, second.Path()).exitCode, 0);
-    const Printed returned = RunKestrovia({"--import", QString::fromStdString(back.string())}, first.Path());
+    ASSERT_EQ(
+        RunKestrovia({"--export", QString::fromStdString(back.string())}, second.Path()).exitCode,
+        0);
+    const Printed returned =
+        RunKestrovia({"--import", QString::fromStdString(back.string())}, first.Path());
     EXPECT_TRUE(returned.out.contains("Imported 1 run from")) << returned.out.toStdString();
     EXPECT_TRUE(returned.out.contains("3 already stored")) << returned.out.toStdString();
 
     const Printed listed = RunKestrovia({"--history"}, second.Path());
     EXPECT_EQ(listed.out.count("report (imported)"), 3) << listed.out.toStdString();
     const QJsonArray runs =
-        QJsonDocument::fromJson(RunKestrovia({"--history", "--json"}, second.Path()).out).object().value("runs").toArray();
+        QJsonDocument::fromJson(RunKestrovia({"--history", "--json"}, second.Path()).out)
+            .object()
+            .value("runs")
+            .toArray();
     ASSERT_EQ(runs.size(), 4);
     EXPECT_TRUE(runs.at(0).toObject().value("importedAt").isString());
     EXPECT_TRUE(runs.at(3).toObject().value("importedAt").isNull()) << "the machine's own run";
@@ -183,12 +214,16 @@ TEST(HistoryProcess, TwoMachinesExchangeRunsWithoutDuplicates) {
     // The second machine's last run (its own, total 100) beside the first machine's median (300).
     const Printed compared = RunKestrovia({"--compare", "--machine", "alpha cpu"}, second.Path());
     ASSERT_EQ(compared.exitCode, 0) << compared.err.toStdString();
-    EXPECT_TRUE(compared.out.contains("beside the median of 3 runs of the machines matching 'alpha cpu'"))
+    EXPECT_TRUE(
+        compared.out.contains("beside the median of 3 runs of the machines matching 'alpha cpu'"))
         << compared.out.toStdString();
-    EXPECT_TRUE(compared.out.contains("against Alpha CPU 1000, 4 logical processors")) << compared.out.toStdString();
+    EXPECT_TRUE(compared.out.contains("against Alpha CPU 1000, 4 logical processors"))
+        << compared.out.toStdString();
     EXPECT_TRUE(compared.out.contains("-66.7%")) << compared.out.toStdString();
     const QJsonObject json =
-        QJsonDocument::fromJson(RunKestrovia({"--compare", "--machine", "ALPHA", "--json"}, second.Path()).out).object();
+        QJsonDocument::fromJson(
+            RunKestrovia({"--compare", "--machine", "ALPHA", "--json"}, second.Path()).out)
+            .object();
     EXPECT_EQ(json.value("last").toObject().value("scores").toObject().size(), 4);
     EXPECT_EQ(json.value("machines").toArray().size(), 1);
     const QJsonObject total = json.value("rows").toArray().last().toObject();
@@ -196,7 +231,8 @@ TEST(HistoryProcess, TwoMachinesExchangeRunsWithoutDuplicates) {
     EXPECT_EQ(total.value("last").toDouble(), 100);
     EXPECT_EQ(total.value("earlierMedian").toDouble(), 300);
     // Plain --compare stays on this machine, without the imported runs.
-    EXPECT_TRUE(RunKestrovia({"--compare"}, second.Path()).out.contains("no earlier run on this machine"));
+    EXPECT_TRUE(
+        RunKestrovia({"--compare"}, second.Path()).out.contains("no earlier run on this machine"));
 }
 
 TEST(HistoryProcess, ABadLineImportsNothingOfItsFile) {
@@ -204,22 +240,31 @@ TEST(HistoryProcess, ABadLineImportsNothingOfItsFile) {
     history::RunRecord run = history_records::SampleRun(100);
     ASSERT_TRUE(history::SaveRun(store.Store(), run).saved);
     const auto good = files.Path() / "good.jsonl";
-    ASSERT_EQ(RunKestrovia({"--export", QString::fromStdString(good.string())}, store.Path()).exitCode, 0);
+    ASSERT_EQ(
+        RunKestrovia({"--export", QString::fromStdString(good.string())}, store.Path()).exitCode,
+        0);
     std::string line;
     std::getline(std::ifstream(good), line);
 
     TempFolder other;
     const auto bad = files.Path() / "bad.jsonl";
     // A valid line, then one whose id was changed into an escape sequence.
-    std::ofstream(bad) << line << "\n" << line.substr(0, line.find("\"id\":")) << "\"id\":\"\\u001b[2J\"}}\n";
-    const Printed refused = RunKestrovia({"--import", QString::fromStdString(bad.string())}, other.Path());
+    std::ofstream(bad) << line << "\n"
+                       << line.substr(0, line.find("\"id\":")) << "\"id\":\"\\u001b[2J\"}}\n";
+    const Printed refused =
+        RunKestrovia({"--import", QString::fromStdString(bad.string())}, other.Path());
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains("nothing was imported: line 2 of")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("nothing was imported: line 2 of"))
+        << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains('\x1b'));
     EXPECT_EQ(history::LoadRuns(other.Store()).runs.size(), 0u);
 
-    EXPECT_EQ(RunKestrovia({"--import", QString::fromStdString(files.Path().string())}, other.Path()).exitCode, 1);
-    EXPECT_EQ(RunKestrovia({"--export", "x.jsonl", "--since", "16.12.2026"}, store.Path()).exitCode, 2);
+    EXPECT_EQ(
+        RunKestrovia({"--import", QString::fromStdString(files.Path().string())}, other.Path())
+            .exitCode,
+        1);
+    EXPECT_EQ(RunKestrovia({"--export", "x.jsonl", "--since", "16.12.2026"}, store.Path()).exitCode,
+              2);
     EXPECT_EQ(RunKestrovia({"--history", "--machine", "x"}, store.Path()).exitCode, 2);
 }
 
@@ -237,7 +282,8 @@ TEST(HistoryProcess, StressRunsAreKeptAndListed) {
     EXPECT_EQ(listed.out.count("command line"), 1) << listed.out.toStdString();
     EXPECT_TRUE(listed.out.contains("PASS")) << listed.out.toStdString();
 
-    const QJsonObject json = QJsonDocument::fromJson(RunKestrovia({"--history", "--json"}, store.Path()).out).object();
+    const QJsonObject json =
+        QJsonDocument::fromJson(RunKestrovia({"--history", "--json"}, store.Path()).out).object();
     const QJsonArray runs = json.value("stressRuns").toArray();
     ASSERT_EQ(runs.size(), 1);
     const QJsonObject kept = runs.at(0).toObject();

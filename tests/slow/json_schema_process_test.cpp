@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +17,8 @@ TEST(JsonSchemaProcess, EveryModesJsonOutputFitsTheSchema) {
     const std::vector<std::pair<std::string, QStringList>> modes{
         {"report.json", {"--report", "--json"}},
         {"stress.json", {"--stress", "2s", "--memory", "16M", "--json"}},
-        {"stress-one-thread.json", {"--stress", "1s", "--threads", "1", "--memory", "8M", "--json"}},
+        {"stress-one-thread.json",
+         {"--stress", "1s", "--threads", "1", "--memory", "8M", "--json"}},
         {"latency.json", {"--latency", "--json"}},
         {"bandwidth.json", {"--bandwidth", "--json"}},
         {"history.json", {"--history", "--json"}},
@@ -32,7 +32,8 @@ TEST(JsonSchemaProcess, EveryModesJsonOutputFitsTheSchema) {
     }
     const CheckedFiles checked = ValidateAgainstSchema(documents);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
-    for (const auto& [name, text] : documents) EXPECT_EQ(checked.Verdict(name), "ok") << name << "\n" << text;
+    for (const auto& [name, text] : documents)
+        EXPECT_EQ(checked.Verdict(name), "ok") << name << "\n" << text;
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // The program's dealings with its surroundings, run as a process: standard output full or closed,
 // no display, a terminal interrupted with Ctrl-C. Descriptors are set up by hand, which QProcess
 // cannot do (a closed standard output, a terminal on standard error).
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -93,7 +92,7 @@ int ExitCode(pid_t child) {
 }
 
 Ended RunKestrovia(const std::vector<std::string>& args, Output output,
-          const std::vector<std::string>& extraEnvironment = {}) {
+                   const std::vector<std::string>& extraEnvironment = {}) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
     const pid_t child = Start(args, extraEnvironment, output, out[1], err[1]);
@@ -132,28 +131,33 @@ TEST_P(OutputFailure, IsSaidOnStandardErrorAndEndsWithExitCodeOne) {
 // --bench and --diag stop after the first pages instead of measuring for nobody.
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputFailure,
-    ::testing::Values(OutputCase{"ReportFull", {"--report"}, Output::Full, "No space left"},
-                      OutputCase{"JsonFull", {"--json"}, Output::Full, "No space left"},
-                      OutputCase{"BenchFull", {"--bench"}, Output::Full, "No space left"},
-                      OutputCase{"DiagFull", {"--diag", "--tests", "1"}, Output::Full, "No space left"},
-                      OutputCase{"ReportClosed", {"--report"}, Output::Closed, "it is closed"},
-                      OutputCase{"BenchClosed", {"--bench"}, Output::Closed, "it is closed"},
-                      OutputCase{"DiagClosed", {"--diag"}, Output::Closed, "it is closed"},
-                      OutputCase{"VersionFull", {"--version"}, Output::Full, "No space left"},
-                      OutputCase{"VersionClosed", {"--version"}, Output::Closed, "it is closed"},
-                      OutputCase{"HelpFull", {"--help"}, Output::Full, "No space left"},
-                      OutputCase{"StressFull", {"--stress", "1s", "--threads", "1", "--memory", "16M"}, Output::Full,
-                                 "No space left"},
-                      OutputCase{"StressJsonClosed", {"--stress", "1s", "--memory", "16M", "--json"}, Output::Closed,
-                                 "it is closed"},
-                      OutputCase{"HistoryFull", {"--history"}, Output::Full, "No space left"},
-                      OutputCase{"HistoryJsonClosed", {"--history", "--json"}, Output::Closed, "it is closed"},
-                      OutputCase{"CompareFull", {"--compare"}, Output::Full, "No space left"},
-                      OutputCase{"CompareClosed", {"--compare", "--json"}, Output::Closed, "it is closed"},
-                      OutputCase{"LatencyFull", {"--latency"}, Output::Full, "No space left"},
-                      OutputCase{"LatencyClosed", {"--latency", "--json"}, Output::Closed, "it is closed"},
-                      OutputCase{"BandwidthFull", {"--bandwidth"}, Output::Full, "No space left"},
-                      OutputCase{"BandwidthClosed", {"--bandwidth"}, Output::Closed, "it is closed"}),
+    ::testing::Values(
+        OutputCase{"ReportFull", {"--report"}, Output::Full, "No space left"},
+        OutputCase{"JsonFull", {"--json"}, Output::Full, "No space left"},
+        OutputCase{"BenchFull", {"--bench"}, Output::Full, "No space left"},
+        OutputCase{"DiagFull", {"--diag", "--tests", "1"}, Output::Full, "No space left"},
+        OutputCase{"ReportClosed", {"--report"}, Output::Closed, "it is closed"},
+        OutputCase{"BenchClosed", {"--bench"}, Output::Closed, "it is closed"},
+        OutputCase{"DiagClosed", {"--diag"}, Output::Closed, "it is closed"},
+        OutputCase{"VersionFull", {"--version"}, Output::Full, "No space left"},
+        OutputCase{"VersionClosed", {"--version"}, Output::Closed, "it is closed"},
+        OutputCase{"HelpFull", {"--help"}, Output::Full, "No space left"},
+        OutputCase{"StressFull",
+                   {"--stress", "1s", "--threads", "1", "--memory", "16M"},
+                   Output::Full,
+                   "No space left"},
+        OutputCase{"StressJsonClosed",
+                   {"--stress", "1s", "--memory", "16M", "--json"},
+                   Output::Closed,
+                   "it is closed"},
+        OutputCase{"HistoryFull", {"--history"}, Output::Full, "No space left"},
+        OutputCase{"HistoryJsonClosed", {"--history", "--json"}, Output::Closed, "it is closed"},
+        OutputCase{"CompareFull", {"--compare"}, Output::Full, "No space left"},
+        OutputCase{"CompareClosed", {"--compare", "--json"}, Output::Closed, "it is closed"},
+        OutputCase{"LatencyFull", {"--latency"}, Output::Full, "No space left"},
+        OutputCase{"LatencyClosed", {"--latency", "--json"}, Output::Closed, "it is closed"},
+        OutputCase{"BandwidthFull", {"--bandwidth"}, Output::Full, "No space left"},
+        OutputCase{"BandwidthClosed", {"--bandwidth"}, Output::Closed, "it is closed"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(WithoutDisplay, TheWindowGivesWayToTheReportWithOneLineOfWhy) {
@@ -232,9 +236,11 @@ TEST_P(Interrupted, ClearsTheLiveLineSaysSoAndExitsWithTheSignal) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_TRUE(WIFEXITED(status))
+        << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
-    EXPECT_TRUE(shown.ends_with("\r\033[Kkestrovia: interrupted\r\n")) << shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 120));
+    EXPECT_TRUE(shown.ends_with("\r\033[Kkestrovia: interrupted\r\n"))
+        << shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 120));
     if (c.printed) {
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
     }
@@ -248,13 +254,25 @@ const InterruptCase kInterruptCases[] = {
     {"LatencySigquit", {"--latency"}, "] 1/", SIGQUIT, nullptr},
     {"BandwidthSigquit", {"--bandwidth"}, "] 1/", SIGQUIT, nullptr},
     // The stress run ends with its summary, INCOMPLETE since nothing failed.
-    {"StressSigint", {"--stress", "10m", "--threads", "2", "--memory", "64M"}, " of 10:00", SIGINT,
+    {"StressSigint",
+     {"--stress", "10m", "--threads", "2", "--memory", "64M"},
+     " of 10:00",
+     SIGINT,
      "Cut short by SIGINT after "},
-    {"StressSigterm", {"--stress", "10m", "--threads", "2", "--memory", "64M"}, " of 10:00", SIGTERM,
+    {"StressSigterm",
+     {"--stress", "10m", "--threads", "2", "--memory", "64M"},
+     " of 10:00",
+     SIGTERM,
      "\nINCOMPLETE\n"},
-    {"StressSighup", {"--stress", "10m", "--threads", "2", "--memory", "64M"}, " of 10:00", SIGHUP,
+    {"StressSighup",
+     {"--stress", "10m", "--threads", "2", "--memory", "64M"},
+     " of 10:00",
+     SIGHUP,
      "Cut short by SIGHUP after "},
-    {"StressSigquit", {"--stress", "10m", "--threads", "2", "--memory", "64M", "--json"}, " of 10:00", SIGQUIT,
+    {"StressSigquit",
+     {"--stress", "10m", "--threads", "2", "--memory", "64M", "--json"},
+     " of 10:00",
+     SIGQUIT,
      "\"verdict\": \"INCOMPLETE\""},
 };
 

@@ -1,23 +1,20 @@
 // The program itself in its report modes, on this machine, without a display: the real start-up
 // sequence, the real handlers. Each run takes seconds (the benchmark run minutes).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QFile>
-
-#include <unistd.h>
-
+#include <QThread>
 #include <algorithm>
 
 #include "app/window/page_rows.h"
@@ -34,7 +31,8 @@ struct Finished {
 
 // Runs the program with neither a display nor a platform chosen for it: it must choose itself.
 // Its result history goes to `dataHome` (a folder of the test's own, never the user's).
-Finished RunProgram(const QStringList& args, const QString& dataHome, const QString& program = KESTROVIA_BINARY) {
+Finished RunProgram(const QStringList& args, const QString& dataHome,
+                    const QString& program = KESTROVIA_BINARY) {
     const ProgramRun run = RunKestrovia(args, dataHome, program);
     return {run.exitCode, QString::fromStdString(run.out), QString::fromStdString(run.err)};
 }
@@ -49,10 +47,11 @@ QJsonObject JsonOf(const Finished& finished) {
 
 // The row labels of a page, read from a window of our own.
 class ReportProcess : public WindowFixture {
-protected:
+  protected:
     QStringList Labels(std::span<const RowControls> rows) const {
         QStringList labels;
-        for (const PageRow& row : ReadRows(*Form1, rows)) labels << QString::fromStdString(row.label);
+        for (const PageRow& row : ReadRows(*Form1, rows))
+            labels << QString::fromStdString(row.label);
         return labels;
     }
 
@@ -61,7 +60,7 @@ protected:
     }
     QString Store() const { return dataHome_.path() + "/kestrovia/results.sqlite"; }
 
-private:
+  private:
     QTemporaryDir dataHome_;
 };
 
@@ -105,7 +104,8 @@ TEST_F(ReportProcess, JsonHasEveryRowWithItsFigures) {
     EXPECT_EQ(document.value("build").toInt(), 8);
     const QJsonObject cpu = document.value("CPU Info").toObject();
     EXPECT_EQ(QStringList(cpu.keys()).size(), Labels(CpuInfoRows).size());
-    for (const QString& label : Labels(CpuInfoRows)) EXPECT_TRUE(cpu.contains(label)) << label.toStdString();
+    for (const QString& label : Labels(CpuInfoRows))
+        EXPECT_TRUE(cpu.contains(label)) << label.toStdString();
     // Measured at start-up and at the activation.
     ExpectMeasured(cpu, "Mem read", "Mb/s");
     ExpectMeasured(cpu, "Mem write", "Mb/s");
@@ -127,17 +127,25 @@ TEST_F(ReportProcess, BenchmarkEndsWithTheTotalScore) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject bench = JsonOf(run).value("CPU Benchmark").toObject();
 
-    const int total = bench.value("System results").toObject().value("Total Score").toObject().value("value").toInt();
+    const int total = bench.value("System results")
+                          .toObject()
+                          .value("Total Score")
+                          .toObject()
+                          .value("value")
+                          .toInt();
     EXPECT_GT(total, 0);
-    EXPECT_EQ(bench.value("status").toString(), "Yor system score: " + QString::number(total) + " Mark");
+    EXPECT_EQ(bench.value("status").toString(),
+              "Yor system score: " + QString::number(total) + " Mark");
     // The window's rule: four instances on exactly four processors, two on any other count.
-    EXPECT_EQ(bench.value("System results").toObject().value("mtInstances").toInt(), (sysconf(_SC_NPROCESSORS_ONLN) & 0xFF) == 4 ? 4 : 2);
+    EXPECT_EQ(bench.value("System results").toObject().value("mtInstances").toInt(),
+              (sysconf(_SC_NPROCESSORS_ONLN) & 0xFF) == 4 ? 4 : 2);
     const QJsonObject alu = bench.value("ALU Speed").toObject();
     EXPECT_GT(alu.value("score").toObject().value("value").toInt(), 0);
     for (const char* group : {"ALU Speed", "FPU Speed", "MultyThread Speed"}) {
         const QJsonObject results = bench.value(group).toObject().value("results").toObject();
         EXPECT_EQ(results.size(), 8) << group;
-        for (const QJsonValue& result : results) EXPECT_GT(result.toObject().value("value").toInt(), 0) << group;
+        for (const QJsonValue& result : results)
+            EXPECT_GT(result.toObject().value("value").toInt(), 0) << group;
     }
 
     // The run went into the history, from where --history and --compare read it.
@@ -194,7 +202,8 @@ TEST_F(ReportProcess, ReportCarriesWhatTheProcessorReports) {
     EXPECT_TRUE(text.out.contains("\n  Core clock ")) << text.out.toStdString();
     // The read peaks close the section: one row a data level, then memory.
     EXPECT_TRUE(text.out.contains("\n  L1 data read ")) << text.out.toStdString();
-    EXPECT_TRUE(text.out.contains(QRegularExpression("\n  Memory read +[0-9.]+ GB/s at best, one thread over ")))
+    EXPECT_TRUE(text.out.contains(
+        QRegularExpression("\n  Memory read +[0-9.]+ GB/s at best, one thread over ")))
         << text.out.toStdString();
 
     const QJsonObject reported = JsonOf(RunProgram({"--json"})).value("reported").toObject();
@@ -206,7 +215,8 @@ TEST_F(ReportProcess, ReportCarriesWhatTheProcessorReports) {
     ASSERT_FALSE(peaks.isEmpty());
     EXPECT_EQ(peaks.last().toObject().value("level").toString(), "memory");
     for (const auto& peak : peaks)
-        EXPECT_GT(peak.toObject().value("readBytesPerSecond").toDouble(), 0) << peak.toObject().value("level").toString().toStdString();
+        EXPECT_GT(peak.toObject().value("readBytesPerSecond").toDouble(), 0)
+            << peak.toObject().value("level").toString().toStdString();
 }
 
 TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {
@@ -219,7 +229,8 @@ TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {
     ASSERT_GE(curve.size(), 40);
     EXPECT_EQ(curve.first().toObject().value("bytes").toInteger(), 4096);
     for (qsizetype i = 1; i < curve.size(); ++i) {
-        EXPECT_GT(curve[i].toObject().value("bytes").toInteger(), curve[i - 1].toObject().value("bytes").toInteger());
+        EXPECT_GT(curve[i].toObject().value("bytes").toInteger(),
+                  curve[i - 1].toObject().value("bytes").toInteger());
         EXPECT_GT(curve[i].toObject().value("nsPerLoad").toDouble(), 0);
     }
     EXPECT_TRUE(document.value("steps").isArray());
@@ -228,8 +239,10 @@ TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
     EXPECT_TRUE(picture.readAll().contains("<polyline"));
     const QJsonObject pages = document.value("hugePages").toObject();
-    EXPECT_EQ(pages.value("blockBytes").toInteger(), curve.last().toObject().value("bytes").toInteger());
-    EXPECT_LE(pages.value("hugePageBytes").toInteger(), pages.value("blockBytes").toInteger() + (2 << 20));
+    EXPECT_EQ(pages.value("blockBytes").toInteger(),
+              curve.last().toObject().value("bytes").toInteger());
+    EXPECT_LE(pages.value("hugePageBytes").toInteger(),
+              pages.value("blockBytes").toInteger() + (2 << 20));
 }
 
 // A plot that cannot be written is said at once, before the seconds of measuring: nothing is
@@ -238,12 +251,14 @@ TEST_F(ReportProcess, PlotIntoAFolderThatIsNotThereFailsBeforeMeasuring) {
     QTemporaryDir dir;
     const QString target = dir.filePath("missing/curve.svg");
     for (const char* mode : {"--latency", "--stress"}) {
-        const QStringList args = QString(mode) == "--latency" ? QStringList{mode, "--plot", target}
-                                                                : QStringList{mode, "1s", "--plot", target};
+        const QStringList args = QString(mode) == "--latency"
+                                     ? QStringList{mode, "--plot", target}
+                                     : QStringList{mode, "1s", "--plot", target};
         const Finished run = RunProgram(args);
         EXPECT_EQ(run.exitCode, 1) << mode;
         EXPECT_EQ(run.out, "") << mode;
-        EXPECT_EQ(run.err, "kestrovia: cannot write '" + target + "': No such file or directory\n") << mode;
+        EXPECT_EQ(run.err, "kestrovia: cannot write '" + target + "': No such file or directory\n")
+            << mode;
     }
 }
 
@@ -255,14 +270,17 @@ TEST_F(ReportProcess, LatencyPlotOnAFullDiskKeepsTheOldFile) {
     // Inside the namespace: mount, plant the old picture, run the program, then show what the
     // folder holds (the mount is gone once the namespace ends).
     const QString script =
-        "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77; cd \"$1\"; printf old > curve.png; shift; \"$@\";"
+        "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77; cd \"$1\"; printf old > curve.png; "
+        "shift; \"$@\";"
         " status=$?; echo \"folder: $(ls -A)\"; echo \"picture: $(cat curve.png)\"; exit $status";
     QProcess probe;
     probe.start("unshare", {"-m", "sh", "-c", script, "sh", dir.path(), "true"});
-    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    const Finished run = RunProgram(
-        {"-m", "sh", "-c", script, "sh", dir.path(), KESTROVIA_BINARY, "--latency", "--plot", "curve.png"}, "unshare");
+    const Finished run = RunProgram({"-m", "sh", "-c", script, "sh", dir.path(), KESTROVIA_BINARY,
+                                     "--latency", "--plot", "curve.png"},
+                                    "unshare");
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("Memory latency by block size\n")) << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith("\nfolder: curve.png\npicture: old\n")) << run.out.toStdString();
@@ -285,7 +303,8 @@ TEST_F(ReportProcess, BandwidthCurveWithOneThreadPerProcessorAtMost) {
     const QJsonArray curve = document.value("curve").toArray();
     ASSERT_GE(curve.size(), 20);
     for (const auto& point : curve)
-        for (const char* figure : {"readBytesPerSecond", "writeBytesPerSecond", "copyBytesPerSecond"})
+        for (const char* figure :
+             {"readBytesPerSecond", "writeBytesPerSecond", "copyBytesPerSecond"})
             EXPECT_GT(point.toObject().value(figure).toDouble(), 0) << figure;
     const QJsonArray peaks = document.value("peakRead").toArray();
     ASSERT_FALSE(peaks.isEmpty());

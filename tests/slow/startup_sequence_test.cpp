@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
-
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +20,7 @@
 namespace {
 
 class StartupSequence : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         L2TestBytes = L2Speed = L1TestUnits = L1Speed = MemSpeed = 0;
@@ -120,7 +119,8 @@ TEST_F(StartupSequence, ShowsTheReportedSizesAtTheFiguresOfTheBlocksThatFitInThe
     const std::vector<PageRow> rows = CpuInfoReportRows(*Form1);
     const std::vector<PageRow> captions = ReadRows(*Form1, CpuInfoRows);
     ASSERT_EQ(rows.size(), captions.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].value, captions[i].value) << captions[i].label;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].value, captions[i].value) << captions[i].label;
 }
 
 // Time-critical while measuring (seen at the message processing between passes); normal priority

@@ -1,6 +1,4 @@
 // The sixteen workloads at full size: each takes seconds.
-#include "bench/workload_records.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 
 #include "bench/matrices.h"
 #include "bench/work_buffer.h"
+#include "bench/workload_records.h"
 #include "support/stepping_ticks.h"
 
 namespace {
@@ -22,7 +21,9 @@ const WorkloadRecord& Record(std::string_view name) {
     throw std::invalid_argument("no workload named " + std::string(name));
 }
 
-std::int32_t TimeWorkloadNamed(std::string_view name) { return TimeSingleThread(Record(name)); }
+std::int32_t TimeWorkloadNamed(std::string_view name) {
+    return TimeSingleThread(Record(name));
+}
 
 struct WorkloadCase {
     const char* name;

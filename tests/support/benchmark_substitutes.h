@@ -10,13 +10,12 @@
 // BenchmarkFixture puts them in place around each test of a window.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -56,7 +55,9 @@ inline std::array<std::atomic<bool>, 8> held{};
 inline std::array<std::atomic<std::uint32_t>, 8> controlWordSeen{};
 inline thread_local std::uint32_t threadClock = 0;
 
-inline std::uint32_t ThreadTicks() { return threadClock; }
+inline std::uint32_t ThreadTicks() {
+    return threadClock;
+}
 
 template <std::size_t Slot>
 void Kernel() {
@@ -71,14 +72,16 @@ std::array<void (*)(), 8> Kernels(std::index_sequence<S...>) {
 }
 
 inline unsigned processors = 2;
-inline unsigned ProcessorCount() { return processors; }
+inline unsigned ProcessorCount() {
+    return processors;
+}
 
 }  // namespace bench_substitutes
 
 // Form1 should exist while it is in place (the window fixture builds it), so that the captions the
 // instances hand over land somewhere.
 class BenchmarkSubstitutes {
-public:
+  public:
     BenchmarkSubstitutes() {
         namespace s = bench_substitutes;
         savedSingle_ = SingleThreadTests;
@@ -86,7 +89,8 @@ public:
         const auto workloads = s::Workloads(std::make_index_sequence<16>());
         for (std::size_t i = 0; i < 16; ++i) {
             SingleThreadTests[i].workload = workloads[i];
-            s::elapsed[i] = SingleThreadTests[i].numerator;  // a result of 1 unless a test says else
+            s::elapsed[i] =
+                SingleThreadTests[i].numerator;  // a result of 1 unless a test says else
             s::calls[i] = 0;
             s::during[i] = nullptr;
         }
@@ -131,14 +135,14 @@ public:
 
     static void ClickRun() { Form1->benchmark.run->Click(); }
 
-private:
+  private:
     std::array<SingleThreadTest, 16> savedSingle_{};
     std::array<MtTest, 8> savedMt_{};
 };
 
 // A window with the stand-ins in place for each test: the fixture of the benchmark's suites.
 class BenchmarkFixture : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         substitutes.emplace();

@@ -19,8 +19,9 @@ inline platform::CpuidCapture CpuidFixture(const std::string& machine) {
 }
 
 // One cache of 64-byte lines.
-inline platform::CacheInfo CacheOf(unsigned level, platform::CacheKind kind, std::uint64_t size, unsigned ways,
-                                   unsigned sharedBy, unsigned instances, bool perCore = false) {
+inline platform::CacheInfo CacheOf(unsigned level, platform::CacheKind kind, std::uint64_t size,
+                                   unsigned ways, unsigned sharedBy, unsigned instances,
+                                   bool perCore = false) {
     platform::CacheInfo c;
     c.level = level;
     c.kind = kind;

@@ -19,4 +19,6 @@ inline std::set<std::string> CpuFlags() {
     return {};
 }
 
-inline bool HasCpuFlag(const std::string& flag) { return CpuFlags().count(flag) == 1; }
+inline bool HasCpuFlag(const std::string& flag) {
+    return CpuFlags().count(flag) == 1;
+}

@@ -4,7 +4,6 @@
 // record what the window shows there, click "Stop it", or corrupt WorkBuffer as a fault would.
 #include <QString>
 #include <QTimer>
-
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,7 +25,7 @@ struct Snapshot {
 };
 
 class DiagFixture : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         saved_ = {L1TestUnits, L1Speed, L2TestBytes, L2Speed, MemSpeed};
@@ -77,7 +76,7 @@ protected:
     int points = 0;
     std::vector<Snapshot> seen;
 
-private:
+  private:
     QTimer probe_;
     DiagFigures saved_{};
 };

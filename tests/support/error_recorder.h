@@ -7,7 +7,7 @@
 #include "toolkit/application.h"
 
 class ErrorRecorder {
-public:
+  public:
     ErrorRecorder() {
         Application->SetErrorBox([this](const QString& caption, const QString& text) {
             boxes.emplace_back(caption, text);

@@ -10,7 +10,9 @@
 
 namespace history_records {
 
-inline history::Machine MachineA() { return {"Test CPU 3000", 2, 8ULL << 30, "6.1.0-test"}; }
+inline history::Machine MachineA() {
+    return {"Test CPU 3000", 2, 8ULL << 30, "6.1.0-test"};
+}
 
 // A complete run whose figures all derive from `total`.
 inline history::RunRecord SampleRun(std::int32_t total, history::Machine machine = MachineA()) {
@@ -34,9 +36,10 @@ inline history::RunRecord SampleRun(std::int32_t total, history::Machine machine
 
 // A fresh folder under the system's temporary folder; made writable again and removed at the end.
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrovia-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestrovia-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
         folder_ = pattern;
     }
@@ -57,6 +60,6 @@ public:
     const std::filesystem::path& Path() const { return folder_; }
     std::filesystem::path Store() const { return folder_ / "kestrovia" / "results.sqlite"; }
 
-private:
+  private:
     std::filesystem::path folder_;
 };

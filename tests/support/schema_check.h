@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -17,7 +16,8 @@
 
 struct CheckedFiles {
     int exitCode = -1;
-    std::string output;  // one line per document: "<name>.json: ok" or "<name>.json: invalid at ..."
+    std::string
+        output;  // one line per document: "<name>.json: ok" or "<name>.json: invalid at ..."
 
     // The verdict on the file written as `name`: "ok", or its first complaint. A file of JSON
     // lines is "ok" when every line is.
@@ -67,12 +67,14 @@ inline CheckedFiles RunFormatCheck(const char* script, const QStringList& leadin
     return checked;
 }
 
-inline CheckedFiles ValidateAgainstSchema(const std::vector<std::pair<std::string, std::string>>& documents) {
+inline CheckedFiles ValidateAgainstSchema(
+    const std::vector<std::pair<std::string, std::string>>& documents) {
     return RunFormatCheck("validate_json.py", {KESTROVIA_JSON_SCHEMA}, documents);
 }
 
 // Parses each file with prometheus_client's OpenMetrics parser; the output lists every sample
 // as "  name{label="value",...} value", labels sorted.
-inline CheckedFiles ParseOpenMetrics(const std::vector<std::pair<std::string, std::string>>& files) {
+inline CheckedFiles ParseOpenMetrics(
+    const std::vector<std::pair<std::string, std::string>>& files) {
     return RunFormatCheck("parse_openmetrics.py", {}, files);
 }

@@ -13,7 +13,7 @@
 
 template <class Value, void (*Install)(Value (*)())>
 class SteppingClock {
-public:
+  public:
     explicit SteppingClock(Value step) : SteppingClock(std::vector<Value>{step}) {}
     explicit SteppingClock(std::vector<Value> steps) {
         steps_ = std::move(steps);
@@ -24,7 +24,7 @@ public:
     SteppingClock(const SteppingClock&) = delete;
     SteppingClock& operator=(const SteppingClock&) = delete;
 
-private:
+  private:
     // Reading n is 1000 plus the first n steps.
     static Value Read() {
         const std::size_t n = readings_.fetch_add(1) + 1;

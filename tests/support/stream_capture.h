@@ -5,7 +5,7 @@
 #include <string>
 
 class StreamCapture {
-public:
+  public:
     StreamCapture() : file_(open_memstream(&buffer_, &size_)) {}
     ~StreamCapture() {
         std::fclose(file_);
@@ -20,7 +20,7 @@ public:
         return std::string(buffer_, size_);
     }
 
-private:
+  private:
     char* buffer_ = nullptr;
     std::size_t size_ = 0;
     std::FILE* file_;

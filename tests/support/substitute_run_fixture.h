@@ -4,7 +4,7 @@
 #include "support/benchmark_substitutes.h"
 
 class SubstituteRunFixture : public BenchmarkFixture {
-protected:
+  protected:
     void SetUp() override {
         BenchmarkFixture::SetUp();
         for (auto& ms : bench_substitutes::kernelMs) ms = 1000;

@@ -24,7 +24,7 @@
 #include "toolkit/application.h"
 
 class WindowFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         application_ = std::make_unique<TApplication>();
         Application->SetTitle(kApplicationTitle);
@@ -45,7 +45,7 @@ protected:
     // Every error box raised during the test, in order: caption, text.
     const std::vector<std::pair<QString, QString>>& Errors() const { return recorder_->boxes; }
 
-private:
+  private:
     std::unique_ptr<TApplication> application_;
     std::unique_ptr<ErrorRecorder> recorder_;
 };

@@ -17,7 +17,9 @@ CommandLine Refuse(std::string message) {
     return misuse;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 // A word that is an option rather than a value: it starts with '-', but a negative number such as
 // "-1" is a value (and then refused by the option that takes it, naming it).
@@ -41,7 +43,8 @@ bool AnyGiven(std::string_view needs, const std::vector<const OptionSpec*>& give
     while (!needs.empty()) {
         const std::size_t blank = needs.find(' ');
         const std::string_view name = needs.substr(0, blank);
-        if (std::ranges::any_of(given, [name](const OptionSpec* o) { return o->name == name; })) return true;
+        if (std::ranges::any_of(given, [name](const OptionSpec* o) { return o->name == name; }))
+            return true;
         needs = blank == std::string_view::npos ? std::string_view() : needs.substr(blank + 1);
     }
     return false;
@@ -49,7 +52,8 @@ bool AnyGiven(std::string_view needs, const std::vector<const OptionSpec*>& give
 
 // An option that asks for a mode of its own (--history, --stress, ...), which takes no other.
 bool AsksForAMode(const OptionSpec& option) {
-    return option.asks != Window && option.asks != Report && option.asks != Help && option.asks != Version;
+    return option.asks != Window && option.asks != Report && option.asks != Help &&
+           option.asks != Version;
 }
 
 }  // namespace
@@ -73,13 +77,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
         if (equals != std::string_view::npos) value = word.substr(equals + 1);
         if (option->argument == Argument::None && value)
             return Refuse("option " + Quoted(option->name) + " takes no value");
-        if (option->argument != Argument::None && !value && i + 1 < args.size() && !IsOptionWord(args[i + 1]))
+        if (option->argument != Argument::None && !value && i + 1 < args.size() &&
+            !IsOptionWord(args[i + 1]))
             value = args[++i];
         if (option->argument == Argument::Required && (!value || value->empty()))
-            return Refuse("option " + Quoted(option->name) + " needs " + std::string(option->argumentName));
+            return Refuse("option " + Quoted(option->name) + " needs " +
+                          std::string(option->argumentName));
         if (option->argument == Argument::Optional && value && value->empty())
-            return Refuse("option " + Quoted(option->name) + " takes " + std::string(option->argumentName) +
-                          " after '=', not nothing");
+            return Refuse("option " + Quoted(option->name) + " takes " +
+                          std::string(option->argumentName) + " after '=', not nothing");
         std::string refused = option->take(line, value.value_or(std::string_view()));
         if (!refused.empty()) return Refuse(std::move(refused));
     }
@@ -101,13 +107,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
     ProgramAction mode = Window;
     if (modeOption) {
         mode = modeOption->asks;
-    } else if (std::ranges::any_of(given, [](const OptionSpec* o) { return o->asks == Report || o->name == "--json"; })) {
+    } else if (std::ranges::any_of(given, [](const OptionSpec* o) {
+                   return o->asks == Report || o->name == "--json";
+               })) {
         mode = Report;
     }
     for (const OptionSpec* option : given) {
         if (option->modes & ModeBit(mode)) continue;
         if (modeOption)
-            return Refuse("option " + Quoted(option->name) + " does not go with " + Quoted(modeOption->name));
+            return Refuse("option " + Quoted(option->name) + " does not go with " +
+                          Quoted(modeOption->name));
         return Refuse("option " + Quoted(option->name) + " needs " + NeedsText(option->needs));
     }
 
@@ -135,7 +144,8 @@ namespace {
 std::string Synopsis(const OptionSpec& option) {
     std::string text(option.name);
     if (option.argument == Argument::Required) text += " " + std::string(option.argumentName);
-    if (option.argument == Argument::Optional) text += " [" + std::string(option.argumentName) + "]";
+    if (option.argument == Argument::Optional)
+        text += " [" + std::string(option.argumentName) + "]";
     return text;
 }
 
@@ -151,7 +161,8 @@ std::string UsageLine() {
         if (!AsksForAMode(mode)) continue;
         usage += " | " + Synopsis(mode);
         for (const OptionSpec& option : Options()) {
-            if (&option != &mode && (option.modes & ModeBit(mode.asks)) && option.modes != AllModes())
+            if (&option != &mode && (option.modes & ModeBit(mode.asks)) &&
+                option.modes != AllModes())
                 usage += " [" + Synopsis(option) + "]";
         }
     }
@@ -170,7 +181,8 @@ std::string OptionLines(const OptionSpec& option) {
     std::string_view help = option.help;
     while (!help.empty()) {
         const std::size_t newline = help.find('\n');
-        text += (text.empty() ? left : std::string(kColumn, ' ')) + std::string(help.substr(0, newline)) + "\n";
+        text += (text.empty() ? left : std::string(kColumn, ' ')) +
+                std::string(help.substr(0, newline)) + "\n";
         help = newline == std::string_view::npos ? std::string_view() : help.substr(newline + 1);
     }
     return text;
@@ -179,16 +191,17 @@ std::string OptionLines(const OptionSpec& option) {
 }  // namespace
 
 std::string UsageText() {
-    std::string text = UsageLine() +
-                       "\n"
-                       "\n"
-                       "Without options the window opens. --report, --bench, --diag and --json run the same\n"
-                       "window on Qt's offscreen platform, without a display, and print what it shows.\n"
-                       "Every finished benchmark run, from the window or a report, is added to the result\n"
-                       "history in $XDG_DATA_HOME/kestrovia/results.sqlite (~/.local/share by default).\n"
-                       "An option is given at most once; its value follows it after '=' or as the next\n"
-                       "word.\n"
-                       "\n";
+    std::string text =
+        UsageLine() +
+        "\n"
+        "\n"
+        "Without options the window opens. --report, --bench, --diag and --json run the same\n"
+        "window on Qt's offscreen platform, without a display, and print what it shows.\n"
+        "Every finished benchmark run, from the window or a report, is added to the result\n"
+        "history in $XDG_DATA_HOME/kestrovia/results.sqlite (~/.local/share by default).\n"
+        "An option is given at most once; its value follows it after '=' or as the next\n"
+        "word.\n"
+        "\n";
     for (const OptionSpec& option : Options()) text += OptionLines(option);
     return text +
            "\n"

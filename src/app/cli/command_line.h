@@ -14,7 +14,18 @@
 
 // History and Compare read the result history and print it; they start no window.
 enum class ProgramAction {
-    Window, Report, History, Compare, Latency, Bandwidth, Stress, Export, Import, Help, Version, Misuse
+    Window,
+    Report,
+    History,
+    Compare,
+    Latency,
+    Bandwidth,
+    Stress,
+    Export,
+    Import,
+    Help,
+    Version,
+    Misuse
 };
 
 struct CommandLine {
@@ -29,16 +40,16 @@ struct CommandLine {
     std::array<bool, DiagnosticTestCount> diagTests{true, true, true, true, true, true, true, true};
     // --limit: how many runs --history lists, newest first; nullopt for all.
     std::optional<long long> historyLimit = 20;
-    std::string plotFile;  // --plot: where --latency also draws its curve (.png or .svg)
+    std::string plotFile;      // --plot: where --latency also draws its curve (.png or .svg)
     std::string exchangeFile;  // --export FILE, --import FILE
-    std::string since;         // --since: the first moment exported ("2026-12-16" or ..."T08:00:00Z")
+    std::string since;  // --since: the first moment exported ("2026-12-16" or ..."T08:00:00Z")
     std::optional<std::string> machinePattern;  // --compare --machine PATTERN
     std::string metricsFile;  // --metrics: where --bench/--diag write their results as OpenMetrics
     // --bench --threads: instances of each multi-thread workload; the window's rule without.
     std::optional<ThreadCount> benchThreads;
     std::optional<ThreadCount> threads;  // --threads as given, before it goes to its mode
-    StressRequest stress;  // for Stress
-    std::string error;  // for Misuse: what was wrong, naming the offending word
+    StressRequest stress;                // for Stress
+    std::string error;                   // for Misuse: what was wrong, naming the offending word
 };
 
 // args excludes the program name.

@@ -20,9 +20,13 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
     return value;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
-std::string TakeNothing(CommandLine&, std::string_view) { return {}; }
+std::string TakeNothing(CommandLine&, std::string_view) {
+    return {};
+}
 
 std::string TakeBench(CommandLine& line, std::string_view) {
     line.bench = true;
@@ -63,8 +67,9 @@ std::string TakeTests(CommandLine& line, std::string_view value) {
         const std::size_t comma = list.find(',');
         const auto number = WholeNumber(list.substr(0, comma), 1, int(DiagnosticTestCount));
         if (!number) {
-            return "LIST of --tests takes test numbers 1 to " + std::to_string(DiagnosticTestCount) +
-                   " separated by commas, not " + Quoted(value);
+            return "LIST of --tests takes test numbers 1 to " +
+                   std::to_string(DiagnosticTestCount) + " separated by commas, not " +
+                   Quoted(value);
         }
         bool& test = chosen[std::size_t(*number - 1)];
         if (test) return "test " + std::to_string(*number) + " is listed twice in " + Quoted(value);
@@ -130,7 +135,8 @@ std::string TakeExchangeFile(CommandLine& line, std::string_view value) {
 
 std::string TakeSince(CommandLine& line, std::string_view value) {
     if (!history::IsUtcTime(value, true) && !history::IsUtcTime(value))
-        return "DATE of --since must be a day as 2026-12-16 or a moment as 2026-12-16T08:30:00Z (UTC), not " +
+        return "DATE of --since must be a day as 2026-12-16 or a moment as 2026-12-16T08:30:00Z "
+               "(UTC), not " +
                Quoted(value);
     line.since = std::string(value);
     return {};
@@ -143,87 +149,219 @@ std::string TakeMachine(CommandLine& line, std::string_view value) {
 }
 
 const Modes kReport = ModeBit(Report);
-const Modes kPrinting = kReport | ModeBit(History) | ModeBit(Compare) | ModeBit(Latency) | ModeBit(Bandwidth) | ModeBit(Stress);
+const Modes kPrinting = kReport | ModeBit(History) | ModeBit(Compare) | ModeBit(Latency) |
+                        ModeBit(Bandwidth) | ModeBit(Stress);
 
 const OptionSpec kOptions[] = {
-    {"--report", {}, Argument::None, {}, kReport, Report, {},
-     "the CPU Info and Ram Info pages after start-up", TakeNothing},
-    {"--bench", {}, Argument::None, {}, kReport, Report, {},
-     "also press RUN and print the benchmark's results and scores", TakeBench},
-    {"--threads", {}, Argument::Required, "N|all", kReport | ModeBit(Stress) | ModeBit(Bandwidth), Window,
+    {"--report",
+     {},
+     Argument::None,
+     {},
+     kReport,
+     Report,
+     {},
+     "the CPU Info and Ram Info pages after start-up",
+     TakeNothing},
+    {"--bench",
+     {},
+     Argument::None,
+     {},
+     kReport,
+     Report,
+     {},
+     "also press RUN and print the benchmark's results and scores",
+     TakeBench},
+    {"--threads",
+     {},
+     Argument::Required,
+     "N|all",
+     kReport | ModeBit(Stress) | ModeBit(Bandwidth),
+     Window,
      "--bench --stress --bandwidth",
      "with --bench: N instances of each multi-thread workload; with\n"
      "--stress: N threads (all: one per processor the process may\n"
      "run on; the stress run's default); with --bandwidth: N pinned\n"
      "threads, each on its own block (1)",
      TakeThreads},
-    {"--diag", {}, Argument::Optional, "PASSES", kReport, Report, {},
-     "also press Test it and run the diagnostic PASSES times (1)", TakeDiag},
-    {"--tests", {}, Argument::Required, "LIST", kReport, Window, "--diag",
+    {"--diag",
+     {},
+     Argument::Optional,
+     "PASSES",
+     kReport,
+     Report,
+     {},
+     "also press Test it and run the diagnostic PASSES times (1)",
+     TakeDiag},
+    {"--tests",
+     {},
+     Argument::Required,
+     "LIST",
+     kReport,
+     Window,
+     "--diag",
      "the diagnostic tests to tick, numbered 1 to 8 in their order\n"
      "on the page, separated by commas, each once (all of them)",
      TakeTests},
-    {"--runs", {}, Argument::Required, "N", kReport, Window, "--bench",
+    {"--runs",
+     {},
+     Argument::Required,
+     "N",
+     kReport,
+     Window,
+     "--bench",
      "with --bench: N complete runs, then per result its median,\n"
      "minimum, maximum and spread",
      TakeRuns},
-    {"--json", {}, Argument::None, {}, kPrinting, Window, {}, "one JSON document instead of text", TakeJson},
-    {"--no-save", {}, Argument::None, {}, AllModes(), Window, {},
+    {"--json",
+     {},
+     Argument::None,
+     {},
+     kPrinting,
+     Window,
+     {},
+     "one JSON document instead of text",
+     TakeJson},
+    {"--no-save",
+     {},
+     Argument::None,
+     {},
+     AllModes(),
+     Window,
+     {},
      "keep finished benchmark and stress runs out of the result\n"
      "history (taken by every mode; the others have nothing to keep)",
      TakeNoSave},
-    {"--history", {}, Argument::None, {}, ModeBit(History), History, {},
-     "list the runs in the result history, newest first", TakeNothing},
-    {"--limit", {}, Argument::Required, "N|all", ModeBit(History), Window, "--history",
-     "with --history: how many runs to list (20)", TakeLimit},
-    {"--compare", {}, Argument::None, {}, ModeBit(Compare), Compare, {},
+    {"--history",
+     {},
+     Argument::None,
+     {},
+     ModeBit(History),
+     History,
+     {},
+     "list the runs in the result history, newest first",
+     TakeNothing},
+    {"--limit",
+     {},
+     Argument::Required,
+     "N|all",
+     ModeBit(History),
+     Window,
+     "--history",
+     "with --history: how many runs to list (20)",
+     TakeLimit},
+    {"--compare",
+     {},
+     Argument::None,
+     {},
+     ModeBit(Compare),
+     Compare,
+     {},
      "the last run made here beside the median of the earlier runs\n"
      "on the same machine",
      TakeNothing},
-    {"--machine", {}, Argument::Required, "PATTERN", ModeBit(Compare), Window, "--compare",
+    {"--machine",
+     {},
+     Argument::Required,
+     "PATTERN",
+     ModeBit(Compare),
+     Window,
+     "--compare",
      "with --compare: beside the median of the runs (imported ones\n"
      "too) of the machines whose description, as --history shows it,\n"
      "contains PATTERN, letters in either case",
      TakeMachine},
-    {"--export", {}, Argument::Required, "FILE", ModeBit(Export), Export, {},
+    {"--export",
+     {},
+     Argument::Required,
+     "FILE",
+     ModeBit(Export),
+     Export,
+     {},
      "write the stored runs (benchmark and stress) into FILE as JSON\n"
      "lines, one run a line, each with its id and machine",
      TakeExchangeFile},
-    {"--since", {}, Argument::Required, "DATE", ModeBit(Export), Window, "--export",
+    {"--since",
+     {},
+     Argument::Required,
+     "DATE",
+     ModeBit(Export),
+     Window,
+     "--export",
      "with --export: only runs finished on or after DATE (UTC), a day\n"
      "as 2026-12-16 or a moment as 2026-12-16T08:30:00Z",
      TakeSince},
-    {"--import", {}, Argument::Required, "FILE", ModeBit(Import), Import, {},
+    {"--import",
+     {},
+     Argument::Required,
+     "FILE",
+     ModeBit(Import),
+     Import,
+     {},
      "add the runs of another machine's --export FILE, each run once\n"
      "(a run already stored is left out); a bad line: nothing added",
      TakeExchangeFile},
-    {"--latency", {}, Argument::None, {}, ModeBit(Latency), Latency, {},
+    {"--latency",
+     {},
+     Argument::None,
+     {},
+     ModeBit(Latency),
+     Latency,
+     {},
      "measure the memory latency curve (a few seconds) and print it\n"
      "with the cache sizes the processor reports",
      TakeNothing},
-    {"--bandwidth", {}, Argument::None, {}, ModeBit(Bandwidth), Bandwidth, {},
+    {"--bandwidth",
+     {},
+     Argument::None,
+     {},
+     ModeBit(Bandwidth),
+     Bandwidth,
+     {},
      "measure read, write and copy bandwidth by block size (a few\n"
      "seconds) and print it with the peak read figure of each level",
      TakeNothing},
-    {"--plot", {}, Argument::Required, "FILE", ModeBit(Latency) | ModeBit(Bandwidth) | ModeBit(Stress), Window,
+    {"--plot",
+     {},
+     Argument::Required,
+     "FILE",
+     ModeBit(Latency) | ModeBit(Bandwidth) | ModeBit(Stress),
+     Window,
      "--latency --bandwidth --stress",
      "with --latency or --bandwidth: also draw the curve into FILE\n"
      "(.png or .svg); with --stress: throughput, clock and\n"
      "temperature over time",
      TakePlot},
-    {"--stress", {}, Argument::Required, "DURATION", ModeBit(Stress), Stress, {},
+    {"--stress",
+     {},
+     Argument::Required,
+     "DURATION",
+     ModeBit(Stress),
+     Stress,
+     {},
      "without the window: load every processor and the memory for\n"
      "DURATION (30s, 10m, 2h), writing patterns and reading them back\n"
      "between integer and floating-point checks; ends with PASS,\n"
      "INCOMPLETE (cut short, or too short to cover all of its memory)\n"
      "or FAIL",
      TakeStress},
-    {"--memory", {}, Argument::Required, "SIZE", ModeBit(Stress), Window, "--stress",
+    {"--memory",
+     {},
+     Argument::Required,
+     "SIZE",
+     ModeBit(Stress),
+     Window,
+     "--stress",
      "memory of the stress run, e.g. 512M or 2G (a quarter of the\n"
      "available memory, at most 512M per thread); K, M, G, T, KiB,\n"
      "MiB, GiB, TiB (and KB ... TB) all count in powers of 1024",
      TakeMemory},
-    {"--metrics", {}, Argument::Required, "FILE", kReport | ModeBit(Stress), Window, "--bench --diag --stress",
+    {"--metrics",
+     {},
+     Argument::Required,
+     "FILE",
+     kReport | ModeBit(Stress),
+     Window,
+     "--bench --diag --stress",
      "with --bench, --diag or --stress: also write the results to\n"
      "FILE in the OpenMetrics text format (for node_exporter's\n"
      "textfile collector), replacing it whole once the run has ended",
@@ -234,16 +372,23 @@ const OptionSpec kOptions[] = {
 
 }  // namespace
 
-Modes ModeBit(ProgramAction action) { return 1u << unsigned(action); }
+Modes ModeBit(ProgramAction action) {
+    return 1u << unsigned(action);
+}
 
 // Every mode: all values of ProgramAction before Misuse, so that a new mode is counted as well.
-Modes AllModes() { return ModeBit(Misuse) - 1; }
+Modes AllModes() {
+    return ModeBit(Misuse) - 1;
+}
 
-std::span<const OptionSpec> Options() { return kOptions; }
+std::span<const OptionSpec> Options() {
+    return kOptions;
+}
 
 const OptionSpec* FindOption(std::string_view name) {
     for (const OptionSpec& option : kOptions) {
-        if (option.name == name || (!option.shortName.empty() && option.shortName == name)) return &option;
+        if (option.name == name || (!option.shortName.empty() && option.shortName == name))
+            return &option;
     }
     return nullptr;
 }

@@ -17,11 +17,11 @@ Modes ModeBit(ProgramAction action);
 Modes AllModes();
 
 struct OptionSpec {
-    std::string_view name;        // "--diag"
-    std::string_view shortName;   // "-h", or empty
+    std::string_view name;       // "--diag"
+    std::string_view shortName;  // "-h", or empty
     Argument argument;
     std::string_view argumentName;  // "PASSES"; shown as "[PASSES]" when optional
-    Modes modes;                  // the modes the option goes with
+    Modes modes;                    // the modes the option goes with
     // The mode the option asks for on its own (--history: History), or Window for an option that
     // only tunes one. Report options (--report, --bench, --diag) may come together.
     ProgramAction asks;

@@ -1,6 +1,7 @@
 #pragma once
 // What a stress run is asked for on the command line: --stress DURATION [--threads N|all]
-// [--memory SIZE] [--json] [--plot FILE]. The memory is checked against the machine when the run starts.
+// [--memory SIZE] [--json] [--plot FILE]. The memory is checked against the machine when the run
+// starts.
 #include <chrono>
 #include <filesystem>
 #include <optional>

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/window/activity.h"
-#include "app/window/form1.h"
-#include "app/output/console.h"
+#include "app/files/console.h"
+#include "app/format/text_rows.h"
 #include "app/headless/message_points.h"
 #include "app/headless/page_output.h"
-#include "app/output/text_rows.h"
+#include "app/window/activity.h"
+#include "app/window/form1.h"
 #include "bench/benchmark_run.h"
 #include "toolkit/application.h"
 
@@ -40,16 +40,17 @@ struct GroupState {
 };
 
 class BenchmarkPrinter {
-public:
+  public:
     BenchmarkPrinter(TForm1& form, ReportConsole& console, bool printText)
         : form_(form), console_(console), printText_(printText) {
         std::vector<std::string> labels;
         for (const GroupControls& group : BenchmarkGroups) {
-            groups_.push_back({&group, CaptionOf(form, group.box),
-                               std::vector<bool>(group.rows.size(), false)});
+            groups_.push_back(
+                {&group, CaptionOf(form, group.box), std::vector<bool>(group.rows.size(), false)});
             for (const RowControls& row : group.rows) labels.push_back(ReadRow(form, row).label);
         }
-        for (const RowControls& row : SystemResults.rows) labels.push_back(ReadRow(form, row).label);
+        for (const RowControls& row : SystemResults.rows)
+            labels.push_back(ReadRow(form, row).label);
         width_ = LabelWidth(labels);
     }
 
@@ -81,19 +82,21 @@ public:
         Print(std::string(kGroupIndent, ' ') + CaptionOf(form_, SystemResults.box));
         const auto scores = SystemScores(CurrentBenchmarkRun());
         for (std::size_t i = 0; i < scores.size(); ++i) {
-            Print(AlignedRow(ReadRow(form_, SystemResults.rows[i]).label, std::to_string(scores[i].second), width_,
-                             kRowIndent));
+            Print(AlignedRow(ReadRow(form_, SystemResults.rows[i]).label,
+                             std::to_string(scores[i].second), width_, kRowIndent));
         }
         Print(std::string(kGroupIndent, ' ') + form_.frame.status->Caption().toStdString());
     }
 
-private:
+  private:
     static constexpr std::size_t kSingleThreadGroups = 2;
 
     std::string Value(const GroupState& group, std::size_t r) const {
         return CaptionOf(form_, group.controls->rows[r].value);
     }
-    std::string Caption(const GroupState& group) const { return CaptionOf(form_, group.controls->box); }
+    std::string Caption(const GroupState& group) const {
+        return CaptionOf(form_, group.controls->box);
+    }
     static bool AllPrinted(const GroupState& group) {
         for (const bool printed : group.printed) {
             if (!printed) return false;
@@ -111,7 +114,8 @@ private:
         const std::size_t g = std::size_t(group.controls - BenchmarkGroups.data());
         const BenchmarkRun run = CurrentBenchmarkRun();
         const std::int32_t value = g == 2 ? run.mt[r] : run.SingleThreadResult(g * GroupSize + r);
-        Print(AlignedRow(ReadRow(form_, group.controls->rows[r]).label, std::to_string(value), width_, kRowIndent));
+        Print(AlignedRow(ReadRow(form_, group.controls->rows[r]).label, std::to_string(value),
+                         width_, kRowIndent));
         group.printed[r] = true;
     }
 
@@ -176,7 +180,8 @@ Json BenchmarkJson(const TForm1& form) {
     // A group's score exists once every workload of the group has its time; the multi-thread
     // group's once the run has scored.
     const auto timed = [&run](std::size_t first) {
-        return std::all_of(run.singleThreadMs.begin() + first, run.singleThreadMs.begin() + first + GroupSize,
+        return std::all_of(run.singleThreadMs.begin() + first,
+                           run.singleThreadMs.begin() + first + GroupSize,
                            [](std::int32_t ms) { return ms != 0; });
     };
     const std::array<std::optional<std::int32_t>, 3> scores{
@@ -187,19 +192,23 @@ Json BenchmarkJson(const TForm1& form) {
         Json& entry = page.Add(GroupNames[g], Json::Object());
         entry.Add("caption", Json::String(CaptionOf(form, BenchmarkGroups[g].box)));
         // The multi-thread figure has no unit, as its caption shows it.
-        entry.Add("score", CaptionJson(scores[g] ? std::to_string(*scores[g]) + (g < 2 ? " Mark" : "") : ""));
+        entry.Add(
+            "score",
+            CaptionJson(scores[g] ? std::to_string(*scores[g]) + (g < 2 ? " Mark" : "") : ""));
         std::vector<PageRow> rows;
         for (std::size_t i = 0; i < GroupSize; ++i) {
             const bool threaded = g == 2;
             const std::string_view title = threaded ? ThreadedRecord(int(i) + 1).twin->title
                                                     : WorkloadRecords[g * GroupSize + i].title;
-            const std::int32_t value = threaded ? run.mt[i] : run.SingleThreadResult(g * GroupSize + i);
+            const std::int32_t value =
+                threaded ? run.mt[i] : run.SingleThreadResult(g * GroupSize + i);
             rows.push_back({std::string(title), std::to_string(value)});
         }
         entry.Add("results", RowsJson(rows));
     }
     Json& system = page.Add(Trimmed(CaptionOf(form, SystemResults.box)), Json::Object());
-    for (const auto& [key, score] : SystemScores(run)) system.Add(key, CaptionJson(std::to_string(score)));
+    for (const auto& [key, score] : SystemScores(run))
+        system.Add(key, CaptionJson(std::to_string(score)));
     system.Add("mtInstances", run.mtInstances != 0 ? Json::Integer(run.mtInstances) : Json::Null());
     page.Add("status", Json::String(form.frame.status->Caption().toStdString()));
     return page;

@@ -3,7 +3,7 @@
 // group caption as it changes, waits until the run's last worker instance has ended, then prints
 // the multi-thread results (their panels show instance counts and partial totals until then), the
 // scores and the status line. A progress display (workload i of 24) goes to the console.
-#include "app/output/json.h"
+#include "app/format/json.h"
 
 class ReportConsole;
 class TForm1;

@@ -1,25 +1,25 @@
 #include "app/headless/diag_report.h"
 
 #include <QString>
-
 #include <algorithm>
 
-#include "app/window/form1.h"
-#include "app/output/console.h"
+#include "app/files/console.h"
+#include "app/format/text_rows.h"
 #include "app/headless/message_points.h"
+#include "app/window/form1.h"
 #include "app/window/page_rows.h"
-#include "app/output/text_rows.h"
 #include "diag/diagnostic_table.h"
 #include "diag/diagnostic_words.h"
 
 namespace {
 
 class DiagnosticWatch {
-public:
+  public:
     DiagnosticWatch(TForm1& form, int passes, const std::array<bool, DiagnosticTestCount>& tests,
                     ReportConsole& console, bool printText)
         : form_(form), passes_(passes), tests_(tests), console_(console), printText_(printText) {
-        for (const DiagnosticTest& test : DiagnosticTestTable) outcome_.labels.push_back(test.title);
+        for (const DiagnosticTest& test : DiagnosticTestTable)
+            outcome_.labels.push_back(test.title);
         width_ = LabelWidth(outcome_.labels);
         outcome_.passes.emplace_back();
     }
@@ -65,7 +65,7 @@ public:
         return std::move(outcome_);
     }
 
-private:
+  private:
     std::string Panel(std::size_t i) const {
         return form_.diagnostic.results[i]->Caption().toStdString();
     }
@@ -119,7 +119,7 @@ private:
 
 // Puts the watch's events in place for as long as it lives.
 class WatchInstalled {
-public:
+  public:
     WatchInstalled(TForm1& form, DiagnosticEvents events) : form_(form) {
         form_.DiagnosticWatch = std::move(events);
     }
@@ -127,7 +127,7 @@ public:
     WatchInstalled(const WatchInstalled&) = delete;
     WatchInstalled& operator=(const WatchInstalled&) = delete;
 
-private:
+  private:
     TForm1& form_;
 };
 
@@ -137,7 +137,8 @@ DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
                                       const std::array<bool, DiagnosticTestCount>& tests,
                                       ReportConsole& console, bool printText) {
     form.frame.lowerPages->SetActivePage(form.frame.diagnostic);
-    for (std::size_t i = 0; i < DiagnosticTestCount; ++i) form.diagnostic.gates[i]->SetChecked(tests[i]);
+    for (std::size_t i = 0; i < DiagnosticTestCount; ++i)
+        form.diagnostic.gates[i]->SetChecked(tests[i]);
     form.diagnostic.repeat->SetChecked(passes > 1);
 
     DiagnosticWatch watch(form, passes, tests, console, printText);
@@ -161,7 +162,9 @@ bool AllTestsOk(const DiagnosticOutcome& outcome) {
 
 namespace {
 
-const char* ResultWord(bool ok) { return ok ? "PASS" : "FAIL"; }
+const char* ResultWord(bool ok) {
+    return ok ? "PASS" : "FAIL";
+}
 
 }  // namespace
 
@@ -198,7 +201,9 @@ Json DiagnosticJson(const DiagnosticOutcome& outcome) {
     for (const auto& pass : outcome.passes) {
         Json& tests = passes.Push(Json::Object());
         for (std::size_t i = 0; i < pass.size(); ++i) {
-            if (pass[i]) tests.Add(outcome.labels[i], Json::String(diag_words::Verdict(*pass[i]).toStdString()));
+            if (pass[i])
+                tests.Add(outcome.labels[i],
+                          Json::String(diag_words::Verdict(*pass[i]).toStdString()));
         }
     }
     page.Add("status", Json::String(outcome.status));

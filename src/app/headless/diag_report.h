@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/format/json.h"
 #include "diag/diagnostic_table.h"
 #include "diag/test_verdict.h"
-#include "app/output/json.h"
 
 class ReportConsole;
 class TForm1;

@@ -3,12 +3,11 @@
 // the window in only at its message-processing points; MessagePointWatch runs a function at each
 // of them. Between handlers, WaitUntil lets the window run until a condition holds.
 #include <QTimer>
-
 #include <chrono>
 #include <functional>
 
 class MessagePointWatch {
-public:
+  public:
     // `visit` runs once in every round of message processing (a zero-interval timer fires once per
     // round) for as long as the watch lives. Keep it for the time a handler runs: with no handler
     // running, the rounds follow each other without pause.
@@ -16,7 +15,7 @@ public:
     MessagePointWatch(const MessagePointWatch&) = delete;
     MessagePointWatch& operator=(const MessagePointWatch&) = delete;
 
-private:
+  private:
     QTimer timer_;
 };
 

@@ -1,7 +1,7 @@
 #include "app/headless/page_output.h"
 
-#include "app/output/console.h"
-#include "app/output/text_rows.h"
+#include "app/files/console.h"
+#include "app/format/text_rows.h"
 #include "app/window/form1.h"
 
 void PrintPage(ReportConsole& console, std::string_view title, const std::vector<PageRow>& rows) {
@@ -32,14 +32,16 @@ std::vector<std::string> UnreadSourceWarnings(const TForm1& form) {
     std::vector<std::string> warnings;
     if (const auto& ram = form.ramInfoFigures) {
         const MemoryFigures& m = ram->memory;
-        if (!(m.virtualTotalRead && m.virtualInUseRead && m.pageFileTotalRead && m.pageFileInUseRead &&
-              m.physicalTotalRead && m.physicalInUseRead))
-            warnings.push_back("the memory status could not be read in full (/proc/meminfo, "
-                               "/proc/self/status); its missing figures show N/A");
+        if (!(m.virtualTotalRead && m.virtualInUseRead && m.pageFileTotalRead &&
+              m.pageFileInUseRead && m.physicalTotalRead && m.physicalInUseRead))
+            warnings.push_back(
+                "the memory status could not be read in full (/proc/meminfo, "
+                "/proc/self/status); its missing figures show N/A");
     }
     const ActivationFigures& activation = form.activationFigures;
     if (activation.activated && !activation.description)
-        warnings.push_back("the processor description could not be read (/proc/cpuinfo); CPU Name, "
-                           "Family Id and Vendor show N/A");
+        warnings.push_back(
+            "the processor description could not be read (/proc/cpuinfo); CPU Name, "
+            "Family Id and Vendor show N/A");
     return warnings;
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/output/json.h"
+#include "app/format/json.h"
 #include "app/window/page_rows.h"
 
 class ReportConsole;

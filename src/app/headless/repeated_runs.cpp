@@ -4,17 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "app/window/form1.h"
+#include "app/documents/repeat_summary.h"
+#include "app/files/console.h"
 #include "app/headless/bench_report.h"
-#include "app/output/console.h"
-#include "app/window/page_rows.h"
-#include "app/output/repeat_summary.h"
 #include "app/results/result_recorder.h"
+#include "app/window/form1.h"
+#include "app/window/page_rows.h"
 
-std::vector<std::optional<history::RunRecord>> RunBenchmarks(TForm1& form, ResultRecorder& recorder, ReportConsole& console, bool printText,
-                   int runs, Json& document) {
+std::vector<std::optional<history::RunRecord>> RunBenchmarks(TForm1& form, ResultRecorder& recorder,
+                                                             ReportConsole& console, bool printText,
+                                                             int runs, Json& document) {
     std::vector<std::optional<history::RunRecord>> records;
-    recorder.onRun = [&records](const std::optional<history::RunRecord>& run) { records.push_back(run); };
+    recorder.onRun = [&records](const std::optional<history::RunRecord>& run) {
+        records.push_back(run);
+    };
     const bool several = runs > 1;
     Json page = Json::Object();
     for (int i = 1; i <= runs; ++i) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/output/json.h"
+#include "app/format/json.h"
 #include "history/run_record.h"
 
 class ReportConsole;
@@ -15,5 +15,6 @@ class TForm1;
 // Adds "CPU Benchmark" (the page after the last run) and, for more than one run, "repeatedRuns"
 // to the document. The recorder hands over each run's record as the run ends; returns them, in
 // run order (nullopt for a run that ended with an error).
-std::vector<std::optional<history::RunRecord>> RunBenchmarks(TForm1& form, ResultRecorder& recorder, ReportConsole& console, bool printText,
-                   int runs, Json& document);
+std::vector<std::optional<history::RunRecord>> RunBenchmarks(TForm1& form, ResultRecorder& recorder,
+                                                             ReportConsole& console, bool printText,
+                                                             int runs, Json& document);

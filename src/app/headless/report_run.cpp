@@ -7,20 +7,20 @@
 #include <string>
 
 #include "app/cli/command_line.h"
-#include "app/window/form1.h"
+#include "app/documents/processor_section.h"
+#include "app/documents/run_metrics.h"
+#include "app/files/atomic_file.h"
+#include "app/files/console.h"
+#include "app/files/named_files.h"
+#include "app/format/json_document.h"
 #include "app/headless/bench_report.h"
-#include "app/output/console.h"
-#include "app/output/json_document.h"
 #include "app/headless/diag_report.h"
 #include "app/headless/page_output.h"
-#include "app/output/atomic_file.h"
-#include "app/output/named_files.h"
-#include "app/output/processor_section.h"
-#include "app/output/run_metrics.h"
 #include "app/headless/repeated_runs.h"
 #include "app/headless/window_start.h"
-#include "app/results/result_recorder.h"
 #include "app/program/standard_streams.h"
+#include "app/results/result_recorder.h"
+#include "app/window/form1.h"
 #include "bench/mt_instances.h"
 #include "history/result_store.h"
 #include "platform/affinity.h"
@@ -34,7 +34,7 @@ namespace {
 // In place of the modal error box, which nobody could close: its caption and text on standard
 // error.
 class ErrorBoxesToConsole {
-public:
+  public:
     explicit ErrorBoxesToConsole(ReportConsole& console) {
         Application->SetErrorBox([this, &console](const QString& caption, const QString& text) {
             ++raised;
@@ -53,7 +53,6 @@ int OutputFailure(const ReportConsole& console) {
     ReportOutputFailure(console.OutputFailure().c_str());
     return 1;
 }
-
 
 }  // namespace
 
@@ -84,12 +83,15 @@ int RunReport(const CommandLine& options) {
     const sysinfo::ClockMeasurement& clock = sysinfo::MachineEffectiveClock();
     // A read pass per level, a fraction of a second: the window's figures do not say what the
     // caches and memory can deliver.
-    const std::vector<sysinfo::LevelBandwidth> readPeaks = sysinfo::MeasureReadPeaks(reported.caches);
+    const std::vector<sysinfo::LevelBandwidth> readPeaks =
+        sysinfo::MeasureReadPeaks(reported.caches);
     if (text) {
         console.Line("");
         std::vector<PageRow> rows = ProcessorReportRows(reported, clock);
-        for (PageRow& row : StartupTimingRows(StartupFiguresKept.sources)) rows.push_back(std::move(row));
-        for (PageRow& row : ReadPeakRows(readPeaks, reported.caches)) rows.push_back(std::move(row));
+        for (PageRow& row : StartupTimingRows(StartupFiguresKept.sources))
+            rows.push_back(std::move(row));
+        for (PageRow& row : ReadPeakRows(readPeaks, reported.caches))
+            rows.push_back(std::move(row));
         PrintPage(console, kProcessorReportsTitle, rows);
     }
 
@@ -107,7 +109,8 @@ int RunReport(const CommandLine& options) {
     if (options.bench) {
         if (text) console.Line("");
         const auto allowed = unsigned(platform::AllowedProcessors().size());
-        RequestMtInstances(options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed) : 0);
+        RequestMtInstances(options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed)
+                                                : 0);
         metrics.bench = true;
         // The metrics carry the last complete run's figures.
         for (auto& run : RunBenchmarks(form, recorder, console, text, options.benchRuns, document))
@@ -129,7 +132,8 @@ int RunReport(const CommandLine& options) {
     if (console.OutputFailed()) return OutputFailure(console);
     if (!options.metricsFile.empty()) {
         metrics.finishedAt = SecondsSinceEpoch();
-        if (const std::string error = WriteFileAtomically(options.metricsFile, RunMetricsText(metrics));
+        if (const std::string error =
+                WriteFileAtomically(options.metricsFile, RunMetricsText(metrics));
             !error.empty()) {
             console.Warning("kestrovia: " + error);
             return 1;

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "app/window/form1.h"
-#include "app/output/console.h"
+#include "app/files/console.h"
 #include "app/headless/message_points.h"
+#include "app/window/form1.h"
 #include "sysinfo/cache_decisions.h"
 #include "sysinfo/startup_figures.h"
 #include "toolkit/application.h"
@@ -22,7 +22,7 @@ void ShowSplashProgress(ReportConsole& console) {
 
 // Counts the calls of a window event for as long as it lives, then puts the handler back.
 class EventCount {
-public:
+  public:
     explicit EventCount(std::function<void()>& event) : event_(event), handler_(event) {
         event_ = [this] {
             ++count;
@@ -35,7 +35,7 @@ public:
 
     int count = 0;
 
-private:
+  private:
     std::function<void()>& event_;
     std::function<void()> handler_;
 };

@@ -4,15 +4,15 @@
 
 #include <atomic>
 
+#include "app/charts/bandwidth_plot_scene.h"
+#include "app/charts/latency_plot_painter.h"
 #include "app/cli/command_line.h"
-#include "app/latency/bandwidth_plot_scene.h"
-#include "app/latency/latency_plot_painter.h"
-#include "app/output/console.h"
-#include "app/output/fixed_decimal.h"
-#include "app/output/json_document.h"
-#include "app/output/named_files.h"
-#include "app/output/processor_section.h"
-#include "app/output/text_rows.h"
+#include "app/documents/processor_section.h"
+#include "app/files/console.h"
+#include "app/files/named_files.h"
+#include "app/format/fixed_decimal.h"
+#include "app/format/json_document.h"
+#include "app/format/text_rows.h"
 #include "platform/affinity.h"
 #include "platform/processor_report.h"
 #include "sysinfo/bandwidth_curve.h"
@@ -24,7 +24,9 @@
 namespace {
 
 // Decimal gigabytes a second, as memory bandwidth is quoted.
-std::string GBps(double bytesPerSecond) { return FixedDecimal(bytesPerSecond / 1e9, 1) + " GB/s"; }
+std::string GBps(double bytesPerSecond) {
+    return FixedDecimal(bytesPerSecond / 1e9, 1) + " GB/s";
+}
 
 // Pinned threads beyond one per processor would only share processors and blur the figure.
 unsigned ThreadsOf(const CommandLine& options, ReportConsole& console) {
@@ -32,15 +34,17 @@ unsigned ThreadsOf(const CommandLine& options, ReportConsole& console) {
     if (!options.benchThreads) return 1;
     if (options.benchThreads->all) return allowed;
     if (options.benchThreads->count > allowed) {
-        console.Warning("kestrovia: --bandwidth runs at most one thread per processor the process may use: " +
-                        std::to_string(allowed));
+        console.Warning(
+            "kestrovia: --bandwidth runs at most one thread per processor the process may use: " +
+            std::to_string(allowed));
         return allowed;
     }
     return options.benchThreads->count;
 }
 
 void PrintText(ReportConsole& console, const std::vector<sysinfo::BandwidthPoint>& curve,
-               const std::vector<sysinfo::LevelBandwidth>& peaks, unsigned threads, sysinfo::VectorWidth width) {
+               const std::vector<sysinfo::LevelBandwidth>& peaks, unsigned threads,
+               sysinfo::VectorWidth width) {
     console.Line("Memory bandwidth by block size (" + std::to_string(threads) +
                  (threads == 1 ? " thread" : " threads, each its own block") + ", " +
                  sysinfo::VectorWidthName(width) + ")");
@@ -56,12 +60,16 @@ void PrintText(ReportConsole& console, const std::vector<sysinfo::BandwidthPoint
     console.Line("");
     console.Line("Peak read bandwidth by level");
     for (const auto& peak : peaks)
-        console.Line(AlignedRow(peak.level, GBps(peak.readBytesPerSecond) + " (" + sysinfo::ByteSizeText(peak.atBlock) + " block)", 10));
+        console.Line(AlignedRow(
+            peak.level,
+            GBps(peak.readBytesPerSecond) + " (" + sysinfo::ByteSizeText(peak.atBlock) + " block)",
+            10));
     if (peaks.empty()) console.Line("  none");
 }
 
-Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vector<sysinfo::LevelBandwidth>& peaks,
-               unsigned threads, sysinfo::VectorWidth width) {
+Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve,
+               const std::vector<sysinfo::LevelBandwidth>& peaks, unsigned threads,
+               sysinfo::VectorWidth width) {
     Json document = JsonDocument();
     document.Add("threads", Json::Integer(threads));
     document.Add("vectors", Json::String(sysinfo::VectorWidthName(width)));
@@ -69,9 +77,12 @@ Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve, const std::vec
     for (const auto& p : curve) {
         Json point = Json::Object();
         point.Add("bytes", Json::Integer(static_cast<long long>(p.bytes)));
-        point.Add("readBytesPerSecond", Json::Integer(static_cast<long long>(p.readBytesPerSecond)));
-        point.Add("writeBytesPerSecond", Json::Integer(static_cast<long long>(p.writeBytesPerSecond)));
-        point.Add("copyBytesPerSecond", Json::Integer(static_cast<long long>(p.copyBytesPerSecond)));
+        point.Add("readBytesPerSecond",
+                  Json::Integer(static_cast<long long>(p.readBytesPerSecond)));
+        point.Add("writeBytesPerSecond",
+                  Json::Integer(static_cast<long long>(p.writeBytesPerSecond)));
+        point.Add("copyBytesPerSecond",
+                  Json::Integer(static_cast<long long>(p.copyBytesPerSecond)));
         point.Add("writeStores", Json::String(p.streamingWrite ? "streaming" : "plain"));
         point.Add("copyStores", Json::String(p.streamingCopy ? "streaming" : "plain"));
         points.Push(std::move(point));
@@ -88,26 +99,32 @@ int RunBandwidthReport(const CommandLine& options) {
     // A plot that cannot be written is said before the seconds of measuring, not after them.
     if (!NamedFilesWritable({options.plotFile}, console)) return 1;
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
-    const sysinfo::BandwidthPlan plan = sysinfo::MachineBandwidthPlan(report.caches, ThreadsOf(options, console));
+    const sysinfo::BandwidthPlan plan =
+        sysinfo::MachineBandwidthPlan(report.caches, ThreadsOf(options, console));
     const sysinfo::BandwidthOptions& bandwidth = plan.options;
     const std::vector<std::uint64_t>& sizes = plan.sizes;
     std::atomic<bool> cancel{false};
     int done = 0;
-    const auto curve = sysinfo::MeasureBandwidthCurve(sizes, bandwidth, cancel, [&](const sysinfo::BandwidthPoint& p) {
-        ++done;
-        console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " + sysinfo::ByteSizeText(p.bytes));
-    });
+    const auto curve = sysinfo::MeasureBandwidthCurve(
+        sizes, bandwidth, cancel, [&](const sysinfo::BandwidthPoint& p) {
+            ++done;
+            console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " +
+                             sysinfo::ByteSizeText(p.bytes));
+        });
     console.EndProgress();
     if (curve.empty()) {
         console.Warning("kestrovia: the bandwidth curve could not be measured (out of memory?)");
         return 1;
     }
     const auto peaks = sysinfo::PeakReadByLevel(curve, report.caches);
-    if (options.json) console.Text(CurveJson(curve, peaks, bandwidth.threads, bandwidth.width).Text());
-    else PrintText(console, curve, peaks, bandwidth.threads, bandwidth.width);
+    if (options.json)
+        console.Text(CurveJson(curve, peaks, bandwidth.threads, bandwidth.width).Text());
+    else
+        PrintText(console, curve, peaks, bandwidth.threads, bandwidth.width);
     if (!options.plotFile.empty()) {
-        const PlotScene scene = BandwidthPlotScene(curve, ReportedCacheMarks(report.caches), sizes.back(),
-                                                   BandwidthHowText(bandwidth), 720, 440);
+        const PlotScene scene =
+            BandwidthPlotScene(curve, ReportedCacheMarks(report.caches), sizes.back(),
+                               BandwidthHowText(bandwidth), 720, 440);
         if (const std::string error = WriteLatencyPlot(scene, options.plotFile); !error.empty()) {
             console.Warning("kestrovia: " + error);
             return 1;

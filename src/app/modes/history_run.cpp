@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/cli/command_line.h"
-#include "app/output/history_listing.h"
-#include "app/output/stress_listing.h"
+#include "app/documents/history_listing.h"
+#include "app/documents/stress_listing.h"
 #include "history/compare.h"
 #include "history/result_store.h"
 #include "history/stress_store.h"
@@ -21,7 +21,8 @@ int Failed(const std::string& error) {
     return 1;
 }
 
-int Compare(const std::filesystem::path& store, const std::optional<std::string>& machines, bool json) {
+int Compare(const std::filesystem::path& store, const std::optional<std::string>& machines,
+            bool json) {
     history::Comparison comparison;
     std::optional<history::MachinePattern> pattern;
     if (machines) pattern.emplace(*machines);
@@ -41,22 +42,22 @@ int List(const std::filesystem::path& store, const std::optional<long long>& lim
     if (json) {
         // Written as read: any number of runs in the same small memory.
         HistoryJsonWriter writer(stdout, store.string());
-        std::string error =
-            history::ReadNewestRuns(store, limit, [&writer](const history::RunRecord& run) { writer.Add(run); });
+        std::string error = history::ReadNewestRuns(
+            store, limit, [&writer](const history::RunRecord& run) { writer.Add(run); });
         if (error.empty())
-            error = history::ReadNewestStressRuns(store, limit,
-                                                  [&writer](const history::StressRecord& run) { writer.Add(run); });
+            error = history::ReadNewestStressRuns(
+                store, limit, [&writer](const history::StressRecord& run) { writer.Add(run); });
         if (!error.empty()) return Failed(error);  // the document stays unfinished, visibly
         writer.Finish();
         return 0;
     }
     HistoryTable table;
     StressTable stress;
-    std::string error =
-        history::ReadNewestRuns(store, limit, [&table](const history::RunRecord& run) { table.Add(run); });
+    std::string error = history::ReadNewestRuns(
+        store, limit, [&table](const history::RunRecord& run) { table.Add(run); });
     if (error.empty())
-        error = history::ReadNewestStressRuns(store, limit,
-                                              [&stress](const history::StressRecord& run) { stress.Add(run); });
+        error = history::ReadNewestStressRuns(
+            store, limit, [&stress](const history::StressRecord& run) { stress.Add(run); });
     if (!error.empty()) return Failed(error);
     Print(table.Lines(store.string()));
     Print(stress.Lines());
@@ -68,6 +69,7 @@ int List(const std::filesystem::path& store, const std::optional<long long>& lim
 int RunHistoryReport(const CommandLine& options) {
     const auto store = history::StorePathFromEnvironment();
     if (store.empty()) return Failed(history::kNoStorePlace);
-    if (options.action == ProgramAction::Compare) return Compare(store, options.machinePattern, options.json);
+    if (options.action == ProgramAction::Compare)
+        return Compare(store, options.machinePattern, options.json);
     return List(store, options.historyLimit, options.json);
 }

@@ -4,15 +4,15 @@
 
 #include <atomic>
 
-#include "app/output/fixed_decimal.h"
+#include "app/charts/latency_plot_painter.h"
 #include "app/cli/command_line.h"
-#include "app/latency/latency_plot_painter.h"
-#include "app/output/console.h"
-#include "app/output/json.h"
-#include "app/output/json_document.h"
-#include "app/output/named_files.h"
-#include "app/output/processor_section.h"
-#include "app/output/text_rows.h"
+#include "app/documents/processor_section.h"
+#include "app/files/console.h"
+#include "app/files/named_files.h"
+#include "app/format/fixed_decimal.h"
+#include "app/format/json.h"
+#include "app/format/json_document.h"
+#include "app/format/text_rows.h"
 #include "platform/processor_report.h"
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"
@@ -25,15 +25,19 @@ std::string Ns(double value) {
 }
 
 void PrintText(ReportConsole& console, const platform::ProcessorReport& report,
-               const std::vector<sysinfo::LatencyPoint>& curve, const std::vector<sysinfo::LatencyStep>& steps) {
+               const std::vector<sysinfo::LatencyPoint>& curve,
+               const std::vector<sysinfo::LatencyStep>& steps) {
     console.Line("Memory latency by block size");
-    for (const auto& p : curve) console.Line(AlignedRow(sysinfo::ByteSizeText(p.bytes), Ns(p.nsPerLoad), 10));
+    for (const auto& p : curve)
+        console.Line(AlignedRow(sysinfo::ByteSizeText(p.bytes), Ns(p.nsPerLoad), 10));
     console.Line("");
     console.Line("Steps of the curve");
     for (const auto& s : steps) {
         const platform::CacheInfo* cache = sysinfo::CacheAtStep(s, report.caches);
         console.Line(AlignedRow("~" + sysinfo::RoughSizeText(s.bytes),
-                                Ns(s.fromNs) + " -> " + Ns(s.toNs) + (cache ? "  " + sysinfo::CacheName(*cache) + " ends" : ""), 10));
+                                Ns(s.fromNs) + " -> " + Ns(s.toNs) +
+                                    (cache ? "  " + sysinfo::CacheName(*cache) + " ends" : ""),
+                                10));
     }
     if (steps.empty()) console.Line("  none");
     console.Line("");
@@ -42,8 +46,10 @@ void PrintText(ReportConsole& console, const platform::ProcessorReport& report,
     if (report.caches.caches.empty()) console.Line("  unknown");
 }
 
-Json CurveJson(const platform::ProcessorReport& report, const std::vector<sysinfo::LatencyPoint>& curve,
-               const std::vector<sysinfo::LatencyStep>& steps, const sysinfo::LatencyMemory& memory) {
+Json CurveJson(const platform::ProcessorReport& report,
+               const std::vector<sysinfo::LatencyPoint>& curve,
+               const std::vector<sysinfo::LatencyStep>& steps,
+               const sysinfo::LatencyMemory& memory) {
     Json document = JsonDocument();
     Json points = Json::Array();
     for (const auto& p : curve) {
@@ -85,22 +91,28 @@ int RunLatencyReport(const CommandLine& options) {
     std::atomic<bool> cancel{false};
     int done = 0;
     sysinfo::LatencyMemory memory;
-    const auto curve = sysinfo::MeasureLatencyCurve(sizes, cancel, [&](const sysinfo::LatencyPoint& p) {
-        ++done;
-        console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " + sysinfo::ByteSizeText(p.bytes));
-    }, &memory);
+    const auto curve = sysinfo::MeasureLatencyCurve(
+        sizes, cancel,
+        [&](const sysinfo::LatencyPoint& p) {
+            ++done;
+            console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " +
+                             sysinfo::ByteSizeText(p.bytes));
+        },
+        &memory);
     console.EndProgress();
     if (curve.empty()) {
         console.Warning("kestrovia: the latency curve could not be measured (out of memory?)");
         return 1;
     }
     const auto steps = sysinfo::DetectLatencySteps(curve);
-    if (options.json) console.Text(CurveJson(report, curve, steps, memory).Text());
-    else PrintText(console, report, curve, steps);
+    if (options.json)
+        console.Text(CurveJson(report, curve, steps, memory).Text());
+    else
+        PrintText(console, report, curve, steps);
 
     if (!options.plotFile.empty()) {
-        const PlotScene scene =
-            LatencyPlotScene(curve, ReportedCacheMarks(report.caches), steps, sizes.back(), 720, 440);
+        const PlotScene scene = LatencyPlotScene(curve, ReportedCacheMarks(report.caches), steps,
+                                                 sizes.back(), 720, 440);
         if (const std::string error = WriteLatencyPlot(scene, options.plotFile); !error.empty()) {
             console.Warning("kestrovia: " + error);
             return 1;

@@ -5,12 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-
 #include <climits>
 #include <cmath>
 
-#include "app/output/json.h"
-#include "app/output/run_lines.h"
+#include "app/documents/run_lines.h"
+#include "app/format/json.h"
 #include "history/run_id.h"
 
 namespace {
@@ -21,7 +20,9 @@ using history::ImportRefused;
 constexpr qsizetype kLongestText = 512;
 constexpr qsizetype kMostWorkloads = 256;
 
-[[noreturn]] void Refuse(const std::string& why) { throw ImportRefused(why); }
+[[noreturn]] void Refuse(const std::string& why) {
+    throw ImportRefused(why);
+}
 
 QJsonValue Member(const QJsonObject& object, const char* key) {
     const QJsonValue value = object.value(QLatin1String(key));
@@ -48,14 +49,16 @@ std::int64_t Whole(const QJsonObject& object, const char* key, double low, doubl
     const QJsonValue value = Member(object, key);
     const double number = value.toDouble(std::nan(""));
     // 2^63 itself does not fit, hence the strict bound for the largest range.
-    if (!value.isDouble() || !(number >= low && number <= high) || number >= 9223372036854775808.0 ||
-        std::trunc(number) != number)
-        Refuse(std::string("\"") + key + "\" is not a whole number from " + std::to_string(std::llround(low)) +
-               " to " + std::to_string(std::llround(std::min(high, 9.2e18))));
+    if (!value.isDouble() || !(number >= low && number <= high) ||
+        number >= 9223372036854775808.0 || std::trunc(number) != number)
+        Refuse(std::string("\"") + key + "\" is not a whole number from " +
+               std::to_string(std::llround(low)) + " to " +
+               std::to_string(std::llround(std::min(high, 9.2e18))));
     return std::int64_t(number);
 }
 
-std::optional<double> OptionalNumber(const QJsonObject& object, const char* key, double low, double high) {
+std::optional<double> OptionalNumber(const QJsonObject& object, const char* key, double low,
+                                     double high) {
     const QJsonValue value = Member(object, key);
     if (value.isNull()) return std::nullopt;
     const double number = value.toDouble(std::nan(""));
@@ -76,7 +79,8 @@ std::string RunId(const QJsonObject& run) {
 
 std::string Finished(const QJsonObject& run) {
     std::string finished = Text(run, "finished");
-    if (!history::IsUtcTime(finished)) Refuse("\"finished\" is not a UTC time as 2026-12-16T08:30:00Z");
+    if (!history::IsUtcTime(finished))
+        Refuse("\"finished\" is not a UTC time as 2026-12-16T08:30:00Z");
     return finished;
 }
 
@@ -116,8 +120,8 @@ history::RunRecord BenchmarkRun(const QJsonObject& run) {
         const QJsonObject w = entry.toObject();
         std::optional<std::int32_t> ms;
         if (!Member(w, "ms").isNull()) ms = std::int32_t(Whole(w, "ms", 0, kInt32Max));
-        record.workloads.push_back(
-            {Text(w, "group"), Text(w, "name"), ms, std::int32_t(Whole(w, "figure", INT32_MIN, kInt32Max))});
+        record.workloads.push_back({Text(w, "group"), Text(w, "name"), ms,
+                                    std::int32_t(Whole(w, "figure", INT32_MIN, kInt32Max))});
     }
     return record;
 }
@@ -150,8 +154,9 @@ history::ImportedRun ReadRunLine(std::string_view line) {
     const QJsonObject object = document.object();
     const std::int64_t schema = Whole(object, "schema", 1, 1e9);
     if (schema > kReportSchema)
-        Refuse("it was written by a newer version of the program (schema " + std::to_string(schema) +
-               "; this one knows up to " + std::to_string(kReportSchema) + ")");
+        Refuse("it was written by a newer version of the program (schema " +
+               std::to_string(schema) + "; this one knows up to " + std::to_string(kReportSchema) +
+               ")");
     const std::string kind = Text(object, "kind");
     const QJsonObject run = Object(object, "run");
     if (kind == kBenchmarkKind) return BenchmarkRun(run);

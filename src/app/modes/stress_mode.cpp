@@ -1,18 +1,19 @@
 #include "app/modes/stress_mode.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
+#include "app/charts/latency_plot_painter.h"
+#include "app/charts/stress_plot_scene.h"
 #include "app/cli/command_line.h"
-#include "app/latency/latency_plot_painter.h"
-#include "app/latency/stress_plot_scene.h"
-#include "app/output/atomic_file.h"
-#include "app/output/console.h"
-#include "app/output/named_files.h"
-#include "app/output/run_metrics.h"
-#include "app/output/stress_summary.h"
+#include "app/documents/run_metrics.h"
+#include "app/documents/stress_summary.h"
+#include "app/files/atomic_file.h"
+#include "app/files/console.h"
+#include "app/files/named_files.h"
 #include "app/program/stop_signals.h"
 #include "app/results/stress_keeping.h"
 #include "history/result_store.h"
@@ -28,7 +29,7 @@ constexpr const char* kCommandLineSource = "command line";
 
 // What goes on standard error while the run lasts.
 class LiveLine {
-public:
+  public:
     LiveLine(ReportConsole& console, std::chrono::milliseconds duration)
         : console_(console), duration_(duration) {}
 
@@ -42,7 +43,7 @@ public:
         }
     }
 
-private:
+  private:
     ReportConsole& console_;
     std::chrono::milliseconds duration_;
     std::chrono::duration<double> nextMinute_ = 1min;
@@ -66,36 +67,43 @@ constexpr unsigned kThreadsPerProcessor = 8;
 int StressExitCode(const StressSummary& summary, int signal) {
     if (signal != 0) return InterruptedExitCode(signal);
     switch (summary.Verdict()) {
-        case StressVerdict::Pass: return 0;
-        case StressVerdict::Incomplete: return kStressIncompleteExitCode;
-        case StressVerdict::Fail: return 1;
+        case StressVerdict::Pass:
+            return 0;
+        case StressVerdict::Incomplete:
+            return kStressIncompleteExitCode;
+        case StressVerdict::Fail:
+            return 1;
     }
     return 1;
 }
 
-int RunStressMode(const StressRequest& request, const StressStreams& streams, const StopSignal& stop,
-                  const std::function<void(StressPlan&)>& testSeam) {
+int RunStressMode(const StressRequest& request, const StressStreams& streams,
+                  const StopSignal& stop, const std::function<void(StressPlan&)>& testSeam) {
     ReportConsole console(streams.out, streams.err, streams.terminal);
     StressPlan plan;
     plan.processors = platform::AllowedProcessors();
     const unsigned allowed = std::max(1u, unsigned(plan.processors.size()));
     plan.threads = ResolveThreadCount(request.threads, allowed);
     if (plan.threads > kThreadsPerProcessor * allowed) {
-        console.Warning("kestrovia: --stress takes at most " + std::to_string(kThreadsPerProcessor) +
+        console.Warning("kestrovia: --stress takes at most " +
+                        std::to_string(kThreadsPerProcessor) +
                         " threads per processor the process may run on: " +
-                        std::to_string(kThreadsPerProcessor * allowed) + ", not " + std::to_string(plan.threads));
+                        std::to_string(kThreadsPerProcessor * allowed) + ", not " +
+                        std::to_string(plan.threads));
         return kMisuseExitCode;
     }
     plan.duration = request.duration;
 
     const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
     if (!memory.availPhysRead) {
-        console.Warning("kestrovia: cannot size the stress run: the available memory could not be read "
-                        "from /proc/meminfo");
+        console.Warning(
+            "kestrovia: cannot size the stress run: the available memory could not be read "
+            "from /proc/meminfo");
         return 1;
     }
     if (request.memory) {
-        const auto bytes = ParseStressMemory(*request.memory, memory.availPhys, StressMinimumBytes(plan.threads));
+        const auto bytes =
+            ParseStressMemory(*request.memory, memory.availPhys, StressMinimumBytes(plan.threads));
         if (!bytes.value) {
             console.Warning("kestrovia: " + bytes.error);
             return kMisuseExitCode;
@@ -109,13 +117,15 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     // A plot or metrics file that cannot be written is said before the run, not after it.
     if (!NamedFilesWritable({request.plotFile, request.metricsFile}, console)) return 1;
     LiveLine live(console, plan.duration);
-    const StressSummary summary =
-        RunStress(plan, stop.requested, [&](const StressProgress& progress) { live.Show(progress); });
+    const StressSummary summary = RunStress(
+        plan, stop.requested, [&](const StressProgress& progress) { live.Show(progress); });
     console.EndProgress();
 
     // A stop from outside the process (a test's) counts as Ctrl-C.
-    const int signal = summary.cutShort ? (stop.number.load() != 0 ? stop.number.load() : SIGINT) : 0;
-    console.Text(request.json ? StressSummaryJson(summary, SignalName(signal)) : StressSummaryText(summary, SignalName(signal)));
+    const int signal =
+        summary.cutShort ? (stop.number.load() != 0 ? stop.number.load() : SIGINT) : 0;
+    console.Text(request.json ? StressSummaryJson(summary, SignalName(signal))
+                              : StressSummaryText(summary, SignalName(signal)));
     if (!request.store.empty()) {
         const std::string warning = KeepStressRun(request.store, summary, request.duration,
                                                   StressVerdictText(summary), kCommandLineSource);
@@ -123,7 +133,8 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
     }
     int code = StressExitCode(summary, signal);
     if (!request.plotFile.empty()) {
-        if (const std::string error = WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
+        if (const std::string error =
+                WriteLatencyPlot(StressPlotScene(summary.timeline, 720, 560), request.plotFile);
             !error.empty()) {
             console.Warning("kestrovia: " + error);
             if (signal == 0) code = 1;
@@ -133,7 +144,8 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams, co
         RunMetrics metrics;
         metrics.finishedAt = SecondsSinceEpoch();
         metrics.stress = summary;
-        if (const std::string error = WriteFileAtomically(request.metricsFile, RunMetricsText(metrics));
+        if (const std::string error =
+                WriteFileAtomically(request.metricsFile, RunMetricsText(metrics));
             !error.empty()) {
             console.Warning("kestrovia: " + error);
             if (signal == 0) code = 1;
@@ -147,7 +159,9 @@ int RunStressCommand(StressRequest request) {
     const StopSignalsToMode toTheRun(processStop.requested, processStop.number);
     if (request.save) {
         request.store = history::StorePathFromEnvironment();
-        if (request.store.empty()) std::fprintf(stderr, "kestrovia: the run will not be saved: %s\n", history::kNoStorePlace);
+        if (request.store.empty())
+            std::fprintf(stderr, "kestrovia: the run will not be saved: %s\n",
+                         history::kNoStorePlace);
     }
     return RunStressMode(request, {stdout, stderr, isatty(STDERR_FILENO) == 1}, processStop);
 }

@@ -31,8 +31,8 @@ int StressExitCode(const StressSummary& summary, int signal);
 // INCOMPLETE, 2 for a SIZE the machine cannot give or too many threads, 128 + the signal when a
 // stop cut the run short (its summary printed first, whatever its verdict). `testSeam` changes the
 // plan before the run (a planted fault, a pass limit); never set from the command line.
-int RunStressMode(const StressRequest& request, const StressStreams& streams, const StopSignal& stop,
-                  const std::function<void(StressPlan&)>& testSeam = {});
+int RunStressMode(const StressRequest& request, const StressStreams& streams,
+                  const StopSignal& stop, const std::function<void(StressPlan&)>& testSeam = {});
 
 // The same on the standard streams; a stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends the run
 // with its summary, a second one at once. The finished run is kept in the result history of the

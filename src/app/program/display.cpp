@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QtGlobal>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -18,7 +18,9 @@ std::terminate_handler previousTerminate = nullptr;
     _exit(1);
 }
 
-void OnRefusedAllocation() { SayAndLeave(); }
+void OnRefusedAllocation() {
+    SayAndLeave();
+}
 
 void OnTerminate() {
     if (const std::exception_ptr current = std::current_exception()) {

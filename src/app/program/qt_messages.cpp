@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
-
 #include <cstdio>
 
 #include "toolkit/thread.h"
@@ -19,7 +18,8 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     if (message.startsWith(kThreadFailure)) {
         // "QThread::start: Thread creation error (Resource temporarily unavailable)"
         QString reason = message.mid(kThreadFailure.size()).trimmed();
-        if (reason.startsWith(u'(') && reason.endsWith(u')')) reason = reason.mid(1, reason.size() - 2);
+        if (reason.startsWith(u'(') && reason.endsWith(u')'))
+            reason = reason.mid(1, reason.size() - 2);
         if (reason.startsWith(u':')) reason = reason.mid(1).trimmed();
         TThread::CreationFailed(reason.isEmpty() ? "refused" : qPrintable(reason));
     }
@@ -34,6 +34,10 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 
 }  // namespace
 
-void QuietPlatformMessages(bool quiet) { platformQuiet = quiet; }
+void QuietPlatformMessages(bool quiet) {
+    platformQuiet = quiet;
+}
 
-void WatchQtMessages() { previousHandler = qInstallMessageHandler(Handle); }
+void WatchQtMessages() {
+    previousHandler = qInstallMessageHandler(Handle);
+}

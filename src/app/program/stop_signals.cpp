@@ -15,7 +15,8 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 std::atomic<int> liveLineOn{-1};
 std::atomic<std::atomic<bool>*> modeRequested{nullptr};
 std::atomic<std::atomic<int>*> modeNumber{nullptr};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::atomic<bool>*>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free &&
+              std::atomic<std::atomic<bool>*>::is_always_lock_free);
 
 void WriteAll(int fd, const char* text, std::size_t size) {
     while (size > 0) {
@@ -28,7 +29,8 @@ void WriteAll(int fd, const char* text, std::size_t size) {
 }
 
 void SayInterruptedNow() {
-    WriteAll(STDERR_FILENO, program_invocation_short_name, std::strlen(program_invocation_short_name));
+    WriteAll(STDERR_FILENO, program_invocation_short_name,
+             std::strlen(program_invocation_short_name));
     constexpr char said[] = ": interrupted\n";
     WriteAll(STDERR_FILENO, said, sizeof said - 1);
 }
@@ -56,7 +58,9 @@ void EndOnStopSignals() {
     for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
 
-void NoteLiveLine(int fd) { liveLineOn.store(fd); }
+void NoteLiveLine(int fd) {
+    liveLineOn.store(fd);
+}
 
 StopSignalsToMode::StopSignalsToMode(std::atomic<bool>& requested, std::atomic<int>& number) {
     modeNumber.store(&number);
@@ -68,4 +72,6 @@ StopSignalsToMode::~StopSignalsToMode() {
     modeNumber.store(nullptr);
 }
 
-void SayInterrupted() { SayInterruptedNow(); }
+void SayInterrupted() {
+    SayInterruptedNow();
+}

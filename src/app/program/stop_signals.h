@@ -14,7 +14,7 @@ void NoteLiveLine(int fd);
 // While one exists, the first stop signal sets `number` and then `requested`, and the process goes
 // on; the mode ends its work, says so by SayInterrupted and leaves with InterruptedExitCode.
 class StopSignalsToMode {
-public:
+  public:
     StopSignalsToMode(std::atomic<bool>& requested, std::atomic<int>& number);
     ~StopSignalsToMode();
     StopSignalsToMode(const StopSignalsToMode&) = delete;
@@ -22,7 +22,9 @@ public:
 };
 
 // The exit code of every run a signal ended.
-inline int InterruptedExitCode(int signal) { return 128 + signal; }
+inline int InterruptedExitCode(int signal) {
+    return 128 + signal;
+}
 
 // For a mode that ended itself after a signal: "interrupted" on standard error.
 void SayInterrupted();

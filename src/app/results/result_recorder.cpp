@@ -1,14 +1,13 @@
 #include "app/results/result_recorder.h"
 
 #include <QString>
-
 #include <cmath>
 
-#include "app/window/activity.h"
-#include "app/output/wrapped_text.h"
+#include "app/format/wrapped_text.h"
 #include "app/program/version.h"
-#include "app/window/form1.h"
 #include "app/results/this_machine.h"
+#include "app/window/activity.h"
+#include "app/window/form1.h"
 #include "bench/benchmark_run.h"
 #include "history/compare.h"
 #include "history/result_store.h"
@@ -27,12 +26,14 @@ std::optional<history::RunRecord> Capture(const BenchmarkRun& run) {
     record.mtInstances = static_cast<int>(run.mtInstances);
     const auto time = [](std::int32_t ms) { return ms > 0 ? std::optional(ms) : std::nullopt; };
     for (std::size_t i = 0; i < WorkloadCount; ++i) {
-        record.workloads.push_back({std::string(GroupNames[i / GroupSize]), std::string(WorkloadRecords[i].title),
+        record.workloads.push_back({std::string(GroupNames[i / GroupSize]),
+                                    std::string(WorkloadRecords[i].title),
                                     time(run.singleThreadMs[i]), run.SingleThreadResult(i)});
     }
     for (int slot = 1; slot <= int(GroupSize); ++slot) {
         const std::size_t i = std::size_t(slot - 1);
-        record.workloads.push_back({std::string(GroupNames[2]), std::string(ThreadedRecord(slot).twin->title),
+        record.workloads.push_back({std::string(GroupNames[2]),
+                                    std::string(ThreadedRecord(slot).twin->title),
                                     time(run.multiThreadMs[i]), run.mt[i]});
     }
     return record;
@@ -69,7 +70,8 @@ void ResultRecorder::Warn(const std::string& text) {
 
 void ResultRecorder::ShowEarlierRuns() {
     // Said once at start-up; the program goes on, keeping nothing.
-    if (settings_.store.empty() && settings_.save) Warn(std::string(history::kNoStorePlace) + "; runs are not saved");
+    if (settings_.store.empty() && settings_.save)
+        Warn(std::string(history::kNoStorePlace) + "; runs are not saved");
     ShowEarlierRunsBut(0);
 }
 
@@ -93,10 +95,12 @@ void ResultRecorder::RunEnded() {
         std::int64_t saved = 0;
         if (record) {
             record->finishedAt = history::NowUtc();
-            record->programVersion = std::string(kProgramVersion) + " build " + std::to_string(kProgramBuild);
+            record->programVersion =
+                std::string(kProgramVersion) + " build " + std::to_string(kProgramBuild);
             record->source = settings_.source;
             record->machine = machine_;
-            if (const double mhz = sysinfo::MachineEffectiveClock().effectiveMhz; mhz > 0) record->coreClockMhz = mhz;
+            if (const double mhz = sysinfo::MachineEffectiveClock().effectiveMhz; mhz > 0)
+                record->coreClockMhz = mhz;
             if (settings_.save && !settings_.store.empty()) {
                 const auto outcome = history::SaveRun(settings_.store, *record);
                 if (outcome.saved) saved = record->id;

@@ -21,7 +21,7 @@ struct RecorderSettings {
 };
 
 class ResultRecorder {
-public:
+  public:
     // Starts listening for the end of benchmark runs on `form`; only one recorder at a time.
     ResultRecorder(TForm1& form, RecorderSettings settings);
     ~ResultRecorder();
@@ -34,7 +34,7 @@ public:
     // Reads the history and sets the tooltip (at start-up; after each run it happens by itself).
     void ShowEarlierRuns();
 
-private:
+  private:
     void RunEnded();
     void ShowEarlierRunsBut(std::int64_t runId);
     void Warn(const std::string& text);

@@ -8,7 +8,8 @@ history::StressRecord StressRecordOf(const StressSummary& summary, std::chrono::
                                      const std::string& verdict, const std::string& source) {
     history::StressRecord record;
     record.finishedAt = history::NowUtc();
-    record.programVersion = std::string(kProgramVersion) + " build " + std::to_string(kProgramBuild);
+    record.programVersion =
+        std::string(kProgramVersion) + " build " + std::to_string(kProgramBuild);
     record.source = source;
     record.machine = ThisMachine();
     record.plannedSeconds = planned.count();
@@ -25,7 +26,8 @@ history::StressRecord StressRecordOf(const StressSummary& summary, std::chrono::
 }
 
 std::string KeepStressRun(const std::filesystem::path& store, const StressSummary& summary,
-                          std::chrono::seconds planned, const std::string& verdict, const std::string& source) {
+                          std::chrono::seconds planned, const std::string& verdict,
+                          const std::string& source) {
     if (!summary.failure.empty()) return {};
     history::StressRecord record = StressRecordOf(summary, planned, verdict, source);
     return history::SaveStressRun(store, record).warning;

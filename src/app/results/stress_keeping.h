@@ -14,4 +14,5 @@ history::StressRecord StressRecordOf(const StressSummary& summary, std::chrono::
 // Saves it unless the run never started (nothing was tested, so there is nothing to keep).
 // Returns the warning for the user, "" when saved or not meant to be.
 std::string KeepStressRun(const std::filesystem::path& store, const StressSummary& summary,
-                          std::chrono::seconds planned, const std::string& verdict, const std::string& source);
+                          std::chrono::seconds planned, const std::string& verdict,
+                          const std::string& source);

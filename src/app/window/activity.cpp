@@ -16,7 +16,9 @@ void Settle() {
 }
 }  // namespace
 
-Activity CurrentActivity() { return current; }
+Activity CurrentActivity() {
+    return current;
+}
 
 bool RefusedWhileBusy() {
     if (current == Activity::None) return false;
@@ -44,4 +46,6 @@ void ReleaseActivity() {
     Settle();
 }
 
-void SetActivityEndedHandler(std::function<void(Activity)> handler) { ended = std::move(handler); }
+void SetActivityEndedHandler(std::function<void(Activity)> handler) {
+    ended = std::move(handler);
+}

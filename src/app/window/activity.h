@@ -15,7 +15,7 @@ bool RefusedWhileBusy();
 // Marks the activity for the lifetime of the scope; the benchmark's worker instances extend it
 // with Hold/Release.
 class ActivityScope {
-public:
+  public:
     explicit ActivityScope(Activity activity);
     ~ActivityScope();
     ActivityScope(const ActivityScope&) = delete;

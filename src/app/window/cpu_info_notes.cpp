@@ -1,11 +1,10 @@
 #include "app/window/cpu_info_notes.h"
 
 #include <QString>
-
 #include <string>
 #include <vector>
 
-#include "app/output/wrapped_text.h"
+#include "app/format/wrapped_text.h"
 #include "app/window/form1.h"
 #include "platform/processor_report.h"
 #include "sysinfo/effective_clock.h"
@@ -34,26 +33,36 @@ void ShowCpuInfoNotes(TForm1& form) {
     const CpuInfoControls& page = form.cpuInfo;
     const StartupFigures& figures = StartupFiguresKept;
     const StartupFigureSources& sources = figures.sources;
-    const sysinfo::ShownCache l1Shown{1, sources.l1Reported, static_cast<std::uint64_t>(figures.l1.size) * 8,
+    const sysinfo::ShownCache l1Shown{1, sources.l1Reported,
+                                      static_cast<std::uint64_t>(figures.l1.size) * 8,
                                       sources.timedL1Bytes};
-    const sysinfo::ShownCache l2Shown{2, sources.l2Reported, static_cast<std::uint64_t>(figures.l2.size),
-                                      sources.timedL2Bytes};
+    const sysinfo::ShownCache l2Shown{
+        2, sources.l2Reported, static_cast<std::uint64_t>(figures.l2.size), sources.timedL2Bytes};
     // The peaks of the memory window's bandwidth curve, once it has measured them.
-    const sysinfo::PeakBandwidth peaks = sysinfo::MeasuredPeakBandwidth().value_or(sysinfo::PeakBandwidth{});
+    const sysinfo::PeakBandwidth peaks =
+        sysinfo::MeasuredPeakBandwidth().value_or(sysinfo::PeakBandwidth{});
     SetNote(page.l1Size, sysinfo::CacheSizeNote(l1Shown, l1d));
-    SetNote(page.l1Speed, WithPeak(sysinfo::CacheSpeedNote(l1Shown, l1d), sysinfo::PeakSpeedSentence(peaks.l1Read, "the L1 data cache", false)));
+    SetNote(page.l1Speed,
+            WithPeak(sysinfo::CacheSpeedNote(l1Shown, l1d),
+                     sysinfo::PeakSpeedSentence(peaks.l1Read, "the L1 data cache", false)));
     SetNote(page.l2Size, sysinfo::CacheSizeNote(l2Shown, l2));
-    SetNote(page.l2Speed, WithPeak(sysinfo::CacheSpeedNote(l2Shown, l2), sysinfo::PeakSpeedSentence(peaks.l2Read, "the L2 cache", false)));
+    SetNote(page.l2Speed,
+            WithPeak(sysinfo::CacheSpeedNote(l2Shown, l2),
+                     sysinfo::PeakSpeedSentence(peaks.l2Read, "the L2 cache", false)));
     const auto memoryNote = [&](bool write) {
         return sysinfo::MemorySpeedNote(sources.memoryBlockBytes, sources.memoryFlushed, write);
     };
-    SetNote(page.memRead, WithPeak(memoryNote(false), sysinfo::PeakSpeedSentence(peaks.memoryRead, "memory", false)));
-    SetNote(page.memWrite, WithPeak(memoryNote(true), sysinfo::PeakSpeedSentence(peaks.memoryWrite, "memory", true)));
-    SetNote(page.cores, sysinfo::CoreCountNote(ShownCoreCount(figures), reported.counts, reported.affinity));
+    SetNote(page.memRead, WithPeak(memoryNote(false),
+                                   sysinfo::PeakSpeedSentence(peaks.memoryRead, "memory", false)));
+    SetNote(page.memWrite, WithPeak(memoryNote(true),
+                                    sysinfo::PeakSpeedSentence(peaks.memoryWrite, "memory", true)));
+    SetNote(page.cores,
+            sysinfo::CoreCountNote(ShownCoreCount(figures), reported.counts, reported.affinity));
     SetNote(page.features, sysinfo::FeaturesNote(figures.features, reported.extensions));
 }
 
 void ShowCoreSpeedNote(TForm1& form) {
-    SetNote(form.cpuInfo.clock, sysinfo::CoreSpeedNote(form.activationFigures.clock.mhz,
-                                                       sysinfo::MachineEffectiveClock().effectiveMhz));
+    SetNote(form.cpuInfo.clock,
+            sysinfo::CoreSpeedNote(form.activationFigures.clock.mhz,
+                                   sysinfo::MachineEffectiveClock().effectiveMhz));
 }

@@ -2,9 +2,9 @@
 
 #include <QTimer>
 
+#include "app/tools/memory_window.h"
+#include "app/tools/stress_window.h"
 #include "app/window/cpu_info_notes.h"
-#include "app/latency/memory_window.h"
-#include "app/latency/stress_window.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
 #include "app/window/window_placement.h"

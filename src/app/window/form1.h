@@ -59,7 +59,7 @@ struct DiagnosticControls {
 };
 
 class TForm1 : public TForm {
-public:
+  public:
     TForm1();  // builds the layout, binds the controls and events and runs FormCreate
     ~TForm1() override;
 
@@ -104,7 +104,7 @@ public:
     void Button3Click();
     void Button5Click();
 
-private:
+  private:
     std::unique_ptr<DiagnosticView> diagnosticView_;
 };
 

@@ -6,7 +6,7 @@
 #include "toolkit/form.h"
 
 class TForm2 : public TForm {
-public:
+  public:
     TForm2();
     TLabel* Label(std::string_view name) const { return Find<TLabel>(name); }
 

@@ -46,7 +46,8 @@ std::span<const ControlSpec> BenchmarkLayout() {
         Result("Panel39", "GroupBox2", 112, 105, 81, 17, "0", f).LabelledBy("Label40"),
         // One label to a screen reader: "Digit e".
         Text("Label41", "GroupBox2", 8, 128, "Digit", f).ReadAs("Digit e"),
-        Text("Label42", "GroupBox2", 32, 124, "e   ", Tahoma(15, colors::Navy, true, true)).Unread(),
+        Text("Label42", "GroupBox2", 32, 124, "e   ", Tahoma(15, colors::Navy, true, true))
+            .Unread(),
         Result("Panel40", "GroupBox2", 112, 120, 81, 17, "0", f).LabelledBy("Label41"),
 
         Group("GroupBox3", "TabSheet4", 224, 0, 217, 153, "Multi Thread Speed", f),
@@ -88,8 +89,10 @@ std::span<const ControlSpec> BenchmarkLayout() {
 // The result panels are bound to the workload records by name and to the multi-thread slots.
 BenchmarkControls BindBenchmark(const TForm& form) {
     BenchmarkControls controls{};
-    for (std::size_t i = 0; i < WorkloadCount; ++i) controls.results[i] = form.Find<TPanel>(WorkloadControls()[i].value);
-    for (std::size_t i = 0; i < GroupSize; ++i) controls.threaded[i] = form.Find<TPanel>(ThreadedControls[i].value);
+    for (std::size_t i = 0; i < WorkloadCount; ++i)
+        controls.results[i] = form.Find<TPanel>(WorkloadControls()[i].value);
+    for (std::size_t i = 0; i < GroupSize; ++i)
+        controls.threaded[i] = form.Find<TPanel>(ThreadedControls[i].value);
     controls.alu = form.Find<TGroupBox>("GroupBox1");
     controls.fpu = form.Find<TGroupBox>("GroupBox2");
     controls.multiThread = form.Find<TGroupBox>("GroupBox3");

@@ -20,7 +20,8 @@ std::span<const ControlSpec> FrameLayout() {
         Text("Label25", "Panel41", 8, 1,
              "Close all programms for more clear results and click \"RUN\" ",
              FontSpec{"Microsoft Sans Serif", 13, true, false, colors::Black})
-            .ReadAs("Status").Figure(),
+            .ReadAs("Status")
+            .Figure(),
         // Created after Panel1 so that it lies above the page area whichever page is shown.
         Button("Button2", nullptr, 376, 496, "CLOSE"),
     };
@@ -28,9 +29,13 @@ std::span<const ControlSpec> FrameLayout() {
 }
 
 FrameControls BindFrame(const TForm& form) {
-    return {form.Find<TLabel>("Label25"),          form.Find<TButton>("Button2"),
-            form.Find<TPageControl>("PageControl1"), form.Find<TPageControl>("PageControl2"),
-            form.Find<TTabSheet>("TabSheet1"),      form.Find<TTabSheet>("TabSheet2"),
-            form.Find<TTabSheet>("TabSheet3"),      form.Find<TTabSheet>("TabSheet4"),
+    return {form.Find<TLabel>("Label25"),
+            form.Find<TButton>("Button2"),
+            form.Find<TPageControl>("PageControl1"),
+            form.Find<TPageControl>("PageControl2"),
+            form.Find<TTabSheet>("TabSheet1"),
+            form.Find<TTabSheet>("TabSheet2"),
+            form.Find<TTabSheet>("TabSheet3"),
+            form.Find<TTabSheet>("TabSheet4"),
             form.Find<TTabSheet>("TabSheet5")};
 }

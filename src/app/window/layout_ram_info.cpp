@@ -26,7 +26,8 @@ std::span<const ControlSpec> RamInfoLayout() {
         Frame("Panel24", "Panel16", 256, 8, 171, 137, Bevel::Raised, Bevel::Lowered, f),
         Picture("Image1", "Panel24", 24, 16, 121, 100).ReadAs("Memory load chart"),
         Text("Label24", "Panel24", 24, 118, "N/D", Tahoma(11, colors::Navy, true))
-            .ReadAs("Memory load").Figure(),
+            .ReadAs("Memory load")
+            .Figure(),
     };
     return rows;
 }

@@ -12,7 +12,9 @@ inline FontSpec Tahoma(int pixelSize, const QColor& color, bool bold = false, bo
 }
 
 // The captions of most pages are navy Tahoma 11 px.
-inline FontSpec Navy11() { return Tahoma(11, colors::Navy); }
+inline FontSpec Navy11() {
+    return Tahoma(11, colors::Navy);
+}
 
 // A caption-less panel holding other controls.
 inline ControlSpec Frame(const char* name, const char* parent, int x, int y, int width, int height,
@@ -22,10 +24,10 @@ inline ControlSpec Frame(const char* name, const char* parent, int x, int y, int
 }
 
 // A result panel: bevelled, caption centred.
-inline ControlSpec Result(const char* name, const char* parent, int x, int y, int width,
-                          int height, const char* caption, FontSpec font = {}) {
-    return {ControlKind::Panel, name, parent, x, y, width, height, caption, font, Bevel::Raised,
-            Bevel::Lowered};
+inline ControlSpec Result(const char* name, const char* parent, int x, int y, int width, int height,
+                          const char* caption, FontSpec font = {}) {
+    return {ControlKind::Panel, name,          parent, x, y, width, height, caption, font,
+            Bevel::Raised,      Bevel::Lowered};
 }
 
 // An auto-sized, transparent label.
@@ -63,7 +65,8 @@ inline ControlSpec Picture(const char* name, const char* parent, int x, int y, i
     return {ControlKind::Image, name, parent, x, y, width, height};
 }
 
-inline ControlSpec Pages(const char* name, const char* parent, int x, int y, int width, int height) {
+inline ControlSpec Pages(const char* name, const char* parent, int x, int y, int width,
+                         int height) {
     return {ControlKind::PageControl, name, parent, x, y, width, height};
 }
 

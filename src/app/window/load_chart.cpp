@@ -16,7 +16,9 @@ const QColor CursorColor(230, 254, 0);
 const QColor CurveColor(90, 235, 0);
 
 // Black at the top, then a red that deepens by one step per row.
-QColor BackgroundColor(int row) { return QColor(std::max(0, row - 20), 0, 0); }
+QColor BackgroundColor(int row) {
+    return QColor(std::max(0, row - 20), 0, 0);
+}
 
 void DrawBackground(TCanvas& canvas) {
     for (int y = 0; y <= LastRow; ++y) {

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/output/page_texts.h"
-#include "app/output/text_rows.h"
+#include "app/format/text_rows.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/cpu_info_captions.h"
+#include "app/window/page_texts.h"
 #include "app/window/result_controls.h"
 #include "bench/benchmark_run.h"
 #include "bench/workload_records.h"
@@ -35,7 +35,8 @@ std::array<RowControls, WorkloadCount> SingleThreadRows() {
 
 std::array<RowControls, GroupSize> MultiThreadRowsBySlot() {
     std::array<RowControls, GroupSize> rows{};
-    for (std::size_t i = 0; i < GroupSize; ++i) rows[i] = {ThreadedControls[i].label, ThreadedControls[i].value};
+    for (std::size_t i = 0; i < GroupSize; ++i)
+        rows[i] = {ThreadedControls[i].label, ThreadedControls[i].value};
     return rows;
 }
 
@@ -52,10 +53,18 @@ constexpr RowControls ScoreRows[] = {
 }  // namespace
 
 const std::array<RowControls, 12> CpuInfoRows{{
-    {"Label1", "Panel4"},   {"Label2", "Panel5"},   {"Label3", "Panel6"},
-    {"Label4", "Panel7"},   {"Label7", "Panel11"},  {"Label5", "Panel8"},
-    {"Label8", "Panel9"},   {"Label6", "Panel10"},  {"Label9", "Panel12"},
-    {"Label10", "Panel13"}, {"Label11", "Panel14"}, {"Label12", "Panel15"},
+    {"Label1", "Panel4"},
+    {"Label2", "Panel5"},
+    {"Label3", "Panel6"},
+    {"Label4", "Panel7"},
+    {"Label7", "Panel11"},
+    {"Label5", "Panel8"},
+    {"Label8", "Panel9"},
+    {"Label6", "Panel10"},
+    {"Label9", "Panel12"},
+    {"Label10", "Panel13"},
+    {"Label11", "Panel14"},
+    {"Label12", "Panel15"},
 }};
 
 const std::array<RowControls, 8> RamInfoRows{{
@@ -74,16 +83,18 @@ namespace {
 
 // The values of CpuInfoRows, in its order.
 constexpr std::string CpuInfoTexts::*CpuInfoValues[] = {
-    &CpuInfoTexts::name,   &CpuInfoTexts::identifier, &CpuInfoTexts::vendor,  &CpuInfoTexts::features,
-    &CpuInfoTexts::l1Size, &CpuInfoTexts::l2Size,     &CpuInfoTexts::cores,   &CpuInfoTexts::clock,
-    &CpuInfoTexts::l1Speed, &CpuInfoTexts::l2Speed,   &CpuInfoTexts::memRead, &CpuInfoTexts::memWrite,
+    &CpuInfoTexts::name,     &CpuInfoTexts::identifier, &CpuInfoTexts::vendor,
+    &CpuInfoTexts::features, &CpuInfoTexts::l1Size,     &CpuInfoTexts::l2Size,
+    &CpuInfoTexts::cores,    &CpuInfoTexts::clock,      &CpuInfoTexts::l1Speed,
+    &CpuInfoTexts::l2Speed,  &CpuInfoTexts::memRead,    &CpuInfoTexts::memWrite,
 };
 static_assert(std::size(CpuInfoValues) == std::tuple_size_v<decltype(CpuInfoRows)>);
 
 }  // namespace
 
 std::vector<PageRow> CpuInfoReportRows(const TForm1& form) {
-    const CpuInfoTexts texts = CpuInfoTextsOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
+    const CpuInfoTexts texts =
+        CpuInfoTextsOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
     std::vector<PageRow> rows;
     for (std::size_t i = 0; i < CpuInfoRows.size(); ++i)
         rows.push_back({ReadRow(form, CpuInfoRows[i]).label, texts.*CpuInfoValues[i]});
@@ -99,7 +110,8 @@ std::vector<PageRow> RamInfoReportRows(const TForm1& form) {
         values.push_back(texts.load);
     }
     std::vector<PageRow> rows;
-    for (std::size_t i = 0; i < RamInfoRows.size(); ++i) rows.push_back({ReadRow(form, RamInfoRows[i]).label, values[i]});
+    for (std::size_t i = 0; i < RamInfoRows.size(); ++i)
+        rows.push_back({ReadRow(form, RamInfoRows[i]).label, values[i]});
     return rows;
 }
 
@@ -124,8 +136,8 @@ std::string CaptionOf(const TForm& form, std::string_view control) {
 }
 
 PageRow ReadRow(const TForm& form, const RowControls& row) {
-    std::string label = row.ownLabel.empty() ? Trimmed(CaptionOf(form, row.label))
-                                             : std::string(row.ownLabel);
+    std::string label =
+        row.ownLabel.empty() ? Trimmed(CaptionOf(form, row.label)) : std::string(row.ownLabel);
     if (!row.labelTail.empty()) label += " " + Trimmed(CaptionOf(form, row.labelTail));
     return {std::move(label), CaptionOf(form, row.value)};
 }
@@ -140,4 +152,6 @@ std::string PageTitle(const TForm& form, std::string_view tabSheet) {
     return Trimmed(CaptionOf(form, tabSheet));
 }
 
-std::string PageTitle(const TTabSheet* tabSheet) { return Trimmed(tabSheet->Caption().toStdString()); }
+std::string PageTitle(const TTabSheet* tabSheet) {
+    return Trimmed(tabSheet->Caption().toStdString());
+}

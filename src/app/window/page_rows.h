@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/output/text_rows.h"
+#include "app/format/text_rows.h"
 
 class TForm;
 class TForm1;

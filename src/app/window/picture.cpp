@@ -66,7 +66,8 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size) {
     QImage image;
     const bool decoded = Decode(info, errors, data, size, image);
     jpeg_destroy_decompress(&info);
-    if (!decoded) throw std::runtime_error(std::string("Cannot decode the picture: ") + errors.message);
+    if (!decoded)
+        throw std::runtime_error(std::string("Cannot decode the picture: ") + errors.message);
     return image;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The decorative picture behind the system results and the splash window.
 #include <QImage>
-
 #include <cstddef>
 #include <stdexcept>
 

@@ -3,7 +3,6 @@
 // waiting, and the captions are applied there in the order handed over. `pick` chooses the control
 // among Form1's when the call runs, so a caption that outlives its window is dropped.
 #include <QString>
-
 #include <string>
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "app/latency/memory_window.h"
+#include "app/tools/memory_window.h"
 #include "app/window/form1.h"
 
 void ShowStartPage(TForm1& form, std::string_view page) {

@@ -2,7 +2,6 @@
 
 #include <QScreen>
 #include <QWidget>
-
 #include <algorithm>
 
 QRect PlacedInside(const QRect& frame, const QRect& area) {
@@ -21,6 +20,7 @@ void KeepInsideScreen(QWidget& window) {
     const QRect placed = PlacedInside(frame, screen->availableGeometry());
     if (placed == frame) return;
     // The client area shrinks by as much as the frame must.
-    window.resize(window.width() - (frame.width() - placed.width()), window.height() - (frame.height() - placed.height()));
+    window.resize(window.width() - (frame.width() - placed.width()),
+                  window.height() - (frame.height() - placed.height()));
     window.move(placed.topLeft());  // a window's position is its frame's
 }

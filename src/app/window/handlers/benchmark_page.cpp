@@ -1,7 +1,6 @@
 // "RUN": the sixteen single-thread tests on the user-interface thread, then the eight multi-thread
 // tests on worker threads, whose last instances compute the final scores.
 #include <QString>
-
 #include <mutex>
 
 #include "app/window/activity.h"
@@ -27,7 +26,8 @@ void ResetCaptions(TForm1& form) {
 }
 
 // Runs one group of eight tests (the first or the second half of the table) and returns its score.
-std::int32_t RunGroup(TForm1& form, std::size_t first, std::array<std::int32_t, GroupSize>& results) {
+std::int32_t RunGroup(TForm1& form, std::size_t first,
+                      std::array<std::int32_t, GroupSize>& results) {
     for (std::size_t i = 0; i < results.size(); ++i) {
         const SingleThreadTest& test = SingleThreadTests[first + i];
         const std::int32_t elapsed = test.workload();
@@ -72,7 +72,8 @@ void RunMultiThreadPhase(TForm1& form) {
             last = StartInstance(form, slot, k);
             // The first test names the thread count at every second instance and at its last.
             if (slot == 1 && (k % 2 == 0 || k == instances)) {
-                form.benchmark.multiThreadScoreName->SetCaption("MT Score " + QString::number(k) + "T:");
+                form.benchmark.multiThreadScoreName->SetCaption("MT Score " + QString::number(k) +
+                                                                "T:");
             }
             Application->ProcessMessages();
         }

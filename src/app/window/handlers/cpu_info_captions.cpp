@@ -2,18 +2,22 @@
 
 #include <QString>
 
-#include "app/output/page_texts.h"
 #include "app/window/form1.h"
+#include "app/window/page_texts.h"
 #include "sysinfo/core_clock.h"
 #include "sysinfo/startup_figures.h"
 
 namespace {
 
-void Show(TPanel* panel, const std::string& text) { panel->SetCaption(QString::fromStdString(text)); }
+void Show(TPanel* panel, const std::string& text) {
+    panel->SetCaption(QString::fromStdString(text));
+}
 
 }  // namespace
 
-std::string ClockSeparator() { return QString(UserDecimalSeparator()).toStdString(); }
+std::string ClockSeparator() {
+    return QString(UserDecimalSeparator()).toStdString();
+}
 
 void ShowStartupFigures(TForm1& form, const StartupFigures& figures) {
     const CpuInfoTexts texts = CpuInfoTextsOf(figures, form.activationFigures, ClockSeparator());
@@ -29,7 +33,8 @@ void ShowStartupFigures(TForm1& form, const StartupFigures& figures) {
 }
 
 void ShowActivationFigures(TForm1& form) {
-    const CpuInfoTexts texts = CpuInfoTextsOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
+    const CpuInfoTexts texts =
+        CpuInfoTextsOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
     CpuInfoControls& page = form.cpuInfo;
     Show(page.clock, texts.clock);
     if (!form.activationFigures.description) return;  // the three panels keep what they show

@@ -1,13 +1,12 @@
 // The diagnostic's panels and status line are those of the " Diagnostic " page.
-#include "diag/diag_window.h"
-
 #include "app/window/form1.h"
+#include "diag/diag_window.h"
 #include "toolkit/application.h"
 
 namespace {
 
 class FormDiagnosticView : public DiagnosticView {
-public:
+  public:
     explicit FormDiagnosticView(TForm1& form) : form_(form) {}
 
     void ShowPanel(DiagTest test, const QString& text) override {
@@ -16,7 +15,7 @@ public:
     void ShowStatus(const QString& text) override { form_.diagnostic.status->SetCaption(text); }
     void ProcessMessages() override { Application->ProcessMessages(); }
 
-private:
+  private:
     TForm1& form_;
 };
 

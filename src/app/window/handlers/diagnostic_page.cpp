@@ -21,4 +21,6 @@ void TForm1::Button3Click() {
     RunDiagnostic(switches, events);
 }
 
-void TForm1::Button5Click() { RequestDiagnosticStop(); }
+void TForm1::Button5Click() {
+    RequestDiagnosticStop();
+}

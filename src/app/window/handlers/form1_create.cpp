@@ -9,4 +9,6 @@ void TForm1::FormCreate() {
 }
 
 // Returns at once; the message loop ends when control next comes back to it.
-void TForm1::Button2Click() { Application->Terminate(); }
+void TForm1::Button2Click() {
+    Application->Terminate();
+}

@@ -48,8 +48,9 @@ void RunInstance(int slot, bool scores) {
     if (test.series) test.series();
     {
         const auto held = PublishMtResult(slot, test.numerator, start, [slot](std::int32_t total) {
-            QueueCaption([slot](TForm1& f) { return f.benchmark.threaded.at(std::size_t(slot - 1)); },
-                         std::to_string(total));
+            QueueCaption(
+                [slot](TForm1& f) { return f.benchmark.threaded.at(std::size_t(slot - 1)); },
+                std::to_string(total));
         });
         if (scores && held.owns_lock()) {
             FinalScoring();
@@ -62,8 +63,14 @@ void RunInstance(int slot, bool scores) {
 }  // namespace
 
 std::array<MtTest, 8> MtTests{{
-    FromRecord<first>(1), FromRecord<doublle>(2), FromRecord<trinity>(3), FromRecord<four>(4),
-    FromRecord<fives>(5), FromRecord<sixs>(6), FromRecord<sevens>(7), FromRecord<aghts>(8),
+    FromRecord<first>(1),
+    FromRecord<doublle>(2),
+    FromRecord<trinity>(3),
+    FromRecord<four>(4),
+    FromRecord<fives>(5),
+    FromRecord<sixs>(6),
+    FromRecord<sevens>(7),
+    FromRecord<aghts>(8),
 }};
 
 std::shared_ptr<TThread> StartMtInstance(int slot) {
@@ -73,11 +80,27 @@ std::shared_ptr<TThread> StartMtInstance(int slot) {
     return instance;
 }
 
-void first::Execute() { RunInstance(1, false); }
-void doublle::Execute() { RunInstance(2, false); }
-void trinity::Execute() { RunInstance(3, false); }
-void four::Execute() { RunInstance(4, false); }
-void fives::Execute() { RunInstance(5, false); }
-void sixs::Execute() { RunInstance(6, false); }
-void sevens::Execute() { RunInstance(7, false); }
-void aghts::Execute() { RunInstance(8, true); }
+void first::Execute() {
+    RunInstance(1, false);
+}
+void doublle::Execute() {
+    RunInstance(2, false);
+}
+void trinity::Execute() {
+    RunInstance(3, false);
+}
+void four::Execute() {
+    RunInstance(4, false);
+}
+void fives::Execute() {
+    RunInstance(5, false);
+}
+void sixs::Execute() {
+    RunInstance(6, false);
+}
+void sevens::Execute() {
+    RunInstance(7, false);
+}
+void aghts::Execute() {
+    RunInstance(8, true);
+}

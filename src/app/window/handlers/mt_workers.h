@@ -27,35 +27,35 @@ void QueueScoreCaptions();
 std::shared_ptr<TThread> StartMtInstance(int slot);
 
 class first : public TThread {
-protected:
+  protected:
     void Execute() override;
 };
 class doublle : public TThread {
-protected:
+  protected:
     void Execute() override;
 };
 class trinity : public TThread {
-protected:
+  protected:
     void Execute() override;
 };
 class four : public TThread {
-protected:
+  protected:
     void Execute() override;
 };
 class fives : public TThread {
-protected:
+  protected:
     void Execute() override;
 };
 class sixs : public TThread {
-protected:
+  protected:
     void Execute() override;
 };
 class sevens : public TThread {
-protected:
+  protected:
     void Execute() override;
 };
 // Also computes the final scores when it has published.
 class aghts : public TThread {
-protected:
+  protected:
     void Execute() override;
 };

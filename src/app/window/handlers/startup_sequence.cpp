@@ -13,7 +13,7 @@ namespace {
 
 // The splash stays up, drawn, for as long as the measurements run.
 class SplashShown {
-public:
+  public:
     SplashShown() {
         Form2->show();
         Application->ProcessMessages();
@@ -26,7 +26,7 @@ public:
 // Real-time class and time-critical priority while measuring; afterwards normal priority, a fixed
 // value rather than whatever was in force before, even when a step throws.
 class RaisedPriority {
-public:
+  public:
     RaisedPriority() {
         platform::SetPriorityClass(platform::PriorityClass::RealTime);
         platform::SetThreadPriority(platform::ThreadPriority::TimeCritical);

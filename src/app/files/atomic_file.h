@@ -1,0 +1,34 @@
+#pragma once
+// Writes a file the user named whole or not at all, so that a full disk never leaves a cut file.
+// Qt-free.
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+// The calls that can fail once the temporary file is open, replaceable so that a test can make
+// any one of them fail as a full disk or a failing device would.
+struct FileCalls {
+    ssize_t (*write)(int, const void*, size_t);
+    int (*fsync)(int);
+    int (*close)(int);
+};
+
+// write(2), fsync(2), close(2).
+const FileCalls& SystemFileCalls();
+
+// Empty when a file can be written under `target`: it names no folder, and its folder takes a
+// new file (tried by creating one there and removing it again, which also answers for root and
+// for read-only mounts). Else why not, as "cannot write 'NAME': Permission denied". Meant for
+// before a long measurement whose result goes into `target`.
+std::string CheckFileWritable(const std::string& target);
+
+// Writes `bytes` under `target`. They go into a new file in the same folder (created exclusively
+// with the mode any new file gets from the umask, so 0644 under the usual 022), every write, the
+// fsync and the close checked, which is then renamed over `target`: a symlink there is replaced,
+// not written through, and a reader sees the old file or the new one, never a part. `target` is
+// used as the bytes given (a name that is not UTF-8 stays as it is). Returns empty when written;
+// otherwise the temporary is gone, `target` is untouched and the text says why:
+// "cannot write 'NAME': No space left on device".
+std::string WriteFileAtomically(const std::string& target, std::string_view bytes,
+                                const FileCalls& calls = SystemFileCalls());
