@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,11 +91,23 @@ std::uint64_t OldBlockBytes(const ReportedCacheSizes& reported) {
     return std::min<std::uint64_t>(std::bit_ceil(wanted), 256ull << 20);
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The old rounds' figure again, from the thread's own running time: what it would have been had
+// no other process taken the processor during a round (not a figure the program ever showed).
+double oldReadByCpu = 0, oldWriteByCpu = 0;
+
 // Best of three rounds, each whole sweeps until 30 ms have passed by the tick counter.
 template <class Sweep>
-std::int32_t OldRounds(std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit, Sweep sweep) {
+std::int32_t OldRounds(std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit, Sweep sweep,
+                       double& byCpu) {
     std::int64_t best = 0;
     for (int round = 0; round < 3; ++round) {
+        const double cpuStart = ThreadSeconds();
         const std::uint32_t start = platform::GetTickCount();
         std::uint64_t sweeps = 0;
         std::int32_t elapsed = 0;
@@ -107,6 +120,8 @@ std::int32_t OldRounds(std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit, 
                                       std::max<std::int32_t>(elapsed, 1) /
                                       static_cast<long double>(bytesPerUnit);
         best = std::max(best, static_cast<std::int64_t>(perSecond));
+        byCpu = std::max(byCpu, double(bytesPerSweep) * double(sweeps) /
+                                    (ThreadSeconds() - cpuStart) / double(bytesPerUnit));
     }
     return static_cast<std::int32_t>(std::min<std::int64_t>(best, INT32_MAX));
 }
@@ -119,8 +134,10 @@ MemorySpeeds OldWay(OldBlock* block) {
     const std::size_t count = bytes / 8;
     MemorySpeeds speeds;
     speeds.blockBytes = bytes;
-    speeds.write = OldRounds(bytes, 1000000, [&] { MemoryWriteSweep(elements, count); });
-    speeds.read = OldRounds(bytes, 1 << 20, [&] { ReadSweep(elements, std::int32_t(count)); });
+    speeds.write = OldRounds(
+        bytes, 1000000, [&] { MemoryWriteSweep(elements, count); }, oldWriteByCpu);
+    speeds.read = OldRounds(
+        bytes, 1 << 20, [&] { ReadSweep(elements, std::int32_t(count)); }, oldReadByCpu);
     return speeds;
 }
 
@@ -146,15 +163,16 @@ int RunOne(const std::string& way) {
     }
     const double total = Since(start);
     const double memory = std::chrono::duration<double>(Clock::now() - passesEnd).count();
-    std::printf("%.4f %.4f %d %d %llu %d\n", total, memory, m.memory.read, m.memory.write,
+    std::printf("%.4f %.4f %d %d %llu %d %.0f %.0f\n", total, memory, m.memory.read, m.memory.write,
                 static_cast<unsigned long long>(m.memory.blockBytes >> 20),
-                m.memory.flushed ? 1 : 0);
+                m.memory.flushed ? 1 : 0, oldReadByCpu, oldWriteByCpu);
     return 0;
 }
 
 struct OneRun {
     double total = 0, memory = 0, wall = 0;
     double read = 0, write = 0;
+    double readByCpu = 0, writeByCpu = 0;
     double peakMiB = 0;
     unsigned blockMiB = 0;
     int flushed = 0;
@@ -186,8 +204,8 @@ OneRun RunChild(const char* self, const char* way) {
     run.wall = Since(start);
     run.peakMiB = usage.ru_maxrss / 1024.0;
     int read = 0, write = 0;
-    if (std::sscanf(text, "%lf %lf %d %d %u %d", &run.total, &run.memory, &read, &write,
-                    &run.blockMiB, &run.flushed) != 6)
+    if (std::sscanf(text, "%lf %lf %d %d %u %d %lf %lf", &run.total, &run.memory, &read, &write,
+                    &run.blockMiB, &run.flushed, &run.readByCpu, &run.writeByCpu) != 8)
         std::fprintf(stderr, "startup_memory: the %s process printed no figures\n", way);
     run.read = read;
     run.write = write;
@@ -287,6 +305,10 @@ int main(int argc, char** argv) {
     };
     row("Mem read (MiB/s)", &OneRun::read, "%.0f");
     row("Mem write (million bytes/s)", &OneRun::write, "%.0f");
+    std::printf("%-34s %12s %12.0f\n", "Mem read, old way by CPU time", "",
+                MedianOf(old, &OneRun::readByCpu));
+    std::printf("%-34s %12s %12.0f\n", "Mem write, old way by CPU time", "",
+                MedianOf(old, &OneRun::writeByCpu));
     row("start-up measurements (s)", &OneRun::total, "%.3f");
     row("  of which memory figures (s)", &OneRun::memory, "%.3f");
     row("process wall time (s)", &OneRun::wall, "%.3f");
