@@ -115,6 +115,7 @@ int RunMode(CommandLine& options, DisplayPlan display, int argc, char** argv) {
             return Printed(VersionText());
         case ProgramAction::History:
         case ProgramAction::Compare:
+        case ProgramAction::Machines:
             return RunHistoryReport(options);
         case ProgramAction::Stress:
             // A picture needs the fonts of an application, drawn where no display is needed.

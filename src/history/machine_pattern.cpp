@@ -14,7 +14,8 @@ std::string Folded(std::string text) {
 }  // namespace
 
 std::string MachineDescription(const Machine& m) {
-    return m.processorName + ", " + std::to_string(m.logicalProcessors) + " logical processors, " +
+    return (m.hostName.empty() ? std::string() : m.hostName + ": ") + m.processorName + ", " +
+           std::to_string(m.logicalProcessors) + " logical processors, " +
            std::to_string(m.physicalMemory >> 20) + " MiB, kernel " + m.kernelRelease;
 }
 

@@ -7,8 +7,9 @@
 
 namespace history {
 
-// "AMD EPYC 7B13, 2 logical processors, 7936 MiB, kernel 6.1.0-13-amd64": the machine as --history
-// describes it (its texts unfiltered here; printing makes them safe).
+// "web-7: AMD EPYC 7B13, 2 logical processors, 7936 MiB, kernel 6.1.0-13-amd64": the machine as
+// --history describes it, its host name first where known (its texts unfiltered here; printing
+// makes them safe).
 std::string MachineDescription(const Machine& machine);
 
 class MachinePattern {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 #include "history/store_access.h"
 
@@ -69,13 +70,13 @@ std::string ReadNewestRuns(const std::filesystem::path& file, std::optional<std:
     });
 }
 
-std::string ReadComparison(const std::filesystem::path& file, Comparison& comparison,
+std::string ReadComparison(const std::filesystem::path& file, Comparison& comparison, int recent,
                            std::chrono::milliseconds busyTimeout) {
     comparison = {};
     return ReadStore(file, busyTimeout, [&](Database& db, int schema) {
         const std::optional<RunRecord> last = NewestLocalRun(db, schema);
         if (!last) return;
-        ComparisonBuilder builder(*last);
+        ComparisonBuilder builder(*last, recent);
         Statement earlier =
             MachineRuns(db, schema >= kStressSince ? kSelectMachineLocal : kSelectMachine,
                         last->machine, last->id);
@@ -85,18 +86,34 @@ std::string ReadComparison(const std::filesystem::path& file, Comparison& compar
 }
 
 std::string ReadMachineComparison(const std::filesystem::path& file, const MachinePattern& pattern,
-                                  Comparison& comparison, std::chrono::milliseconds busyTimeout) {
+                                  Comparison& comparison, int recent,
+                                  std::chrono::milliseconds busyTimeout) {
     comparison = {};
     return ReadStore(file, busyTimeout, [&](Database& db, int schema) {
         const std::optional<RunRecord> last = NewestLocalRun(db, schema);
         if (!last) return;
-        ComparisonBuilder builder(*last,
+        ComparisonBuilder builder(*last, recent,
                                   [&pattern](const Machine& m) { return pattern.Matches(m); });
+        // The runs made here before the last one, newest first: the recent ones, left out of the
+        // other side.
+        std::vector<RunRecord> before;
+        Statement earlier =
+            MachineRuns(db, schema >= kStressSince ? kSelectMachineLocal : kSelectMachine,
+                        last->machine, last->id);
+        VisitRows(db, earlier, [&](const RunRecord& run) {
+            if (SameMachine(run.machine, last->machine)) before.push_back(run);
+        });
+        std::set<std::int64_t> recentIds{last->id};
+        for (auto run = before.rbegin(); run != before.rend(); ++run) {
+            if (builder.AddRecent(*run)) recentIds.insert(run->id);
+        }
         Statement others = db.Prepare(kSelectAllBut);
         others.Bind(1, last->id);
         VisitRows(
             db, others, [&](const RunRecord& run) { builder.Add(run); },
-            [&pattern](const RunRecord& run) { return pattern.Matches(run.machine); });
+            [&](const RunRecord& run) {
+                return !recentIds.contains(run.id) && pattern.Matches(run.machine);
+            });
         comparison = builder.Finish();
     });
 }
@@ -119,6 +136,40 @@ std::string ReadTotalMedian(const std::filesystem::path& file, const Machine& ma
         }
         median = MedianOf(std::move(totals));
     });
+}
+
+std::string ReadFleet(const std::filesystem::path& file, std::vector<FleetRow>& rows,
+                      std::chrono::milliseconds busyTimeout) {
+    rows.clear();
+    FleetBuilder builder;
+    const std::string error = ReadStore(file, busyTimeout, [&](Database& db, int schema) {
+        // The runs alone (their workloads are not needed here), and of a store that knows machine
+        // ids only the columns the listing needs, read into one record: a fleet has many runs.
+        if (schema < kMachineIdSince) {
+            Statement runs = db.Prepare(kSelectOldest);
+            std::optional<RunColumns> columns;
+            while (runs.Step()) {
+                if (!columns) columns.emplace(runs);
+                builder.Add(RunFromRow(runs, *columns));
+            }
+            return;
+        }
+        Statement runs = db.Prepare(kSelectFleet);
+        RunRecord run;
+        while (runs.Step()) {
+            run.id = runs.Integer(0);
+            run.finishedAt = runs.Text(1);
+            run.machine = MachineFromRow(runs, 2, 3, 4, 5);
+            run.totalScore = std::int32_t(runs.Integer(6, 0, kInt32Max, "total score"));
+            run.mtInstances = int(runs.Integer(7, 0, kInt32Max, "instance count"));
+            run.importedAt = runs.Text(8);
+            run.machine.hostName = runs.Text(9);
+            run.machine.machineId = runs.Text(10);
+            builder.Add(run);
+        }
+    });
+    if (error.empty()) rows = builder.Finish();
+    return error;
 }
 
 LoadOutcome LoadRuns(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "history/compare.h"
+#include "history/fleet.h"
 #include "history/machine_pattern.h"
 #include "history/run_record.h"
 #include "history/store_schema.h"
@@ -49,15 +50,15 @@ std::string ReadNewestRuns(const std::filesystem::path& file, std::optional<std:
                            const RunVisitor& each,
                            std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
-// The last run made here (not imported) beside the earlier runs of its machine made here, with its
-// instance count.
+// The last run made here (not imported), with the `recent - 1` before it on its machine, beside
+// the earlier runs of its machine made here, with its instance count.
 std::string ReadComparison(const std::filesystem::path& file, Comparison& comparison,
-                           std::chrono::milliseconds busyTimeout = kBusyTimeout);
+                           int recent = 1, std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
-// The last run made here beside every other run, made here or imported, of the machines whose
-// description matches, with its instance count.
+// The last run made here (with the `recent - 1` before it on its machine) beside every other run,
+// made here or imported, of the machines whose description matches, with its instance count.
 std::string ReadMachineComparison(const std::filesystem::path& file, const MachinePattern& pattern,
-                                  Comparison& comparison,
+                                  Comparison& comparison, int recent = 1,
                                   std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
 // The runs made here on `machine` but the one numbered `except`: their number and median total
@@ -65,6 +66,10 @@ std::string ReadMachineComparison(const std::filesystem::path& file, const Machi
 std::string ReadTotalMedian(const std::filesystem::path& file, const Machine& machine,
                             std::int64_t except, MachineMedian& median,
                             std::chrono::milliseconds busyTimeout = kBusyTimeout);
+
+// Every machine of the store beside the others of its model (fleet.h).
+std::string ReadFleet(const std::filesystem::path& file, std::vector<FleetRow>& rows,
+                      std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
 struct LoadOutcome {
     std::vector<RunRecord> runs;  // oldest first

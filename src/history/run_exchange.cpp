@@ -40,15 +40,18 @@ std::string ImportRuns(const std::filesystem::path& file, const ImportSource& ne
         const std::string failed =
             WriteStore(file, busyTimeout, "nothing was imported into " + file.string() + ": ",
                        [&](Database& db) {
+                           // A fleet's runs touch the id index all over: room for it in memory.
+                           db.Execute("PRAGMA cache_size = -65536");
+                           RunWriter writer(db);
                            ImportedRun entry;
                            while (next(entry)) {
                                if (auto* run = std::get_if<RunRecord>(&entry)) {
-                                   if (RunIdStored(db, run->uuid)) {
+                                   if (writer.Stored(run->uuid)) {
                                        ++counts.alreadyStored;
                                        continue;
                                    }
                                    run->importedAt = importedAt;
-                                   InsertRun(db, *run);
+                                   writer.Insert(*run);
                                } else {
                                    auto& stress = std::get<StressRecord>(entry);
                                    if (StressIdStored(db, stress.uuid)) {

@@ -12,7 +12,8 @@ bool SameMemory(std::uint64_t a, std::uint64_t b) {
 
 bool SameMachine(const Machine& a, const Machine& b) {
     return a.processorName == b.processorName && a.logicalProcessors == b.logicalProcessors &&
-           SameMemory(a.physicalMemory, b.physicalMemory);
+           SameMemory(a.physicalMemory, b.physicalMemory) &&
+           (a.machineId.empty() || b.machineId.empty() || a.machineId == b.machineId);
 }
 
 std::string NowUtc() {

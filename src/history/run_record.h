@@ -8,17 +8,25 @@
 
 namespace history {
 
+inline constexpr std::size_t kMachineIdLength = 16;  // hexadecimal digits of the machine id's hash
+
 struct Machine {
     std::string processorName;
     int logicalProcessors = 0;
     std::uint64_t physicalMemory = 0;  // bytes
     std::string kernelRelease;
+    // Which installation it is: the host name, and a short hash of its machine id (kMachineIdLength
+    // lower-case hexadecimal digits), never the id itself. Both empty for runs stored before they
+    // were kept, and the hash where the id cannot be read.
+    std::string hostName{};  // {}: a machine given in braces may leave both out
+    std::string machineId{};
 };
 
 // Runs are compared only on the same machine. A kernel update is one of the changes a user wants
 // to measure, so the kernel release is recorded but is not part of the machine's identity; and as
 // a kernel update can move the memory total the kernel reports by a few KiB, memory totals less
-// than 1% apart count as the same memory.
+// than 1% apart count as the same memory. Two identical servers are told apart by their machine
+// ids where both runs have one.
 bool SameMemory(std::uint64_t a, std::uint64_t b);
 bool SameMachine(const Machine& a, const Machine& b);
 

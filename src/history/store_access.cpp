@@ -55,6 +55,8 @@ void CreateSchema(Database& db) {
     db.Execute(kCreateMachineIndex);
     db.Execute(kCreateRunIdIndex);
     db.Execute(kCreateStressRuns);
+    db.Execute(kCreateMachineIdIndex);
+    db.Execute(kCreateLocalIndex);
     db.Execute("PRAGMA user_version = " + std::to_string(kStoreSchema));
 }
 
@@ -173,9 +175,22 @@ std::string ReadStore(const std::filesystem::path& file, std::chrono::millisecon
     }
 }
 
-void InsertRun(Database& db, RunRecord& record) {
+RunWriter::RunWriter(Database& db)
+    : db_(db),
+      run_(db.Prepare(kInsertRun)),
+      workload_(db.Prepare(kInsertWorkload)),
+      stored_(db.Prepare(kRunIdStored)) {}
+
+bool RunWriter::Stored(std::string_view uuid) {
+    stored_.Bind(1, uuid);
+    const bool stored = stored_.Step() && stored_.Integer(0) > 0;
+    stored_.Reset();
+    return stored;
+}
+
+void RunWriter::Insert(RunRecord& record) {
     if (record.uuid.empty()) record.uuid = NewRunId();
-    Statement run = db.Prepare(kInsertRun);
+    Statement& run = run_;
     const Machine& m = record.machine;
     run.Bind(1, record.finishedAt).Bind(2, record.programVersion).Bind(3, record.source);
     run.Bind(4, m.processorName).Bind(5, std::int64_t(m.logicalProcessors));
@@ -187,10 +202,14 @@ void InsertRun(Database& db, RunRecord& record) {
     run.BindText(15, record.importedAt.empty()
                          ? std::nullopt
                          : std::optional<std::string_view>(record.importedAt));
+    const auto textOrNull = [](const std::string& text) {
+        return text.empty() ? std::nullopt : std::optional<std::string_view>(text);
+    };
+    run.BindText(16, textOrNull(m.hostName)).BindText(17, textOrNull(m.machineId));
     run.Run();
-    record.id = db.LastInsertId();
+    record.id = db_.LastInsertId();
 
-    Statement workload = db.Prepare(kInsertWorkload);
+    Statement& workload = workload_;
     for (std::size_t i = 0; i < record.workloads.size(); ++i) {
         const WorkloadResult& w = record.workloads[i];
         std::optional<std::int64_t> ms;
@@ -199,6 +218,10 @@ void InsertRun(Database& db, RunRecord& record) {
         workload.Bind(5, ms).Bind(6, std::int64_t(w.figure));
         workload.Run();
     }
+}
+
+void InsertRun(Database& db, RunRecord& record) {
+    RunWriter(db).Insert(record);
 }
 
 bool RunIdStored(Database& db, std::string_view uuid) {
@@ -229,7 +252,9 @@ RunColumns::RunColumns(const Statement& s)
       instances(s.Column("mt_instances")),
       clock(ColumnIfAny(s, "core_clock_mhz")),
       uuid(ColumnIfAny(s, "uuid")),
-      importedAt(ColumnIfAny(s, "imported_at")) {}
+      importedAt(ColumnIfAny(s, "imported_at")),
+      hostName(ColumnIfAny(s, "host_name")),
+      machineId(ColumnIfAny(s, "machine_id")) {}
 
 namespace {
 std::int32_t Score(const Statement& row, int column, std::string_view what) {
@@ -257,6 +282,8 @@ RunRecord RunFromRow(const Statement& row, const RunColumns& c) {
     if (c.clock >= 0) record.coreClockMhz = row.OptionalReal(c.clock);
     if (c.uuid >= 0) record.uuid = row.Text(c.uuid);
     if (c.importedAt >= 0) record.importedAt = row.Text(c.importedAt);
+    if (c.hostName >= 0) record.machine.hostName = row.Text(c.hostName);
+    if (c.machineId >= 0) record.machine.machineId = row.Text(c.machineId);
     return record;
 }
 

@@ -40,6 +40,20 @@ std::string ReadStore(const std::filesystem::path& file, std::chrono::millisecon
 // Adds the run, giving it an id (uuid) when it has none; sets record.id.
 void InsertRun(Database& db, RunRecord& record);
 
+// The same for many runs, with its statements prepared once (an import of a fleet's runs).
+class RunWriter {
+  public:
+    explicit RunWriter(Database& db);
+    void Insert(RunRecord& record);
+    bool Stored(std::string_view uuid);  // as RunIdStored
+
+  private:
+    Database& db_;
+    Statement run_;
+    Statement workload_;
+    Statement stored_;
+};
+
 // Whether a benchmark run of that id is stored (a store of version 3 or later).
 bool RunIdStored(Database& db, std::string_view uuid);
 
@@ -48,7 +62,7 @@ struct RunColumns {
     explicit RunColumns(const Statement& s);
     int id, finishedAt, version, source, processor, logical, memory, kernel, alu, fpu, mt, total,
         instances;
-    int clock, uuid, importedAt;  // -1 in a store older than the column
+    int clock, uuid, importedAt, hostName, machineId;  // -1 in a store older than the column
 };
 
 // The run of a row, without its workloads (WorkloadReader adds them). Numbers are range-checked.

@@ -9,7 +9,7 @@
 namespace history {
 
 // The schema this program writes (SQLite's user_version): the number of the last upgrade step.
-inline constexpr int kStoreSchema = 3;
+inline constexpr int kStoreSchema = 4;
 
 inline constexpr std::string_view kCreateRuns = R"(
 CREATE TABLE runs (
@@ -28,7 +28,9 @@ CREATE TABLE runs (
     mt_instances INTEGER NOT NULL,
     core_clock_mhz REAL,
     uuid TEXT,
-    imported_at TEXT
+    imported_at TEXT,
+    host_name TEXT,
+    machine_id TEXT
 ))";
 
 inline constexpr std::string_view kCreateWorkloads = R"(
@@ -49,6 +51,13 @@ inline constexpr std::string_view kCreateMachineIndex =
 // A run is known by its id wherever it travels: one store never holds it twice.
 inline constexpr std::string_view kCreateRunIdIndex =
     "CREATE UNIQUE INDEX runs_uuid ON runs (uuid)";
+
+// The runs of one installation, for --compare and --machines.
+inline constexpr std::string_view kCreateMachineIdIndex =
+    "CREATE INDEX runs_machine_id ON runs (machine_id)";
+// The runs made here, newest first, without walking every imported run of a fleet.
+inline constexpr std::string_view kCreateLocalIndex =
+    "CREATE INDEX runs_local ON runs (id) WHERE imported_at IS NULL";
 
 // Stress runs: what was asked, what was verified, what the watch saw. Their ids are their own.
 inline constexpr std::string_view kCreateStressRuns = R"(
@@ -80,7 +89,7 @@ struct UpgradeStep {
     std::array<std::string_view, 6> statements;  // empty ones are skipped
 };
 
-inline constexpr std::array<UpgradeStep, 2> kUpgrades{{
+inline constexpr std::array<UpgradeStep, 3> kUpgrades{{
     // The measured core clock with each run, and an index for the runs of one machine.
     {2, {"ALTER TABLE runs ADD COLUMN core_clock_mhz REAL", kCreateMachineIndex}},
     // Runs that travel: an id for every run (made here, once, for the runs already stored: a random
@@ -92,6 +101,11 @@ inline constexpr std::array<UpgradeStep, 2> kUpgrades{{
       "substr(hex(randomblob(2)), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || "
       "substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6))) WHERE uuid IS NULL",
       kCreateRunIdIndex, kCreateStressRuns}},
+    // Which installation made each run (older runs have none and keep their description), and
+    // the indexes for fleets of imported runs.
+    {4,
+     {"ALTER TABLE runs ADD COLUMN host_name TEXT", "ALTER TABLE runs ADD COLUMN machine_id TEXT",
+      kCreateMachineIdIndex, kCreateLocalIndex}},
 }};
 
 // The columns each version's runs table must have: a file whose tables lack them is not a store.
@@ -99,7 +113,7 @@ struct VersionColumns {
     int since;
     std::string_view name;
 };
-inline constexpr std::array<VersionColumns, 16> kRunColumns{{
+inline constexpr std::array<VersionColumns, 18> kRunColumns{{
     {1, "id"},
     {1, "finished_at"},
     {1, "program_version"},
@@ -116,6 +130,8 @@ inline constexpr std::array<VersionColumns, 16> kRunColumns{{
     {2, "core_clock_mhz"},
     {3, "uuid"},
     {3, "imported_at"},
+    {4, "host_name"},
+    {4, "machine_id"},
 }};
 // The stress runs table, from version 3 on.
 inline constexpr int kStressSince = 3;
@@ -144,8 +160,8 @@ inline constexpr std::array<std::string_view, 6> kWorkloadColumns{
 inline constexpr std::string_view kInsertRun = R"(
 INSERT INTO runs (finished_at, program_version, source, processor_name, logical_processors,
                   physical_memory, kernel_release, alu_score, fpu_score, mt_score, total_score,
-                  mt_instances, core_clock_mhz, uuid, imported_at)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15))";
+                  mt_instances, core_clock_mhz, uuid, imported_at, host_name, machine_id)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17))";
 
 inline constexpr std::string_view kInsertStressRun = R"(
 INSERT INTO stress_runs (uuid, finished_at, program_version, source, processor_name, logical_processors,
@@ -191,6 +207,11 @@ SELECT * FROM runs WHERE processor_name = ?1 AND logical_processors = ?2
 inline constexpr std::string_view kSelectMachineTotalsLocal = R"(
 SELECT id, physical_memory, total_score FROM runs WHERE processor_name = ?1 AND logical_processors = ?2
     AND physical_memory BETWEEN ?3 AND ?4 AND id < ?5 AND imported_at IS NULL)";
+// What --machines needs of every run (a store of version kMachineIdSince or later).
+inline constexpr int kMachineIdSince = 4;
+inline constexpr std::string_view kSelectFleet = R"(
+SELECT id, finished_at, processor_name, logical_processors, physical_memory, kernel_release,
+       total_score, mt_instances, imported_at, host_name, machine_id FROM runs ORDER BY id)";
 // Every run but one, for a comparison with other machines.
 inline constexpr std::string_view kSelectAllBut = "SELECT * FROM runs WHERE id <> ?1 ORDER BY id";
 inline constexpr std::string_view kSelectWorkloadsOf =

@@ -123,6 +123,8 @@ const Accepted kAccepted[] = {
     {"History", {"--history"}, ProgramAction::History},
     {"HistoryJson", {"--history", "--json"}, ProgramAction::History, false, false, true},
     {"Compare", {"--compare"}, ProgramAction::Compare},
+    {"Machines", {"--machines"}, ProgramAction::Machines},
+    {"MachinesJson", {"--machines", "--json"}, ProgramAction::Machines, false, false, true},
     {"Latency", {"--latency"}, ProgramAction::Latency},
     {"LatencyJson", {"--json", "--latency"}, ProgramAction::Latency, false, false, true},
     {"Stress", {"--stress", "30s"}, ProgramAction::Stress},
@@ -300,6 +302,10 @@ const Misused kMisused[] = {
     {"ExportWithoutFile", {"--export"}, "'--export'"},
     {"MachineWithoutCompare", {"--history", "--machine", "epyc"}, "'--machine'"},
     {"MachineEmpty", {"--compare", "--machine="}, "PATTERN"},
+    {"LastWithoutCompare", {"--machines", "--last", "3"}, "'--last'"},
+    {"LastNotANumber", {"--compare", "--last", "three"}, "'three'"},
+    {"LastZero", {"--compare", "--last", "0"}, "'0'"},
+    {"MachinesWithCompare", {"--machines", "--compare"}, "--compare"},
 };
 
 TEST(CommandLineExchange, FilesDatesAndPatternsAsGiven) {
@@ -315,6 +321,8 @@ TEST(CommandLineExchange, FilesDatesAndPatternsAsGiven) {
     ASSERT_EQ(compared.action, ProgramAction::Compare) << compared.error;
     EXPECT_EQ(compared.machinePattern, "Xeon Gold");
     EXPECT_FALSE(Parse({"--compare"}).machinePattern);
+    EXPECT_EQ(Parse({"--compare", "--last", "3", "--machine", "xeon"}).compareRecent, 3);
+    EXPECT_EQ(Parse({"--compare"}).compareRecent, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineMisused, ::testing::ValuesIn(kMisused),

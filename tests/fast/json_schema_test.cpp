@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/documents/fleet_listing.h"
 #include "app/documents/history_listing.h"
 #include "app/documents/processor_section.h"
 #include "app/documents/run_lines.h"
@@ -23,6 +24,7 @@
 #include "app/window/page_rows.h"
 #include "diag/stress_run.h"
 #include "history/compare.h"
+#include "history/fleet.h"
 #include "history/stress_record.h"
 #include "platform/processor_report.h"
 #include "support/diag_fixture.h"
@@ -189,18 +191,29 @@ std::vector<history::StressRecord> StoredStressRuns() {
 TEST(HistoryDocuments, ListingComparisonAndExportLinesFitTheSchema) {
     const std::vector<history::RunRecord> runs = StoredRuns();
     const std::vector<history::StressRecord> stress = StoredStressRuns();
-    history::ComparisonBuilder builder(runs.back(), [](const history::Machine&) { return true; });
+    history::ComparisonBuilder builder(runs.back(), 1,
+                                       [](const history::Machine&) { return true; });
     for (std::size_t i = 0; i + 1 < runs.size(); ++i) builder.Add(runs[i]);
     const std::string pattern = "Test CPU*";
+    history::FleetBuilder fleet;
+    for (const auto& run : runs) fleet.Add(run);
+    history::RunRecord other = runs.back();
+    other.machine.hostName = "web-2";
+    other.machine.machineId = "00000000000000b2";
+    other.totalScore = 90;
+    fleet.Add(other);
     std::string lines;
     for (const auto& run : runs) lines += RunLine(run);
     for (const auto& run : stress) lines += StressRunLine(run);
     ExpectAllValid({{"history.json", HistoryJson(runs, "/tmp/store", stress).Text()},
                     {"empty.json", HistoryJson({}, "/tmp/store").Text()},
                     {"compare.json", ComparisonJson(history::CompareLast(runs)).Text()},
+                    {"recent.json", ComparisonJson(history::CompareLast(runs, 2)).Text()},
                     {"machines.json", ComparisonJson(builder.Finish(), &pattern).Text()},
                     {"alone.json", ComparisonJson(history::CompareLast({runs.begin(), 1})).Text()},
                     {"nothing.json", ComparisonJson(history::CompareLast({}), &pattern).Text()},
+                    {"machines-list.json", FleetJson(fleet.Finish()).Text()},
+                    {"no-machines.json", FleetJson({}).Text()},
                     {"export.jsonl", lines}});
 }
 
@@ -252,6 +265,9 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
         {&history, {"old-scores.json", "\"totalScore\"", "\"Total Score\""}},
         {&compare, {"old-earlier-median.json", "\"earlierMedian\"", "\"earlier median\""}},
         {&compare, {"no-rows.json", "\"rows\"", "\"row\""}},
+        {&compare, {"unknown-test.json", "\"test\": \"range\"", "\"test\": \"rank\""}},
+        {&compare, {"range-with-p.json", "\"pValue\": null", "\"pValue\": 0.5"}},
+        {&compare, {"unknown-verdict.json", "\"verdict\": \"faster\"", "\"verdict\": \"better\""}},
         {&history, {"bad-id.json", "\"0f8fad5b-", "\"0F8FAD5B-"}},
         {&stressLine, {"line-kind.jsonl", "\"kind\":\"stress\"", "\"kind\":\"benchmark\""}},
         {&stressLine, {"line-verified.jsonl", "\"bytesVerified\"", "\"verifiedBytes\""}},

@@ -69,12 +69,16 @@ TEST(HistoryListing, ComparesTheLastRunInPercent) {
     const std::string text = Joined(ComparisonLines(comparison));
     EXPECT_NE(text.find("beside the median of 2 earlier runs on this machine"), std::string::npos)
         << text;
-    EXPECT_NE(text.find("    Total Score              121       110      +10.0%\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("    Total Score              121       110   1.100      +10.0%       -   range"
+                  "  faster\n"),
+        std::string::npos)
         << text;
     const std::string json = ComparisonJson(comparison).Text();
-    EXPECT_NE(json.find("\"earlierMedian\": 110,\n      \"differencePercent\": 10"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find(
+            "\"earlierMedian\": 110,\n      \"ratio\": 1.1,\n      \"differencePercent\": 10"),
+        std::string::npos)
         << json;
 
     const std::string listing = Joined(HistoryLines(runs, "/tmp/store"));

@@ -74,6 +74,15 @@ TEST(RunLines, OneLineEachThatReadsBackAsWritten) {
         EXPECT_EQ(back.workloads[i].figure, run.workloads[i].figure);
     }
     EXPECT_EQ(back.importedAt, "") << "the receiving store marks its own imports";
+    EXPECT_EQ(back.machine.hostName, "") << "a line of an older version has no identity";
+    EXPECT_EQ(back.machine.machineId, "");
+
+    history::RunRecord identified = run;
+    identified.machine.hostName = "web-7";
+    identified.machine.machineId = "0123456789abcdef";
+    const auto machine = std::get<history::RunRecord>(ReadRunLine(RunLine(identified))).machine;
+    EXPECT_EQ(machine.hostName, "web-7");
+    EXPECT_EQ(machine.machineId, "0123456789abcdef");
 
     const history::StressRecord stress = ExportedStress();
     const std::string stressLine = StressRunLine(stress);
@@ -101,6 +110,7 @@ std::string Changed(const std::string& from, const std::string& to, const std::s
 TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
     history::RunRecord run = ExportedRun();
     run.uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    run.machine.machineId = "0123456789abcdef";
     const std::string line = RunLine(run);
     struct Case {
         std::string line;
@@ -128,6 +138,8 @@ TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
         {Changed("\"6.1.0-13-amd64\"", "\"" + std::string(600, 'x') + "\"", line),
          "\"kernel\" is too long"},
         {Changed("\"workloads\":[", "\"workloads\":[7,", line), "entry of \"workloads\""},
+        {Changed("0123456789abcdef", "0123456789ABCDEF", line), "\"machineId\""},
+        {Changed("0123456789abcdef", "0123456789abcdef0123456789abcdef", line), "\"machineId\""},
         {Changed("\"version\":\"1.0.0 build 8\"", "\"version\":\"\xff\"", line), "not JSON"},
     };
     for (const Case& c : cases) {

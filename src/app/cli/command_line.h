@@ -12,12 +12,13 @@
 #include "app/program/version.h"
 #include "diag/diagnostic_table.h"
 
-// History and Compare read the result history and print it; they start no window.
+// History, Compare and Machines read the result history and print it; they start no window.
 enum class ProgramAction {
     Window,
     Report,
     History,
     Compare,
+    Machines,
     Latency,
     Bandwidth,
     Stress,
@@ -44,6 +45,7 @@ struct CommandLine {
     std::string exchangeFile;  // --export FILE, --import FILE
     std::string since;  // --since: the first moment exported ("2026-12-16" or ..."T08:00:00Z")
     std::optional<std::string> machinePattern;  // --compare --machine PATTERN
+    int compareRecent = 1;                      // --compare --last N: the recent runs compared
     std::string metricsFile;  // --metrics: where --bench/--diag write their results as OpenMetrics
     // --bench --threads: instances of each multi-thread workload; the window's rule without.
     std::optional<ThreadCount> benchThreads;

@@ -142,6 +142,13 @@ std::string TakeSince(CommandLine& line, std::string_view value) {
     return {};
 }
 
+std::string TakeLast(CommandLine& line, std::string_view value) {
+    const auto number = WholeNumber(value, 1, INT_MAX);
+    if (!number) return "N of --last must be a whole number from 1, not " + Quoted(value);
+    line.compareRecent = *number;
+    return {};
+}
+
 std::string TakeMachine(CommandLine& line, std::string_view value) {
     if (value.empty()) return "PATTERN of --machine must not be empty";
     line.machinePattern = std::string(value);
@@ -149,8 +156,8 @@ std::string TakeMachine(CommandLine& line, std::string_view value) {
 }
 
 const Modes kReport = ModeBit(Report);
-const Modes kPrinting = kReport | ModeBit(History) | ModeBit(Compare) | ModeBit(Latency) |
-                        ModeBit(Bandwidth) | ModeBit(Stress);
+const Modes kPrinting = kReport | ModeBit(History) | ModeBit(Compare) | ModeBit(Machines) |
+                        ModeBit(Latency) | ModeBit(Bandwidth) | ModeBit(Stress);
 
 const OptionSpec kOptions[] = {
     {"--report",
@@ -257,8 +264,20 @@ const OptionSpec kOptions[] = {
      Compare,
      {},
      "the last run made here beside the median of the earlier runs\n"
-     "on the same machine",
+     "on the same machine, per figure with a verdict: faster, slower\n"
+     "or within noise (a rank test at 5%, or with fewer than 3 runs on\n"
+     "a side the earlier runs' range)",
      TakeNothing},
+    {"--last",
+     {},
+     Argument::Required,
+     "N",
+     ModeBit(Compare),
+     Window,
+     "--compare",
+     "with --compare: the median of the last N runs made here in\n"
+     "place of the last run alone (1)",
+     TakeLast},
     {"--machine",
      {},
      Argument::Required,
@@ -270,6 +289,18 @@ const OptionSpec kOptions[] = {
      "too) of the machines whose description, as --history shows it,\n"
      "contains PATTERN, letters in either case",
      TakeMachine},
+    {"--machines",
+     {},
+     Argument::None,
+     {},
+     ModeBit(Machines),
+     Machines,
+     {},
+     "one row per machine in the result history (its own and imported\n"
+     "ones): runs, median total score and spread, and the ratio to the\n"
+     "other machines of its processor; \"slow for its model\" when its\n"
+     "runs are significantly (rank test at 5%) and over 5% below theirs",
+     TakeNothing},
     {"--export",
      {},
      Argument::Required,

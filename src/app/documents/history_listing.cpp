@@ -6,6 +6,7 @@
 #include "app/documents/run_head.h"
 #include "app/documents/stress_listing.h"
 #include "app/format/figure_text.h"
+#include "app/format/fixed_decimal.h"
 #include "app/format/json_document.h"
 #include "app/format/printable_text.h"
 #include "app/format/text_rows.h"
@@ -117,6 +118,35 @@ void HistoryJsonWriter::Finish() {
     std::fputs(entries_ == 0 ? "]\n}\n" : "\n  ]\n}\n", out_);
 }
 
+namespace {
+
+std::string PValueText(const std::optional<history::Difference>& difference) {
+    if (!difference || !difference->pValue) return "-";
+    if (*difference->pValue < 0.001) return "<0.001";
+    return FixedDecimal(*difference->pValue, 3);
+}
+
+// What each rule used in the table means, one line each.
+std::vector<std::string> RuleLines(const history::Comparison& comparison) {
+    bool used[3] = {false, false, false};
+    for (const auto& row : comparison.rows)
+        if (row.difference) used[int(row.difference->rule)] = true;
+    std::vector<std::string> lines;
+    const std::string tested = "two-sided Mann-Whitney U test at 5%, each side with at least " +
+                               std::to_string(history::kTestedRuns) + " runs, ";
+    if (used[int(history::NoiseRule::Exact)])
+        lines.push_back("  exact: " + tested + "exact distribution of U (no ties)");
+    if (used[int(history::NoiseRule::Normal)])
+        lines.push_back("  normal: " + tested + "normal approximation with tie correction");
+    if (used[int(history::NoiseRule::Range)])
+        lines.push_back(std::string("  range: fewer runs on a side, so the ") +
+                        (comparison.recentRuns == 1 ? "last run" : "recent runs' median") +
+                        " against the earlier runs' range (outside it: faster or slower)");
+    return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> ComparisonLines(const history::Comparison& comparison,
                                          const std::string* machines) {
     if (!comparison.last) return {"The result history holds no run to compare."};
@@ -128,10 +158,14 @@ std::vector<std::string> ComparisonLines(const history::Comparison& comparison,
     const std::string where = machines
                                   ? " of the machines matching '" + PrintableText(*machines) + "'"
                                   : " on this machine";
-    const std::string header =
-        machines ? "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) +
-                       ", this machine's last)"
-                 : "Run " + std::to_string(last.id) + " (" + PrintableText(last.finishedAt) + ")";
+    const std::string run = "run " + std::to_string(last.id) + " (" +
+                            PrintableText(last.finishedAt) +
+                            (machines ? ", this machine's last)" : ")");
+    const std::string header = comparison.recentRuns > 1
+                                   ? "The median of this machine's last " +
+                                         std::to_string(comparison.recentRuns) +
+                                         " runs (the last: " + run + ")"
+                                   : "R" + run.substr(1);
     std::vector<std::string> lines{
         header + " beside the median of " + runs(comparison.earlierRuns) + where + " with " +
             std::to_string(last.mtInstances) + " instance" + (last.mtInstances == 1 ? "" : "s") +
@@ -149,20 +183,32 @@ std::vector<std::string> ComparisonLines(const history::Comparison& comparison,
     for (const auto& row : comparison.rows) labels.push_back(PrintableText(row.row.name));
     const std::size_t width = LabelWidth(labels);
     constexpr std::size_t kColumn = 10;
-    lines.push_back(
-        AlignedRow("", Right("last", kColumn) + Right("earlier", kColumn) + Right("difference", 12),
-                   width, 4));
+    lines.push_back(AlignedRow("",
+                               Right(comparison.recentRuns > 1 ? "recent" : "last", kColumn) +
+                                   Right("earlier", kColumn) + Right("ratio", 8) +
+                                   Right("difference", 12) + Right("p", 8) + Right("test", 8) +
+                                   "  verdict",
+                               width, 4));
     std::string group;
     for (const auto& row : comparison.rows) {
         if (row.row.group != group) lines.push_back("  " + PrintableText(group = row.row.group));
+        const std::string recent = FigureText(row.recentMedian.value_or(row.last));
         const std::string earlier = row.earlierMedian ? FigureText(*row.earlierMedian) : "-";
+        const std::string ratio = row.ratio ? FixedDecimal(*row.ratio, 3) : "-";
         const auto fraction =
             row.differencePercent ? std::optional(*row.differencePercent / 100) : std::nullopt;
+        const std::string rule =
+            row.difference ? std::string(history::RuleText(row.difference->rule)) : "-";
+        const std::string verdict =
+            row.difference ? std::string(history::VerdictText(row.difference->verdict)) : "-";
         lines.push_back(AlignedRow(PrintableText(row.row.name),
-                                   Right(FigureText(row.last), kColumn) + Right(earlier, kColumn) +
-                                       Right(PercentText(fraction, true), 12),
+                                   Right(recent, kColumn) + Right(earlier, kColumn) +
+                                       Right(ratio, 8) + Right(PercentText(fraction, true), 12) +
+                                       Right(PValueText(row.difference), 8) + Right(rule, 8) +
+                                       "  " + verdict,
                                    width, 4));
     }
+    for (std::string& line : RuleLines(comparison)) lines.push_back(std::move(line));
     return lines;
 }
 
@@ -179,6 +225,7 @@ Json ComparisonJson(const history::Comparison& comparison, const std::string* ma
         for (const history::Machine& machine : comparison.machines)
             matched.Push(MachineJson(machine));
     }
+    document.Add("recentRuns", Json::Integer(comparison.recentRuns));
     document.Add("earlierRuns", Json::Integer(comparison.earlierRuns));
     document.Add("otherInstanceRuns", Json::Integer(comparison.otherInstanceRuns));
     Json& rows = document.Add("rows", Json::Array());
@@ -187,11 +234,22 @@ Json ComparisonJson(const history::Comparison& comparison, const std::string* ma
         entry.Add("group", Json::String(row.row.group));
         entry.Add("name", Json::String(row.row.name));
         entry.Add("last", NumberJson(row.last));
+        entry.Add("recentMedian", NumberJson(row.recentMedian));
         entry.Add("earlierMedian", NumberJson(row.earlierMedian));
+        entry.Add("ratio", FractionJson(row.ratio));
         const auto percent = row.differencePercent
                                  ? std::optional(std::nearbyint(*row.differencePercent * 100) / 100)
                                  : std::nullopt;
         entry.Add("differencePercent", NumberJson(percent));
+        DifferenceJson(entry, row.difference);
     }
     return document;
+}
+
+void DifferenceJson(Json& entry, const std::optional<history::Difference>& difference) {
+    entry.Add("pValue", difference ? NumberJson(difference->pValue) : Json::Null());
+    entry.Add("test",
+              difference ? Json::String(history::RuleText(difference->rule)) : Json::Null());
+    entry.Add("verdict",
+              difference ? Json::String(history::VerdictText(difference->verdict)) : Json::Null());
 }

@@ -46,12 +46,16 @@ class HistoryJsonWriter {
     long long entries_ = 0;  // in the list being written
 };
 
-// The last run beside the median of the earlier runs on its machine, per result and score, with
-// the difference in percent; with `machines` (the pattern asked for), beside the runs of the
-// machines that matched it.
+// The last run (or the median of the recent runs) beside the median of the earlier runs on its
+// machine, per result and score, with the ratio, the difference in percent and whether it lies
+// beyond the noise; with `machines` (the pattern asked for), beside the runs of the machines that
+// matched it.
 std::vector<std::string> ComparisonLines(const history::Comparison& comparison,
                                          const std::string* machines = nullptr);
 Json ComparisonJson(const history::Comparison& comparison, const std::string* machines = nullptr);
+
+// Adds "pValue", "test" and "verdict" of a difference (null for none) to `entry`.
+void DifferenceJson(Json& entry, const std::optional<history::Difference>& difference);
 
 // The run as it is stored, for JSON: its machine, scores and workloads.
 Json RunJson(const history::RunRecord& run);

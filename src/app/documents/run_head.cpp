@@ -36,6 +36,9 @@ Json MachineJson(const history::Machine& m) {
     machine.Add("logicalProcessors", Json::Integer(m.logicalProcessors));
     machine.Add("physicalMemoryBytes", Json::Integer(std::int64_t(m.physicalMemory)));
     machine.Add("kernel", Json::String(m.kernelRelease));
+    // Absent for runs stored before they were kept, and the hash where the id was unreadable.
+    if (!m.hostName.empty()) machine.Add("hostName", Json::String(m.hostName));
+    if (!m.machineId.empty()) machine.Add("machineId", Json::String(m.machineId));
     return machine;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/cli/command_line.h"
+#include "app/documents/fleet_listing.h"
 #include "app/documents/history_listing.h"
 #include "app/documents/stress_listing.h"
 #include "history/compare.h"
@@ -22,18 +23,31 @@ int Failed(const std::string& error) {
 }
 
 int Compare(const std::filesystem::path& store, const std::optional<std::string>& machines,
-            bool json) {
+            int recent, bool json) {
     history::Comparison comparison;
     std::optional<history::MachinePattern> pattern;
     if (machines) pattern.emplace(*machines);
-    const std::string error = pattern ? history::ReadMachineComparison(store, *pattern, comparison)
-                                      : history::ReadComparison(store, comparison);
+    const std::string error =
+        pattern ? history::ReadMachineComparison(store, *pattern, comparison, recent)
+                : history::ReadComparison(store, comparison, recent);
     if (!error.empty()) return Failed(error);
     const std::string* asked = machines ? &*machines : nullptr;
     if (json) {
         std::fputs(ComparisonJson(comparison, asked).Text().c_str(), stdout);
     } else {
         Print(ComparisonLines(comparison, asked));
+    }
+    return 0;
+}
+
+int Machines(const std::filesystem::path& store, bool json) {
+    std::vector<history::FleetRow> rows;
+    if (const std::string error = history::ReadFleet(store, rows); !error.empty())
+        return Failed(error);
+    if (json) {
+        std::fputs(FleetJson(rows).Text().c_str(), stdout);
+    } else {
+        Print(FleetLines(rows));
     }
     return 0;
 }
@@ -69,7 +83,8 @@ int List(const std::filesystem::path& store, const std::optional<long long>& lim
 int RunHistoryReport(const CommandLine& options) {
     const auto store = history::StorePathFromEnvironment();
     if (store.empty()) return Failed(history::kNoStorePlace);
+    if (options.action == ProgramAction::Machines) return Machines(store, options.json);
     if (options.action == ProgramAction::Compare)
-        return Compare(store, options.machinePattern, options.json);
+        return Compare(store, options.machinePattern, options.compareRecent, options.json);
     return List(store, options.historyLimit, options.json);
 }

@@ -86,8 +86,18 @@ std::string Finished(const QJsonObject& run) {
 
 history::Machine MachineOf(const QJsonObject& run) {
     const QJsonObject m = Object(run, "machine");
-    return {Text(m, "processor"), int(Whole(m, "logicalProcessors", 0, kInt32Max)),
-            std::uint64_t(Whole(m, "physicalMemoryBytes", 0, kInt64Max)), Text(m, "kernel")};
+    history::Machine machine{Text(m, "processor"), int(Whole(m, "logicalProcessors", 0, kInt32Max)),
+                             std::uint64_t(Whole(m, "physicalMemoryBytes", 0, kInt64Max)),
+                             Text(m, "kernel")};
+    // Both absent in the lines of older versions.
+    if (m.contains(QLatin1String("hostName"))) machine.hostName = Text(m, "hostName");
+    if (m.contains(QLatin1String("machineId"))) {
+        machine.machineId = Text(m, "machineId");
+        if (machine.machineId.size() != history::kMachineIdLength ||
+            machine.machineId.find_first_not_of("0123456789abcdef") != std::string::npos)
+            Refuse("\"machineId\" is not 16 lower-case hexadecimal digits");
+    }
+    return machine;
 }
 
 // The members that open a run of either kind (history::RunRecord, history::StressRecord); its

@@ -2,9 +2,20 @@
 
 #include <sys/utsname.h>
 
+#include <QByteArray>
+#include <QMessageAuthenticationCode>
+
+#include "platform/machine_identity.h"
 #include "platform/memory_status.h"
 #include "platform/processor_description.h"
 #include "platform/processors.h"
+
+std::string MachineIdHash(std::string_view machineId) {
+    const QByteArray key(machineId.data(), qsizetype(machineId.size()));
+    const QByteArray mac = QMessageAuthenticationCode::hash(
+        QByteArrayLiteral("kestrovia result history"), key, QCryptographicHash::Sha256);
+    return mac.toHex().left(history::kMachineIdLength).toStdString();
+}
 
 history::Machine ThisMachine() {
     history::Machine machine;
@@ -14,5 +25,7 @@ history::Machine ThisMachine() {
     machine.physicalMemory = platform::GlobalMemoryStatus().totalPhys;
     utsname names{};
     if (uname(&names) == 0) machine.kernelRelease = names.release;
+    machine.hostName = platform::HostName();
+    if (const auto id = platform::ReadMachineId()) machine.machineId = MachineIdHash(*id);
     return machine;
 }

@@ -1,0 +1,59 @@
+#pragma once
+// Every machine of the store, its own and imported ones, beside the other machines of its model:
+// which of many identical machines is the slow one. Pure, Qt-free.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "history/aggregate.h"
+#include "history/beyond_noise.h"
+#include "history/run_record.h"
+
+namespace history {
+
+// A machine is called slow for its model below this ratio to the model's median, when its runs
+// are also significantly below (a difference of a few percent between machines is common).
+inline constexpr double kSlowForModel = 0.95;
+
+struct FleetRow {
+    Machine machine;      // as its newest run describes it
+    std::string lastRun;  // when its newest run finished
+    int mtInstances = 0;  // of its newest run: its runs with another count are left out
+    int runs = 0;         // runs compared (with that instance count)
+    int otherInstanceRuns = 0;
+    bool imported = false;  // every run of it came by an import
+    Summary totals;         // of the total scores
+    // The other machines of the same processor name and instance count: how many, the median of
+    // their runs' total scores, the ratio of this machine's median to it, and the rank test (or
+    // the range rule) of this machine's runs against theirs.
+    int modelMachines = 0;
+    std::optional<double> modelMedian;
+    std::optional<double> ratio;
+    std::optional<Difference> difference;
+    bool slowForModel = false;
+};
+
+// Takes the runs one at a time (only their machine, time, total score and instance count) and
+// groups them by machine: by machine id where a run has one, else by description as SameMachine
+// has it.
+class FleetBuilder {
+  public:
+    void Add(const RunRecord& run);
+    // The machines, those slow for their model first, then by ratio from the lowest.
+    std::vector<FleetRow> Finish();
+
+  private:
+    struct Tally {
+        FleetRow row;
+        std::vector<std::pair<int, double>> totals;  // instance count, total score
+    };
+    void AddTo(Tally& tally, const RunRecord& run) const;
+
+    std::vector<Tally> machines_;
+    std::unordered_map<std::string, std::size_t> byId_;
+    std::vector<RunRecord> withoutId_;  // runs stored before machines had ids: few
+};
+
+}  // namespace history

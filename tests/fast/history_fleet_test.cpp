@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/documents/fleet_listing.h"
+#include "history/fleet.h"
+#include "history/result_store.h"
+#include "support/history_records.h"
+
+namespace {
+
+history::Machine Server(int number, const char* processor = "Test CPU 3000") {
+    history::Machine machine = history_records::MachineA();
+    machine.processorName = processor;
+    machine.hostName = "web-" + std::to_string(number);
+    char id[17];
+    std::snprintf(id, sizeof id, "%016x", number);
+    machine.machineId = id;
+    return machine;
+}
+
+// Run-to-run noise of about 1% around `level`, the same pattern on every machine.
+std::vector<std::int32_t> Runs(double level) {
+    std::vector<std::int32_t> totals;
+    for (const double noise : {0.0, 0.008, -0.006, 0.011, -0.009, 0.003})
+        totals.push_back(std::int32_t(level * (1 + noise)));
+    return totals;
+}
+
+// A small fleet in a real store: twelve servers of one model whose levels differ by up to 2%, one
+// of them 7% slower, and one 3% slower; a server of another model alone; a machine from before
+// ids were kept, and its same description after an update that changed the memory total a little.
+TEST(Fleet, FlagsTheServerSlowForItsModelAndOnlyIt) {
+    TempFolder temp;
+    std::vector<history::RunRecord> runs;
+    for (int n = 1; n <= 12; ++n) {
+        const double level = n == 5 ? 930 : n == 9 ? 970 : 990 + 2 * n;
+        for (const std::int32_t total : Runs(level))
+            runs.push_back(history_records::SampleRun(total, Server(n)));
+    }
+    for (const std::int32_t total : Runs(700))
+        runs.push_back(history_records::SampleRun(total, Server(20, "Other CPU 100")));
+    history::Machine old = history_records::MachineA();
+    old.processorName = "Old CPU";
+    runs.push_back(history_records::SampleRun(400, old));
+    old.physicalMemory -= 12 << 10;
+    runs.push_back(history_records::SampleRun(420, old));
+    runs.back().importedAt = "2026-12-17T00:00:00Z";
+    for (history::RunRecord& run : runs) ASSERT_TRUE(history::SaveRun(temp.Store(), run).saved);
+
+    std::vector<history::FleetRow> rows;
+    ASSERT_EQ(history::ReadFleet(temp.Store(), rows), "");
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows[0].machine.hostName, "web-5");
+    EXPECT_TRUE(rows[0].slowForModel);
+    EXPECT_EQ(rows[0].runs, 6);
+    EXPECT_EQ(rows[0].modelMachines, 11);
+    EXPECT_EQ(rows[0].difference->verdict, history::Verdict::Slower);
+    EXPECT_EQ(rows[0].difference->rule, history::NoiseRule::Normal);  // 6 against 66 runs
+    EXPECT_LT(*rows[0].difference->pValue, 0.05);
+    EXPECT_NEAR(*rows[0].ratio, 930.0 / 1003, 0.01);
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_FALSE(rows[i].slowForModel) << i;
+    // Significantly slower, but within the 5% that machines of one model differ by.
+    const auto nine = std::find_if(rows.begin(), rows.end(),
+                                   [](const auto& row) { return row.machine.hostName == "web-9"; });
+    ASSERT_NE(nine, rows.end());
+    EXPECT_EQ(nine->difference->verdict, history::Verdict::Slower);
+    EXPECT_GT(*nine->ratio, history::kSlowForModel);
+    EXPECT_EQ(nine - rows.begin(), 1) << "the next lowest ratio";
+
+    const auto alone = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+        return row.machine.processorName == "Other CPU 100";
+    });
+    ASSERT_NE(alone, rows.end());
+    EXPECT_EQ(alone->modelMachines, 0);
+    EXPECT_FALSE(alone->ratio);
+    EXPECT_FALSE(alone->difference);
+
+    const auto older = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+        return row.machine.processorName == "Old CPU";
+    });
+    ASSERT_NE(older, rows.end());
+    EXPECT_EQ(older->runs, 2) << "one machine by its description";
+    EXPECT_DOUBLE_EQ(older->totals.median, 410);
+    EXPECT_FALSE(older->imported) << "one of its runs was made here";
+
+    std::string text;
+    for (const std::string& line : FleetLines(rows)) text += line + "\n";
+    EXPECT_NE(text.find("14, 1 is slow for its model"), std::string::npos) << text;
+    std::size_t flags = 0;
+    for (auto at = text.find(kSlowForModelText); at != std::string::npos;
+         at = text.find(kSlowForModelText, at + 1))
+        ++flags;
+    EXPECT_EQ(flags, 2u) << "the heading and web-5's row\n" << text;
+}
+
+// Two servers are too few for the rank test: the range rule decides, and says so.
+TEST(Fleet, FewRunsUseTheRangeRule) {
+    history::FleetBuilder builder;
+    for (const auto& [number, total] :
+         std::vector<std::pair<int, std::int32_t>>{{1, 1000}, {1, 1010}, {2, 900}, {3, 1005}}) {
+        builder.Add(history_records::SampleRun(total, Server(number)));
+    }
+    const std::vector<history::FleetRow> rows = builder.Finish();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].machine.hostName, "web-2");
+    EXPECT_EQ(rows[0].difference->rule, history::NoiseRule::Range);
+    EXPECT_FALSE(rows[0].difference->pValue);
+    EXPECT_TRUE(rows[0].slowForModel);
+    EXPECT_DOUBLE_EQ(*rows[0].modelMedian, 1005);
+}
+
+}  // namespace
