@@ -75,7 +75,9 @@ void FleetBuilder::AddTo(Tally& tally, const RunRecord& run) const {
     FleetRow& row = tally.row;
     if (tally.totals.empty()) row.imported = true;
     if (run.importedAt.empty()) row.imported = false;
-    if (tally.totals.empty() || run.finishedAt >= row.lastRun) {
+    // The newest run describes the machine; at the same moment, one that knows the machine id.
+    if (tally.totals.empty() || run.finishedAt > row.lastRun ||
+        (run.finishedAt == row.lastRun && !run.machine.machineId.empty())) {
         row.machine = run.machine;
         row.lastRun = run.finishedAt;
         row.mtInstances = run.mtInstances;
@@ -91,6 +93,7 @@ void FleetBuilder::Add(const RunRecord& run) {
     const auto [at, added] = byId_.try_emplace(run.machine.machineId, machines_.size());
     if (added) machines_.emplace_back();
     AddTo(machines_[at->second], run);
+    if (run.importedAt.empty()) here_ = at->second;
 }
 
 std::vector<FleetRow> FleetBuilder::Finish() {
@@ -100,6 +103,14 @@ std::vector<FleetRow> FleetBuilder::Finish() {
         const Machine &x = a.machine, &y = b.machine;
         return std::tie(x.processorName, x.logicalProcessors, x.physicalMemory, a.id) <
                std::tie(y.processorName, y.logicalProcessors, y.physicalMemory, b.id);
+    });
+    // This machine's own runs from before ids were kept are its own, not another machine's.
+    std::erase_if(withoutId_, [this](const RunRecord& run) {
+        if (!here_ || !run.importedAt.empty() ||
+            !SameMachine(machines_[*here_].row.machine, run.machine))
+            return false;
+        AddTo(machines_[*here_], run);
+        return true;
     });
     const Machine* first = nullptr;
     for (const RunRecord& run : withoutId_) {
@@ -154,6 +165,7 @@ std::vector<FleetRow> FleetBuilder::Finish() {
     machines_.clear();
     byId_.clear();
     withoutId_.clear();
+    here_.reset();
     return rows;
 }
 

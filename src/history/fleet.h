@@ -35,9 +35,10 @@ struct FleetRow {
     bool slowForModel = false;
 };
 
-// Takes the runs one at a time (only their machine, time, total score and instance count) and
-// groups them by machine: by machine id where a run has one, else by description as SameMachine
-// has it.
+// Takes the runs one at a time, oldest first (only their machine, time, total score and instance
+// count), and groups them by machine: by machine id where a run has one, else by description as
+// SameMachine has it; runs made here before ids were kept join the machine of this store's newest
+// run with an id.
 class FleetBuilder {
   public:
     void Add(const RunRecord& run);
@@ -54,6 +55,7 @@ class FleetBuilder {
     std::vector<Tally> machines_;
     std::unordered_map<std::string, std::size_t> byId_;
     std::vector<RunRecord> withoutId_;  // runs stored before machines had ids: few
+    std::optional<std::size_t> here_;   // the machine of the newest run made here with an id
 };
 
 }  // namespace history

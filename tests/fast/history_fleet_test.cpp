@@ -112,3 +112,28 @@ TEST(Fleet, FewRunsUseTheRangeRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// This machine's runs from before ids were kept are its own; an imported run without an id of the
+// same make is another machine's.
+TEST(Fleet, OwnRunsFromBeforeIdsJoinThisMachine) {
+    history::FleetBuilder builder;
+    builder.Add(history_records::SampleRun(1000));  // no id, made here
+    history::RunRecord imported = history_records::SampleRun(990);
+    imported.importedAt = "2026-12-17T00:00:00Z";
+    builder.Add(imported);
+    history::Machine here = history_records::MachineA();
+    here.hostName = "here";
+    here.machineId = "00000000000000ee";
+    builder.Add(history_records::SampleRun(1010, here));
+    const std::vector<history::FleetRow> rows = builder.Finish();
+    ASSERT_EQ(rows.size(), 2u);
+    const auto mine = rows[0].machine.hostName == "here" ? rows[0] : rows[1];
+    EXPECT_EQ(mine.machine.hostName, "here");
+    EXPECT_EQ(mine.runs, 2);
+    EXPECT_DOUBLE_EQ(mine.totals.median, 1005);
+    EXPECT_EQ(mine.modelMachines, 1);
+}
+
+}  // namespace

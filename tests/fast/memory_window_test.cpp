@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
+#include <QTableWidget>
 #include <memory>
 
 #include "support/process_until.h"
@@ -23,13 +25,25 @@ QString Status(const MemoryWindow& window) {
     return window.findChild<QLabel*>("MemoryStatus")->text();
 }
 
+QStringList Row(const MemoryWindow& window, int row) {
+    const auto* table = window.findChild<QTableWidget*>("MemoryTable");
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c)
+        cells << (table->item(row, c) ? table->item(row, c)->text() : "?");
+    return cells;
+}
+
 TEST(MemoryWindow, MeasuresLatencyThenBandwidthAndDrawsBoth) {
     const std::vector<std::uint64_t> sizes{4 * KiB, 8 * KiB, 16 * KiB};
     auto window = WindowOver({sizes, {8 * KiB, 16 * KiB}});
     QWidget* chart = window->findChild<QWidget*>("MemoryChart");
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->accessibleName(), "Memory latency and bandwidth by block size");
-    EXPECT_EQ(window->findChild<QLabel*>("MemoryStatus")->accessibleName(), "Status");
+    // A row for each block size from the start, its cells empty until the point comes in.
+    const auto* table = window->findChild<QTableWidget*>("MemoryTable");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(Row(*window, 1), (QStringList{"8 KiB", "", "", "", ""}));
 
     // Whatever has arrived, bandwidth comes only after the whole latency curve.
     bool inOrder = true;
@@ -45,6 +59,20 @@ TEST(MemoryWindow, MeasuresLatencyThenBandwidthAndDrawsBoth) {
     EXPECT_GT(window->Curves().bandwidth[1].readBytesPerSecond, 0);
     EXPECT_EQ(Status(*window),
               "Measured: latency at 3 of 3 block sizes, bandwidth at 2 of 2 block sizes");
+    // The status is a read-only field named "Status" whose text is the line.
+    QAccessibleInterface* status =
+        QAccessible::queryAccessibleInterface(window->findChild<QLabel*>("MemoryStatus"));
+    EXPECT_EQ(status->text(QAccessible::Name), "Status");
+    EXPECT_EQ(status->role(), QAccessible::EditableText);
+    ASSERT_NE(status->textInterface(), nullptr);
+    EXPECT_EQ(status->textInterface()->text(0, -1), Status(*window));
+    // The table holds every figure: latency alone at 4 KiB, all four further up.
+    EXPECT_TRUE(Row(*window, 0)[1].endsWith(" ns")) << Row(*window, 0).join("|").toStdString();
+    EXPECT_EQ(Row(*window, 0)[2], "");
+    for (const QString& cell : Row(*window, 2))
+        EXPECT_FALSE(cell.isEmpty()) << Row(*window, 2).join("|").toStdString();
+    EXPECT_TRUE(Row(*window, 2)[4].endsWith(" GB/s"));
+    EXPECT_EQ(table->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 
     const PlotScene scene = window->Scene(720, 640);
     EXPECT_EQ(scene.curve.size(), 3u);

@@ -58,7 +58,10 @@ TEST(StressRunWindow, RunsToItsVerdictWithTheWatchOnTheChart) {
 
     EXPECT_TRUE(Child<QLabel>(*window, "StressVerdict")->text().startsWith("PASS - "))
         << Child<QLabel>(*window, "StressVerdict")->text().toStdString();
-    EXPECT_EQ(Child<QLabel>(*window, "StressErrors")->text(), "Errors: 0");
+    EXPECT_EQ(Child<QLabel>(*window, "StressErrors")->text(), "0");
+    EXPECT_EQ(Child<QLabel>(*window, "StressElapsed")->text(), "1 s of 1 s");
+    EXPECT_EQ(Child<QLabel>(*window, "StressTemperature")->text(),
+              "71.3 \u00b0C");  // the hottest second
     ASSERT_FALSE(window->Timeline().empty());
     EXPECT_EQ(window->Timeline().front().celsius, 71.25);  // the fixture's k10temp Tctl
     EXPECT_TRUE(Child<QPushButton>(*window, "StressStart")->isEnabled());
@@ -120,16 +123,16 @@ TEST(StressRunWindow, ClosingMidRunStopsAndFreesIt) {
     window.reset();  // returns only once every thread of the run has ended and its buffer is gone
 }
 
-TEST(StressRunWindow, EveryControlHasItsAccessibleName) {
+// A spin box is named as its label reads, so that a screen reader says the name once; the run's
+// figures are read-only fields named by their labels, their text the figure.
+TEST(StressRunWindow, WhatAnAssistiveToolReads) {
     const auto window = SmallRun(90);
     const std::vector<std::pair<const char*, const char*>> names{
-        {"StressDuration", "Duration in seconds"},
+        {"StressDuration", "Duration"},
         {"StressThreads", "Threads"},
-        {"StressMemory", "Memory in MiB"},
+        {"StressMemory", "Memory"},
         {"StressStart", "Start"},
         {"StressStop", "Stop"},
-        {"StressErrors", "Errors"},
-        {"StressVerdict", "Verdict"},
         {"StressChart", "Throughput, clock and temperature over time"}};
     for (const auto& [control, name] : names) {
         QWidget* widget = window->findChild<QWidget*>(control);
@@ -137,10 +140,35 @@ TEST(StressRunWindow, EveryControlHasItsAccessibleName) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr) << control;
         EXPECT_EQ(accessible->text(QAccessible::Name), QString(name)) << control;
+        for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+            EXPECT_EQ(label->text(QAccessible::Name), QString(name)) << control;  // the same words
     }
     QAccessibleInterface* duration =
         QAccessible::queryAccessibleInterface(Child<QSpinBox>(*window, "StressDuration"));
     EXPECT_EQ(duration->text(QAccessible::Value), "90 s");
+
+    Child<QSpinBox>(*window, "StressDuration")->setValue(1);
+    Child<QPushButton>(*window, "StressStart")->click();
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !window->Running(); }, std::chrono::seconds(60)));
+    const std::vector<std::pair<const char*, const char*>> figures{
+        {"StressElapsed", "Elapsed:"},     {"StressVerified", "Verified:"},
+        {"StressClock", "Slowest clock:"}, {"StressTemperature", "Hottest:"},
+        {"StressErrors", "Errors:"},       {"StressVerdict", "Verdict:"}};
+    for (const auto& [control, label] : figures) {
+        QAccessibleInterface* figure =
+            QAccessible::queryAccessibleInterface(window->findChild<QWidget*>(control));
+        ASSERT_NE(figure, nullptr) << control;
+        EXPECT_EQ(figure->role(), QAccessible::EditableText) << control;
+        EXPECT_TRUE(figure->state().readOnly) << control;
+        const auto labels = figure->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << control;
+        EXPECT_EQ(labels[0].first->text(QAccessible::Name), QString(label)) << control;
+        ASSERT_NE(figure->textInterface(), nullptr) << control;
+        const QString text = figure->textInterface()->text(0, -1);
+        EXPECT_FALSE(text.isEmpty()) << control;
+        EXPECT_EQ(text, Child<QLabel>(*window, control)->text()) << control;
+        EXPECT_EQ(window->findChild<QWidget*>(control)->focusPolicy(), Qt::TabFocus) << control;
+    }
 }
 
 // The menu opens on a context-menu request (the mouse) and on the window's Menu key and Shift+F10

@@ -1,5 +1,5 @@
 // The main window opens inside the screen's available area.
-#include "app/window/window_placement.h"
+#include "toolkit/window_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "app/charts/bandwidth_plot_scene.h"
 
+#include "app/charts/plot_room.h"
 #include "app/charts/size_axis_chart.h"
 #include "app/format/fixed_decimal.h"
 
@@ -34,14 +35,18 @@ void AddBandwidthChart(PlotScene& scene, const SizeAxis& x, double top, double b
     for (const auto& p : curve)
         for (const Figure& f : kFigures) figures.push_back(p.*f.bytesPerSecond / 1e9);
     const ValueAxis y = MakeValueAxis(figures, 1, 100, top, bottom);
-    AddChartGrid(scene, x, y, GBpsText,
-                 "Memory bandwidth by block size" + (how.empty() ? "" : " (" + how + ")"), "GB/s");
-    // The key, right-aligned on the title's line: a stroke of each ink and its name.
+    const std::string title =
+        "Memory bandwidth by block size" + (how.empty() ? "" : " (" + how + ")");
+    AddChartGrid(scene, x, y, GBpsText, title, "GB/s");
+    // The key, right-aligned on the title's line: a stroke of each ink and its name; on a line of
+    // its own under the title where the two would meet.
+    const double keyLeft = x.right - 150;
+    const double keyBaseline = x.left + PlotTextWidth(title) + 12 > keyLeft ? top - 4 : top - 18;
     for (std::size_t i = 0; i < std::size(kFigures); ++i) {
-        const double at = x.right - 150 + 52 * static_cast<double>(i);
-        scene.lines.push_back({{at, top - 22}, {at + 16, top - 22}, kFigures[i].ink});
+        const double at = keyLeft + 52 * static_cast<double>(i);
+        scene.lines.push_back({{at, keyBaseline - 4}, {at + 16, keyBaseline - 4}, kFigures[i].ink});
         scene.texts.push_back(
-            {{at + 20, top - 18}, kFigures[i].name, PlotText::Anchor::Start, kFigures[i].ink});
+            {{at + 20, keyBaseline}, kFigures[i].name, PlotText::Anchor::Start, kFigures[i].ink});
     }
     for (const Figure& f : kFigures) {
         PlotSeries series{f.ink, {}};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/charts/plot_room.h"
 #include "app/charts/size_axis_chart.h"
 #include "app/format/fixed_decimal.h"
 #include "sysinfo/processor_notes.h"
@@ -90,13 +91,24 @@ void AddLatencyChart(PlotScene& scene, const SizeAxis& x, double top, double bot
     AddChartGrid(scene, x, y, NsText, "Memory latency by block size", "ns per load");
     for (const auto& p : curve)
         scene.curve.push_back({x.X(static_cast<double>(p.bytes)), y.Y(p.nsPerLoad)});
-    for (const auto& s : steps) {
-        const PlotPoint at = OnCurve(scene.curve, x.X(static_cast<double>(s.bytes)));
-        scene.steps.push_back(at);
-        scene.texts.push_back({{at.x + 6, at.y + 14},
-                               "~" + sysinfo::RoughSizeText(s.bytes),
-                               PlotText::Anchor::Start,
-                               PlotInk::Step});
+    const std::size_t firstStep = scene.steps.size();
+    for (const auto& s : steps)
+        scene.steps.push_back(OnCurve(scene.curve, x.X(static_cast<double>(s.bytes))));
+    // Each step's size beside its ring, where neither the curve nor another note is: first below
+    // to the right (the curve has climbed away there), then further out and on the other sides.
+    const PlotBox plot{x.left + 2, top + 2, x.right - 2, bottom - 2};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const PlotPoint at = scene.steps[firstStep + i];
+        const std::string note = "~" + sysinfo::RoughSizeText(steps[i].bytes);
+        const double width = PlotTextWidth(note);
+        std::vector<PlotPoint> candidates;
+        for (const double d : {6.0, 14.0, 26.0, 42.0}) {
+            candidates.push_back({at.x + d, at.y + d + 8});
+            candidates.push_back({at.x - d - width, at.y - d - 3});
+            candidates.push_back({at.x + d, at.y - d - 3});
+            candidates.push_back({at.x - d - width, at.y + d + 8});
+        }
+        PlaceText(scene, {{}, note, PlotText::Anchor::Start, PlotInk::Step}, candidates, plot);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/charts/plot_room.h"
+
 double SizeAxis::X(double bytes) const {
     return left + (std::log2(bytes) - minLog2) / (maxLog2 - minLog2) * (right - left);
 }
@@ -64,6 +66,13 @@ ValueAxis MakeValueAxis(const std::vector<double>& values, double fallbackLow, d
     return axis;
 }
 
+namespace {
+
+// A value label's height and a little air: labels closer than this would run into each other.
+constexpr double LabelPitch = 15;
+
+}  // namespace
+
 void AddChartGrid(PlotScene& scene, const SizeAxis& x, const ValueAxis& y,
                   std::string (*valueText)(double), const std::string& title,
                   const std::string& valueName) {
@@ -71,6 +80,11 @@ void AddChartGrid(PlotScene& scene, const SizeAxis& x, const ValueAxis& y,
         const double at = x.X(std::exp2(e));
         scene.lines.push_back({{at, y.top}, {at, y.bottom}, PlotInk::Grid});
     }
+    // Lines at 1, 2 and 5 of each decade; labels at all three where the chart is tall enough, else
+    // at each decade, else at every second one.
+    const double perDecade = (y.bottom - y.top) / std::max(y.maxLog10 - y.minLog10, 1e-9);
+    const bool allLabelled = perDecade * std::log10(2.0) >= LabelPitch;
+    const int decadeStride = perDecade >= LabelPitch ? 1 : 2;
     for (double d = std::floor(y.minLog10 + 1e-9); d <= y.maxLog10; ++d)
         for (double m : {1.0, 2.0, 5.0}) {
             const double value = m * std::pow(10.0, d);
@@ -78,8 +92,14 @@ void AddChartGrid(PlotScene& scene, const SizeAxis& x, const ValueAxis& y,
             if (std::log10(value) > y.maxLog10 + 1e-9) break;
             const double at = y.Y(value);
             scene.lines.push_back({{x.left, at}, {x.right, at}, PlotInk::Grid});
-            scene.texts.push_back(
-                {{x.left - 6, at + 4}, valueText(value), PlotText::Anchor::End, PlotInk::Frame});
+            const bool labelled =
+                allLabelled ||
+                (m == 1 && static_cast<long long>(std::llround(d)) % decadeStride == 0);
+            if (labelled)
+                scene.texts.push_back({{x.left - 6, at + 4},
+                                       valueText(value),
+                                       PlotText::Anchor::End,
+                                       PlotInk::Frame});
         }
     scene.lines.push_back({{x.left, y.top}, {x.left, y.bottom}, PlotInk::Frame});
     scene.lines.push_back({{x.left, y.bottom}, {x.right, y.bottom}, PlotInk::Frame});
@@ -89,8 +109,12 @@ void AddChartGrid(PlotScene& scene, const SizeAxis& x, const ValueAxis& y,
 }
 
 void AddSizeLabels(PlotScene& scene, const SizeAxis& x, double bottom) {
-    for (double e = x.minLog2; e <= x.maxLog2; e += 2)
-        scene.texts.push_back({{x.X(std::exp2(e)), bottom + 16},
+    // Every second doubling, or every fourth where the labels would otherwise touch; low enough
+    // to clear the lowest value label at the corner.
+    const double perDoubling = (x.right - x.left) / std::max(x.maxLog2 - x.minLog2, 1.0);
+    const double stride = 2 * perDoubling >= PlotTextWidth("256M") + 8 ? 2 : 4;
+    for (double e = x.minLog2; e <= x.maxLog2; e += stride)
+        scene.texts.push_back({{x.X(std::exp2(e)), bottom + 18},
                                ShortSizeText(static_cast<std::uint64_t>(std::exp2(e))),
                                PlotText::Anchor::Middle,
                                PlotInk::Frame});
@@ -102,25 +126,41 @@ void AddSizeLabels(PlotScene& scene, const SizeAxis& x, double bottom) {
 
 void AddCacheMarks(PlotScene& scene, const SizeAxis& x, const std::vector<CacheMark>& caches,
                    double top, double bottom, bool labelled) {
+    const PlotBox plot{x.left + 2, top + 2, x.right - 2, bottom - 2};
+    // Baselines down the chart from the mark's own row (three rows take turns, so that close marks
+    // do not share one), then the rest: a label goes where the curves leave room.
+    const auto rows = [&](std::size_t first) {
+        std::vector<double> ys;
+        for (double y = top + 12 + 12 * static_cast<double>(first); y < bottom; y += 12)
+            ys.push_back(y);
+        for (double y = top + 12; y < top + 12 + 12 * static_cast<double>(first) && y < bottom;
+             y += 12)
+            ys.push_back(y);
+        return ys;
+    };
     for (std::size_t i = 0; i < caches.size(); ++i) {
         const double log2 = std::log2(static_cast<double>(caches[i].bytes));
-        const double labelY = top + 12 + 12 * static_cast<double>(i % 3);
         if (log2 < x.minLog2) continue;
         if (log2 > x.maxLog2) {
             // Beyond the curve's end (a virtual machine may report its host's cache): named at the
-            // edge, low down, where the latency curve never is at that end.
-            if (labelled)
-                scene.texts.push_back({{x.right - 3, bottom - 6},
-                                       caches[i].label + " ->",
-                                       PlotText::Anchor::End,
-                                       PlotInk::Cache});
+            // edge, from low down, where the latency curve seldom is at that end.
+            if (!labelled) continue;
+            std::vector<PlotPoint> edge;
+            for (double y = bottom - 6; y > top; y -= 12) edge.push_back({x.right - 3, y});
+            PlaceText(scene, {{}, caches[i].label + " ->", PlotText::Anchor::End, PlotInk::Cache},
+                      edge, plot);
             continue;
         }
         const double at = x.X(static_cast<double>(caches[i].bytes));
         scene.lines.push_back({{at, top}, {at, bottom}, PlotInk::Cache});
-        if (labelled)
-            scene.texts.push_back(
-                {{at + 3, labelY}, caches[i].label, PlotText::Anchor::Start, PlotInk::Cache});
+        if (!labelled) continue;
+        std::vector<PlotPoint> right, left;
+        for (const double y : rows(i % 3))
+            right.push_back({at + 3, y}), left.push_back({at - 3, y});
+        if (!PlaceText(scene, {{}, caches[i].label, PlotText::Anchor::Start, PlotInk::Cache}, right,
+                       plot))
+            PlaceText(scene, {{}, caches[i].label, PlotText::Anchor::End, PlotInk::Cache}, left,
+                      plot);
     }
 }
 

@@ -1,21 +1,26 @@
 #include "app/tools/memory_window.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "app/charts/bandwidth_plot_scene.h"
 #include "app/charts/latency_plot_painter.h"
 #include "app/charts/memory_chart_text.h"
 #include "app/format/wrapped_text.h"
+#include "app/tools/tool_window.h"
 #include "platform/processor_report.h"
 #include "sysinfo/bandwidth_plan.h"
 #include "sysinfo/measured_bandwidth.h"
+#include "toolkit/accessible.h"
+#include "toolkit/controls.h"
 
 namespace {
 
@@ -31,7 +36,7 @@ class MemoryChart : public QWidget {
   public:
     explicit MemoryChart(MemoryWindow& window) : QWidget(&window), window_(window) {
         setObjectName("MemoryChart");
-        setMinimumSize(480, 400);
+        setMinimumSize(360, 180);
         setAccessibleName("Memory latency and bandwidth by block size");
     }
 
@@ -76,13 +81,38 @@ MemoryWindow::MemoryWindow(QWidget* owner, Sizes sizes)
     curves_.bandwidthHow = BandwidthHowText(bandwidthOptions_);
 
     chart_ = new MemoryChart(*this);
-    status_ = new QLabel(this);
+    // The figures as a table for the keyboard and a screen reader: a row for each block size,
+    // filled in as the points come.
+    table_ = new QTableWidget(0, int(kMemoryTableColumns.size()), this);
+    table_->setObjectName("MemoryTable");
+    table_->setAccessibleName("Measured points");
+    QStringList headers;
+    for (const char* column : kMemoryTableColumns) headers << column;
+    table_->setHorizontalHeaderLabels(headers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setTabKeyNavigation(false);  // Tab leaves the table for the status
+    table_->setMinimumHeight(90);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(chart_);
+    split->addWidget(table_);
+    split->setChildrenCollapsible(false);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    status_ = new TLabel(this);
     status_->setObjectName("MemoryStatus");
+    status_->SetAutoSize(false);
+    status_->setMinimumWidth(1);
     status_->setAccessibleName("Status");
+    MakeFigure(*status_);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(chart_, 1);
+    column->addWidget(split, 1);
     column->addWidget(status_);
-    resize(720, 640);
+    PrepareToolWindow(*this, QSize(720, 640));
+    table_->setFocus();
     ShowProgress();
     worker_ = std::thread([this] { Measure(); });
 }
@@ -154,11 +184,28 @@ void MemoryWindow::ShowMeasured(const MemoryCurves& curves) {
 }
 
 void MemoryWindow::ShowProgress() {
-    status_->setText(QString::fromStdString(MemoryStatusText(
+    status_->SetCaption(QString::fromStdString(MemoryStatusText(
         curves_, sizes_.latency.size(), sizes_.bandwidth.size(), finished_, cancel_)));
     chart_->setAccessibleDescription(
         QString::fromStdString(MemoryChartDescription(curves_, caches_)));
     chart_->update();
+    // Rows stay where they are as cells fill in, so that a reader's place in the table holds.
+    const std::vector<MemoryTableRow> rows =
+        MemoryTableRows(curves_, sizes_.latency, sizes_.bandwidth);
+    table_->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(kMemoryTableColumns.size()); ++c) {
+            const QString text = QString::fromStdString(rows[std::size_t(r)][std::size_t(c)]);
+            QTableWidgetItem* item = table_->item(r, c);
+            if (item == nullptr) {
+                item = new QTableWidgetItem(text);
+                item->setTextAlignment(Qt::AlignVCenter |
+                                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
+                table_->setItem(r, c, item);
+            } else if (item->text() != text) {
+                item->setText(text);
+            }
+        }
 }
 
 PlotScene MemoryWindow::Scene(double width, double height) const {
@@ -178,9 +225,7 @@ void MemoryWindow::closeEvent(QCloseEvent* event) {
 MemoryWindow* OpenMemoryWindow(QWidget* owner) {
     static QPointer<MemoryWindow> open;
     if (open == nullptr) open = new MemoryWindow(owner);
-    open->show();
-    open->raise();
-    open->activateWindow();
+    ShowToolWindow(*open);
     return open;
 }
 

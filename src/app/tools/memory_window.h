@@ -1,7 +1,8 @@
 #pragma once
 // "Memory latency and bandwidth...": a small window that measures the latency curve and then the
 // bandwidth curve on a worker thread and draws them as the points come in, latency above
-// bandwidth over one block-size axis. Closing it stops the measurement.
+// bandwidth over one block-size axis, with the same points in a table that takes the focus (the
+// way a screen reader reaches them). Closing it (Escape, Ctrl+W) stops the measurement.
 #include <QKeySequence>
 #include <QWidget>
 #include <atomic>
@@ -13,7 +14,8 @@
 #include "app/charts/memory_plot_scene.h"
 #include "platform/cache_topology.h"
 
-class QLabel;
+class QTableWidget;
+class TLabel;
 
 class MemoryWindow : public QWidget {
   public:
@@ -53,7 +55,8 @@ class MemoryWindow : public QWidget {
     MemoryCurves curves_;  // user-interface thread only
     bool finished_ = false;
     QWidget* chart_;
-    QLabel* status_;
+    QTableWidget* table_;
+    TLabel* status_;
     std::atomic<bool> cancel_{false};
     std::thread worker_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // "Stress run with watch...": a small window that runs the stress run on worker threads with a
 // duration, thread count and memory the user picks, charts throughput, clock and temperature as
-// the seconds come in, counts errors and ends with the verdict. Closing it stops the run.
+// the seconds come in, shows elapsed time, verified bytes, clock, temperature and errors as
+// labelled figures and ends with the verdict. Closing it (Escape, Ctrl+W) stops the run.
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -12,9 +13,9 @@
 
 #include "diag/stress_run.h"
 
-class QLabel;
 class QPushButton;
 class QSpinBox;
+class TLabel;
 
 class StressRunWindow : public QWidget {
   public:
@@ -37,6 +38,8 @@ class StressRunWindow : public QWidget {
     void Stop();
     void AddSecond(const StressSecond& second);
     void ShowProgress(const StressProgress& progress);
+    void ShowFigures(double seconds, std::uint64_t bytesVerified, std::uint64_t errors,
+                     std::optional<double> clockMhz, std::optional<double> celsius);
     void Finish(const StressSummary& summary);
     void ShowState();
 
@@ -46,8 +49,13 @@ class StressRunWindow : public QWidget {
     QPushButton* start_;
     QPushButton* stop_;
     QWidget* chart_;
-    QLabel* errors_;
-    QLabel* verdict_;
+    // The run's figures, each named by its label: read by a screen reader, changes told to it.
+    TLabel* elapsed_;
+    TLabel* verified_;
+    TLabel* clock_;
+    TLabel* temperature_;
+    TLabel* errors_;
+    TLabel* verdict_;
 
     std::string sysRoot_ = std::string(platform::SystemSysfs);
     std::chrono::seconds planned_{0};     // the duration of the run started last

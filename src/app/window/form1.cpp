@@ -7,9 +7,9 @@
 #include "app/window/cpu_info_notes.h"
 #include "app/window/layout_rows.h"
 #include "app/window/picture.h"
-#include "app/window/window_placement.h"
 #include "toolkit/application.h"
 #include "toolkit/context_menu_keys.h"
+#include "toolkit/window_placement.h"
 
 TForm1* Form1 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "app/window/window_placement.h"
+#include "toolkit/window_placement.h"
 
 #include <QScreen>
 #include <QWidget>
