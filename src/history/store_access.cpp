@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "history/run_id.h"
+#include "history/store_copy.h"
 #include "history/store_file.h"
 #include "history/store_schema.h"
 
@@ -71,12 +72,35 @@ void Upgrade(Database& db, int from) {
     }
 }
 
+// A read connection, and the private copy it reads when it needs one (closed before it goes).
+struct ReadConnection {
+    std::unique_ptr<StoreCopy> copy;
+    std::unique_ptr<Database> db;
+};
+
 // Nothing of the file changes: read-only, and immutable (no lock, no log replayed) where the
-// folder cannot be written, since SQLite could not even make its lock file there.
-std::unique_ptr<Database> OpenForReading(const std::filesystem::path& file,
-                                         std::chrono::milliseconds busyTimeout) {
-    const auto mode = FolderWritable(file) ? Database::Mode::ReadOnly : Database::Mode::Immutable;
-    return std::make_unique<Database>(file, mode, busyTimeout);
+// folder cannot be written, since SQLite could not even make its lock file there; a log with runs
+// in it is then read from a private copy, since immutable would leave them out.
+ReadConnection OpenForReading(const std::filesystem::path& file,
+                              std::chrono::milliseconds busyTimeout, bool folderWritable) {
+    ReadConnection connection;
+    if (folderWritable) {
+        connection.db = std::make_unique<Database>(file, Database::Mode::ReadOnly, busyTimeout);
+    } else if (HasWriteAheadLog(file)) {
+        connection.copy = std::make_unique<StoreCopy>(file);
+        connection.db = std::make_unique<Database>(connection.copy->File(),
+                                                   Database::Mode::ReadOnly, busyTimeout);
+    } else {
+        connection.db = std::make_unique<Database>(file, Database::Mode::Immutable, busyTimeout);
+    }
+    return connection;
+}
+
+// A full disk keeps SQLite from making the log's index (-shm) even where the folder may be
+// written ("disk I/O error"): such a store is read as one in a folder that cannot be.
+bool IndexNotMade(const SqliteError& error) {
+    return error.Code() == SQLITE_IOERR || error.Code() == SQLITE_FULL ||
+           error.Code() == SQLITE_CANTOPEN;
 }
 
 // Switching a new store to the write-ahead log needs the file to itself for a moment. When another
@@ -162,8 +186,18 @@ std::string ReadStore(const std::filesystem::path& file, std::chrono::millisecon
     if (check.state == FileState::Absent) return {};
     if (check.state == FileState::Refused) return CannotRead(file, check.reason);
     try {
-        const auto db = OpenForReading(file, busyTimeout);
-        const int schema = CheckSchema(*db);
+        const bool writable = FolderWritable(file);
+        ReadConnection connection = OpenForReading(file, busyTimeout, writable);
+        int schema = 0;
+        try {
+            schema = CheckSchema(*connection.db);
+        } catch (const SqliteError& error) {
+            if (!writable || !IndexNotMade(error)) throw;
+            connection.db.reset();
+            connection = OpenForReading(file, busyTimeout, false);
+            schema = CheckSchema(*connection.db);
+        }
+        Database* db = connection.db.get();
         if (schema == 0) return {};
         // One snapshot for every query of this reader, even while another program adds runs.
         db->Execute("BEGIN");

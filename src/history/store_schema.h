@@ -186,13 +186,14 @@ inline constexpr std::string_view kSelectOldest = "SELECT * FROM runs ORDER BY i
 // imported runs, and lacks the column.
 inline constexpr std::string_view kSelectNewestLocal =
     "SELECT * FROM runs WHERE imported_at IS NULL ORDER BY id DESC LIMIT 1";
-// Runs finished at or after ?1 (the text form of finished_at sorts as time does), for --export.
+// Runs finished at or after ?1 (the text form of finished_at sorts as time does), for --export:
+// oldest first by the time they ended, not in the order they were added (imported runs come late).
 inline constexpr std::string_view kSelectSince =
-    "SELECT * FROM runs WHERE finished_at >= ?1 ORDER BY id";
+    "SELECT * FROM runs WHERE finished_at >= ?1 ORDER BY finished_at, id";
 inline constexpr std::string_view kSelectStressNewest =
     "SELECT * FROM stress_runs ORDER BY id DESC LIMIT ?1";
 inline constexpr std::string_view kSelectStressSince =
-    "SELECT * FROM stress_runs WHERE finished_at >= ?1 ORDER BY id";
+    "SELECT * FROM stress_runs WHERE finished_at >= ?1 ORDER BY finished_at, id";
 // The candidates for one machine: the memory range is wider than the rule, which is applied after.
 inline constexpr std::string_view kSelectMachine = R"(
 SELECT * FROM runs WHERE processor_name = ?1 AND logical_processors = ?2

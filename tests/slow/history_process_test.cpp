@@ -57,6 +57,17 @@ void StoreIsAFolder(const std::filesystem::path& store) {
     std::filesystem::create_directories(store);
 }
 
+// Found only after the newer runs were read: the oldest run holds a score no run can have.
+void DamagedOldestRun(const std::filesystem::path& store) {
+    for (int total = 1; total <= 3; ++total) {
+        history::RunRecord run = history_records::SampleRun(total);
+        ASSERT_TRUE(history::SaveRun(store, run).saved);
+    }
+    history::Database db(store, history::Database::Mode::ReadWrite,
+                         std::chrono::milliseconds(1000));
+    db.Execute("UPDATE runs SET alu_score = -5 WHERE id = 1");
+}
+
 class HistoryUnreadable : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(HistoryUnreadable, SaysOnlyTheErrorAndEndsWithOne) {
@@ -79,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Unreadable{"Corrupt", Corrupt, "not a database"},
                       Unreadable{"FolderIsAFile", FolderIsAFile, "is not a folder"},
                       Unreadable{"StoreIsAFolder", StoreIsAFolder, "is a folder, not a file"},
+                      Unreadable{"DamagedOldestRun", DamagedOldestRun, "impossible ALU score"},
                       Unreadable{"NoDataHome", nullptr, "no place to keep results"}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -266,6 +278,37 @@ TEST(HistoryProcess, ABadLineImportsNothingOfItsFile) {
     EXPECT_EQ(RunKestrovia({"--export", "x.jsonl", "--since", "16.12.2026"}, store.Path()).exitCode,
               2);
     EXPECT_EQ(RunKestrovia({"--history", "--machine", "x"}, store.Path()).exitCode, 2);
+}
+
+// The line a refusal names is the line of the file, the last one counted whether or not a newline
+// ends it.
+TEST(HistoryProcess, ARefusedLineIsNamedByItsNumber) {
+    TempFolder store, files, other;
+    history::RunRecord run = history_records::SampleRun(100);
+    ASSERT_TRUE(history::SaveRun(store.Store(), run).saved);
+    const auto good = files.Path() / "good.jsonl";
+    ASSERT_EQ(
+        RunKestrovia({"--export", QString::fromStdString(good.string())}, store.Path()).exitCode,
+        0);
+    std::string line;
+    std::getline(std::ifstream(good), line);
+    const std::string bad = "{\"kind\":\"nothing\"}";
+    const struct {
+        std::string text;
+        const char* said;
+    } cases[] = {{bad, "line 1 of"},
+                 {bad + "\n", "line 1 of"},
+                 {line + "\n" + bad, "line 2 of"},
+                 {line + "\n\n" + bad + "\n" + line, "line 3 of"}};
+    for (const auto& file : cases) {
+        const auto path = files.Path() / "bad.jsonl";
+        std::ofstream(path, std::ios::trunc) << file.text;
+        const Printed refused =
+            RunKestrovia({"--import", QString::fromStdString(path.string())}, other.Path());
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains(QByteArray("nothing was imported: ") + file.said))
+            << refused.err.toStdString();
+    }
 }
 
 // A stress run from the command line is kept (unless --no-save) and listed with the benchmark runs.

@@ -370,10 +370,10 @@ const OptionSpec kOptions[] = {
      Stress,
      {},
      "without the window: load every processor and the memory for\n"
-     "DURATION (30s, 10m, 2h), writing patterns and reading them back\n"
-     "between integer and floating-point checks; ends with PASS,\n"
-     "INCOMPLETE (cut short, or too short to cover all of its memory)\n"
-     "or FAIL",
+     "DURATION (30s, 10m, 2h; a bare number counts seconds), writing\n"
+     "patterns and reading them back between integer and\n"
+     "floating-point checks; ends with PASS, INCOMPLETE (cut short,\n"
+     "or too short to cover all of its memory) or FAIL",
      TakeStress},
     {"--memory",
      {},
