@@ -6,10 +6,18 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 # The house style is .clang-format's: a file that differs from it fails here, before the build.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+scripts/metrics-clients.sh  # node_exporter and promtool for the --metrics tests, unpacked
 jobs=$(nproc)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+# The script that makes the README's screenshots, on a small screen at scale 1 and a large one at
+# scale 2: it fails when the window does not come up or its frame leaves the screen.
+shots=$(mktemp -d)
+scripts/screenshot.sh --screen 1280x800 benchmark "$shots/benchmark.png" >/dev/null
+scripts/screenshot.sh --scale 2 --screen 1600x1200 benchmark "$shots/benchmark-2x.png" >/dev/null
+rm -rf "$shots"
 
 # The Debian package made from that build: its files, validators and lintian.
 rm -f build/release/kestrovia_*.deb

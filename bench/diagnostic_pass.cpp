@@ -25,7 +25,7 @@ struct Figures {
 Figures MeasureFigures() {
     const ReportedCacheSizes reported = MachineReportedSizes();
     const StartupMeasurements m = MeasureStartupFigures(reported, [] {});
-    return {m.l1.size, m.l1.speed, m.l2.size, m.l2.speed, m.memRead};
+    return {m.l1.size, m.l1.speed, m.l2.size, m.l2.speed, m.memory.read};
 }
 
 double Seconds(const std::function<void()>& step) {

@@ -101,10 +101,11 @@ int main() {
     PrintDecision("L1", m.l1, "elements");
     PrintDecision("L2 by timing", m.timedL2, "bytes");
     PrintDecision("L1 by timing", m.timedL1, "elements");
-    std::printf("memory block: %llu MiB\n",
-                static_cast<unsigned long long>(m.memoryBlockBytes >> 20));
-    std::printf("Mem read: %d MiB/s\n", m.memRead);
-    std::printf("Mem write: %d million bytes/s\n", m.memWrite);
+    std::printf(
+        "memory block: %llu MiB, %s\n", static_cast<unsigned long long>(m.memory.blockBytes >> 20),
+        m.memory.flushed ? "flushed before each sweep" : "not flushed (no flush instruction)");
+    std::printf("Mem read: %d MiB/s\n", m.memory.read);
+    std::printf("Mem write: %d million bytes/s\n", m.memory.write);
     std::printf("23 passes: %.2f s; memory figures after them: %.2f s\n",
                 std::chrono::duration<double>(seriesEnd - start).count(),
                 std::chrono::duration<double>(end - seriesEnd).count());

@@ -4,7 +4,9 @@
 # Options whose argument names a file (FILE, PATH) complete file names (only the extensions the
 # help names, as "(.png or .svg)", and folders), DIR directories; N|all offers 1 to the number of
 # processors and "all"; DURATION and SIZE offer examples of their form as hints; other required
-# arguments are left to the user; an optional one ("[PASSES]") does not stop completion.
+# arguments are left to the user; an optional one ("[PASSES]") does not stop completion. A few
+# options have values of their own (below: --plot, --tests, --runs, --limit, --since, --machine),
+# and "--option=" completes its value after the '='.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/help_lines.cmake)
 
@@ -45,6 +47,24 @@ if(NOT options)
   message(FATAL_ERROR "no options found in ${PROGRAM} --help")
 endif()
 
+# Values of their own, for the options --help has: the plot's two formats, the diagnostic's eight
+# tests (a comma-separated list), examples of counts, today's date (UTC, as --since reads it), and
+# the machines of the stored runs as --history lists them.
+set(own_values
+  "--plot" "_${NAME}_files png svg"
+  "--tests" "_${NAME}_tests"
+  "--runs" "COMPREPLY=(\$(compgen -W '2 3 5 10' -- \"\$cur\"))"
+  "--limit" "COMPREPLY=(\$(compgen -W '10 50 100 all' -- \"\$cur\"))"
+  "--since" "COMPREPLY=(\$(compgen -W \"\$(date -u +%F)\" -- \"\$cur\"))"
+  "--machine" "_${NAME}_machines")
+set(own_cases "")
+while(own_values)
+  list(POP_FRONT own_values option action)
+  if(option IN_LIST options)
+    string(APPEND own_cases "        ${option}) ${action}; return ;;\n")
+  endif()
+endwhile()
+
 string(REPLACE ";" " " words "${options}")
 set(script "# bash completion for ${NAME}, generated from its --help text.\n")
 # Folders, and the files whose names end in one of the extensions given.
@@ -56,9 +76,44 @@ string(APPEND script "    while IFS= read -r f; do\n")
 string(APPEND script "        for ext in \"\$@\"; do [[ \$f == *.\$ext ]] && COMPREPLY+=(\"\$f\"); done\n")
 string(APPEND script "    done < <(compgen -f -- \"\$cur\")\n")
 string(APPEND script "}\n")
+# The numbers 1 to 8 not yet in the list being typed, after its commas.
+string(APPEND script "_${NAME}_tests() {\n")
+string(APPEND script "    local prefix= n\n")
+string(APPEND script "    [[ \$cur == *,* ]] && prefix=\${cur%,*},\n")
+string(APPEND script "    COMPREPLY=()\n")
+string(APPEND script "    for n in 1 2 3 4 5 6 7 8; do\n")
+string(APPEND script "        [[ ,\$prefix == *,\$n,* ]] && continue\n")
+string(APPEND script "        [[ \$prefix\$n == \"\$cur\"* ]] && COMPREPLY+=(\"\$prefix\$n\")\n")
+string(APPEND script "    done\n")
+string(APPEND script "}\n")
+# The machine descriptions of the stored runs: the last column of the program's --history table,
+# read as text (never run), each offered once and quoted.
+string(APPEND script "_${NAME}_machines() {\n")
+string(APPEND script "    local line at= machine\n")
+string(APPEND script "    local -A seen=()\n")
+string(APPEND script "    COMPREPLY=()\n")
+string(APPEND script "    while IFS= read -r line; do\n")
+string(APPEND script "        if [[ -z \$at ]]; then\n")
+string(APPEND script "            [[ \$line == *' Machine' ]] && at=\$((\${#line} - 7))\n")
+string(APPEND script "            continue\n")
+string(APPEND script "        fi\n")
+string(APPEND script "        [[ -z \$line ]] && break\n")
+string(APPEND script "        machine=\${line:at}\n")
+string(APPEND script "        [[ -z \$machine || -n \${seen[\$machine]-} ]] && continue\n")
+string(APPEND script "        seen[\$machine]=1\n")
+string(APPEND script "        [[ \${machine,,} == \"\${cur,,}\"* ]] && COMPREPLY+=(\"\$(printf '%q' \"\$machine\")\")\n")
+string(APPEND script "    done < <(\"\${COMP_WORDS[0]}\" --history --limit all 2>/dev/null)\n")
+string(APPEND script "}\n")
 string(APPEND script "_${NAME}() {\n")
-string(APPEND script "    local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD-1]}\n")
+string(APPEND script "    local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD-1]} equals=\n")
+# bash splits "--threads=4" at the '=' (COMP_WORDBREAKS): the option is then two words back.
+string(APPEND script "    if [[ \$cur == = ]]; then\n")
+string(APPEND script "        cur= equals=1\n")
+string(APPEND script "    elif [[ \$prev == = ]] && ((COMP_CWORD >= 2)); then\n")
+string(APPEND script "        prev=\${COMP_WORDS[COMP_CWORD-2]} equals=1\n")
+string(APPEND script "    fi\n")
 string(APPEND script "    case \$prev in\n")
+string(APPEND script "${own_cases}")
 string(APPEND script "${typed_file_cases}")
 foreach(kind IN ITEMS file dir count duration size value)
   if(NOT ${kind}_options)
@@ -81,6 +136,8 @@ foreach(kind IN ITEMS file dir count duration size value)
   string(APPEND script "        ${pattern}) ${action} ;;\n")
 endforeach()
 string(APPEND script "    esac\n")
+# After an '=' only a value may follow, never another option.
+string(APPEND script "    [[ -n \$equals ]] && { COMPREPLY=(); return; }\n")
 string(APPEND script "    COMPREPLY=(\$(compgen -W '${words}' -- \"\$cur\"))\n")
 string(APPEND script "}\n")
 string(APPEND script "complete -F _${NAME} ${NAME}\n")

@@ -1,5 +1,8 @@
 # Writes the manual page OUTPUT from what PROGRAM prints for --help, so that the two never differ.
-#   cmake -DPROGRAM=... -DOUTPUT=... -DVERSION=... -DSUMMARY=... [-DSECTIONS=roff] -P manpage.cmake
+#   cmake -DPROGRAM=... -DOUTPUT=... -DVERSION=... -DSUMMARY=... -DCHANGELOG=... [-DSECTIONS=roff]
+#         -P manpage.cmake
+# The page's date is that of the release: the newest entry of the Debian changelog CHANGELOG, so
+# the same sources give the same page whenever they are built.
 # The first line ("Usage: ...") is the synopsis; option lines go under OPTIONS; the paragraphs
 # before them are the description, those after them the exit status ("Exit code ...") or notes.
 cmake_minimum_required(VERSION 3.25)
@@ -23,7 +26,23 @@ roff("${synopsis}" synopsis)
 string(TOUPPER "${NAME}" title)
 roff("${SUMMARY}" summary)
 
-set(man ".TH ${title} 1 \"\" \"${NAME} ${VERSION}\" \"User Commands\"\n")
+file(STRINGS "${CHANGELOG}" trailers REGEX "^ -- .*  [A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ ")
+list(GET trailers 0 trailer)
+if(NOT trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+  message(FATAL_ERROR "no date in the first entry of ${CHANGELOG}")
+endif()
+math(EXPR day "${CMAKE_MATCH_1}")
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+if(month LESS 10)
+  set(month 0${month})
+endif()
+if(day LESS 10)
+  set(day 0${day})
+endif()
+set(man ".TH ${title} 1 \"${year}-${month}-${day}\" \"${NAME} ${VERSION}\" \"User Commands\"\n")
 string(APPEND man ".SH NAME\n${NAME} \\- ${summary}\n")
 string(APPEND man ".SH SYNOPSIS\n.B ${NAME}\n${synopsis}\n")
 string(APPEND man ".SH DESCRIPTION\n")

@@ -12,10 +12,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:kestrovia> -DNAME=kestrovia
           -DVERSION=${PROJECT_VERSION} -DSUMMARY=${KESTROVIA_SUMMARY}
           -DSECTIONS=${CMAKE_SOURCE_DIR}/packaging/manpage-sections.roff
+          -DCHANGELOG=${CMAKE_SOURCE_DIR}/packaging/changelog.Debian
           -DOUTPUT=${KESTROVIA_DOCS}/kestrovia.1 -P ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
   COMMAND gzip -9nf ${KESTROVIA_DOCS}/kestrovia.1
   DEPENDS kestrovia ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
-          ${CMAKE_SOURCE_DIR}/packaging/manpage-sections.roff
+          ${CMAKE_SOURCE_DIR}/packaging/manpage-sections.roff ${CMAKE_SOURCE_DIR}/packaging/changelog.Debian
           ${CMAKE_SOURCE_DIR}/cmake/help_lines.cmake
   VERBATIM)
 add_custom_command(

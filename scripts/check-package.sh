@@ -52,11 +52,16 @@ if [ -z "$report" ]; then pass "desktop-file-validate: nothing to say"; else fai
 grep -qx 'StartupWMClass=kestrovia' "$desktop" && pass "StartupWMClass" || fail "no StartupWMClass"
 
 metainfo=$root/usr/share/metainfo/org.kestrovia.kestrovia.metainfo.xml
-if report=$(appstreamcli validate --no-net "$metainfo" 2>&1) && ! grep -qE '^[EW]:' <<<"$report"; then
-  pass "appstreamcli validate: no error, no warning"
+# Pedantic, and with the network allowed: a URL the metainfo names must be reachable, so it names
+# none that is not real. Nothing at all to say passes.
+if report=$(appstreamcli validate --pedantic "$metainfo" 2>&1) && ! grep -qE '^[EWIP]:' <<<"$report"; then
+  pass "appstreamcli validate --pedantic: nothing to say"
 else
   fail "appstreamcli validate: $report"
 fi
+
+# No placeholder address stands for a place the project does not have.
+if placeholders=$(grep -rlI 'kestrovia\.example/' "$root"); then fail "placeholder URLs in: $placeholders"; else pass "no placeholder URL"; fi
 
 # Debian's own checks: no error and no warning (overrides shipped with the package apply).
 if report=$(lintian --fail-on error,warning "$deb" 2>&1); then

@@ -12,8 +12,9 @@ packages=(g++ cmake ninja-build clang-format qt6-base-dev libgl-dev libjpeg62-tu
           dbus-daemon dbus-session-bus-common at-spi2-core python3-pyatspi
           # the package: dependencies (dpkg-shlibdeps, file), checks of its files
           dpkg-dev file gzip man-db desktop-file-utils appstream lintian
-          # the tests' validators: the published JSON schema (Draft 2020-12) and the OpenMetrics
-          # text of --metrics, run by Debian's /usr/bin/python3
+          # the tests' validators: the published JSON schema (Draft 2020-12) and the Prometheus
+          # text of --metrics, run by Debian's /usr/bin/python3 (node_exporter and promtool
+          # themselves: scripts/metrics-clients.sh)
           python3-jsonschema python3-prometheus-client
           locales)  # de_DE.UTF-8 below: the tests of output under a decimal-comma locale
 sudo=()

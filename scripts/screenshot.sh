@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Runs the program on a virtual X display under a window manager and saves a PNG of its window,
 # title bar included.
-#   scripts/screenshot.sh [--scale FACTOR] [--theme dark] [page] [output.png]
+#   scripts/screenshot.sh [--scale FACTOR] [--theme dark] [--screen WxH] [page] [output.png]
 #   page: cpuinfo (default), raminfo, about, benchmark, diagnostic, memory (the memory window
 #   over the main window, taken once it has measured: MEMORY_WAIT seconds, 90 by default)
 #   output: screenshots/<page>.png, or screenshots/<page>-<scale>x.png, screenshots/<page>-dark.png
 #   --scale: QT_SCALE_FACTOR for the program (1.5, 2, ...)
 #   --theme dark: a dark desktop theme (qt6ct's "darker" colour scheme and its style setting)
+#   --screen: the virtual screen's size in pixels (by default one that holds the window at its scale)
+# Fails when the main window, frame included, does not lie inside the screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scale=
 theme=
+screen=
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=${2:?--scale needs a factor}; shift 2 ;;
     --theme)
       theme=${2:?--theme needs a name}; shift 2
       [ "$theme" = dark ] || { echo "unknown theme '$theme' (dark)" >&2; exit 2; } ;;
+    --screen) screen=${2:?--screen needs a size such as 1280x800}; shift 2 ;;
     -*) echo "unknown option '$1'" >&2; exit 2 ;;
     *) break ;;
   esac
@@ -53,7 +57,7 @@ trap cleanup EXIT
 # The memory window beside the main window, not over it.
 width=1024
 [ "$page" = memory ] && width=1200
-screen=$(awk -v s="${scale:-1}" -v w="$width" 'BEGIN { printf "%dx%d", w * (s > 1 ? s : 1), 768 * (s > 1 ? s : 1) }')
+[ -n "$screen" ] || screen=$(awk -v s="${scale:-1}" -v w="$width" 'BEGIN { printf "%dx%d", w * (s > 1 ? s : 1), 768 * (s > 1 ? s : 1) }')
 Xvfb "$DISPLAY" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
@@ -102,6 +106,18 @@ if [ "$page" = memory ]; then
   window=$(xwininfo -root -tree 2>/dev/null | grep -F '"Memory latency and bandwidth"' | awk '{print $1}' | head -n1 || true)
   [ -n "$window" ] || { echo "the memory window did not open" >&2; exit 1; }
   sleep "${MEMORY_WAIT:-90}"
+fi
+
+# The main window's frame (the window manager's extents around the client area) inside the screen.
+main=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -n1)
+read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+x=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $4}')
+y=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $4}')
+w=$(xwininfo -id "$main" | awk '/^  Width/ {print $2}')
+h=$(xwininfo -id "$main" | awk '/^  Height/ {print $2}')
+if (( x - left < 0 || y - top < 0 || x + w + right > ${screen%x*} || y + h + bottom > ${screen#*x} )); then
+  echo "the main window's frame ($((w + left + right))x$((h + top + bottom)) at $((x - left)),$((y - top))) does not lie inside the ${screen} screen" >&2
+  exit 1
 fi
 
 mkdir -p "$(dirname "$out")"

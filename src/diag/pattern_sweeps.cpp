@@ -1,9 +1,11 @@
 #include "diag/pattern_sweeps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
 #include "bench/keep_alive.h"
+#include "platform/cache_flush.h"
 
 namespace {
 
@@ -53,6 +55,14 @@ std::uint32_t RamCheckPass(const volatile std::int64_t* elements, std::int32_t c
     return errors;
 }
 
+// The lines a memory pass covers leave every cache level, written back first: the next pass's
+// stores and loads go to memory, whatever the size of the last-level cache.
+void RamFlush(volatile std::int64_t* elements, std::int32_t count) {
+    const std::int32_t groups = std::max(1, (count + RamGroupElements - 1) / RamGroupElements);
+    platform::FlushFromCaches(elements,
+                              std::size_t(groups) * RamGroupElements * sizeof(std::int64_t));
+}
+
 }  // namespace
 
 void CacheWriteSweep(volatile std::int64_t* elements, std::int32_t sizeBytes, std::int64_t pattern,
@@ -79,7 +89,10 @@ std::int32_t CacheReadSweep(const volatile std::int64_t* elements, std::int32_t 
 
 void RamWriteSweep(volatile std::int64_t* elements, std::int32_t count, std::int32_t extra) {
     if (extra < 0) return;
-    for (std::int64_t pass = 0; pass <= extra; ++pass) RamFillPass(elements, count);
+    for (std::int64_t pass = 0; pass <= extra; ++pass) {
+        RamFillPass(elements, count);
+        RamFlush(elements, count);
+    }
 }
 
 std::int64_t RamReadSweep(volatile std::int64_t* elements, std::int32_t count, std::int32_t extra,
@@ -90,6 +103,7 @@ std::int64_t RamReadSweep(volatile std::int64_t* elements, std::int32_t count, s
     for (std::int64_t pass = 0; pass <= extra; ++pass) {
         // The hook sees the count as the 32-bit number the status line shows.
         beforePass(static_cast<std::int32_t>(static_cast<std::uint64_t>(errors)));
+        RamFlush(elements, count);
         errors += RamCheckPass(elements, count);
     }
     return errors;

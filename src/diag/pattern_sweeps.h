@@ -23,14 +23,16 @@ std::int32_t CacheReadSweep(const volatile std::int64_t* elements, std::int32_t 
                             std::int64_t pattern, const volatile bool& stop);
 
 // extra + 1 uninterrupted passes storing 1 over count elements (at least one group); none when
-// extra is negative.
+// extra is negative. Each pass's lines are flushed from the caches after it, so that its stores
+// reach memory and the next pass fetches the lines from there.
 void RamWriteSweep(volatile std::int64_t* elements, std::int32_t count, std::int32_t extra);
 
 // Runs before each read-back pass with the count of the passes before it, as a 32-bit count.
 using RamPassHook = std::function<void(std::int32_t errorsSoFar)>;
 
 // Fills count elements with 1, then extra + 1 passes counting the elements that no longer hold 1
-// (none when extra is negative). Returns every mismatch of the call, the last pass's included,
-// without the 32-bit wrap of the count the hook sees.
+// (none when extra is negative). Before each pass, after its hook, the elements are flushed from
+// the caches: every pass reads them back from memory. Returns every mismatch of the call, the last
+// pass's included, without the 32-bit wrap of the count the hook sees.
 std::int64_t RamReadSweep(volatile std::int64_t* elements, std::int32_t count, std::int32_t extra,
                           const RamPassHook& beforePass);

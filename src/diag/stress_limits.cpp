@@ -43,7 +43,9 @@ std::string Mebibytes(std::uint64_t bytes) {
 Parsed<std::chrono::seconds> ParseStressDuration(std::string_view text) {
     using R = std::chrono::seconds;
     const std::string usage =
-        "DURATION takes a whole number with s, m or h (30s, 10m, 2h), not " + Quoted(text);
+        "DURATION takes a whole number with s, m or h (30s, 10m, 2h; a bare number counts "
+        "seconds), not " +
+        Quoted(text);
     const auto number = SplitNumber(text);
     if (!number) return Refused<R>(usage);
     std::uint64_t unitSeconds = 0;

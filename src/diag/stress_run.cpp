@@ -10,6 +10,7 @@
 
 #include "diag/stress_worker.h"
 #include "platform/affinity.h"
+#include "platform/processor_report.h"
 
 namespace {
 
@@ -224,11 +225,14 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
     std::atomic<bool> stop{false};
     StressErrorLog errors;
     summary.path = plan.path.value_or(WidestStressPath());
+    const std::uint64_t cacheBytes =
+        plan.cacheBytes.value_or(platform::MachineProcessorReport().caches.LargestBytes());
     StressShared shared{stop,
                         errors,
                         plan.fault,
                         buffer.Start(),
                         plan.segmentBytes,
+                        plan.segmentBytes <= cacheBytes,
                         summary.path,
                         plan.passLimit,
                         {},

@@ -38,6 +38,9 @@ struct StressPlan {
     // A pass writes its region segment by segment and reads each back after writing the next:
     // larger than the caches of today's processors. Tests take smaller ones; a multiple of 1 MiB.
     std::uint64_t segmentBytes = 64ull << 20;
+    // A segment no larger than this is flushed from the caches once written, so that its
+    // read-back reads memory, not a cache that still holds it; unset: the machine's largest cache.
+    std::optional<std::uint64_t> cacheBytes;
     std::chrono::milliseconds progressInterval{100};
     // Test seams: the sweeps' width (the widest the machine allows when unset), and a number of
     // passes per thread after which the run ends before its duration (0: none).

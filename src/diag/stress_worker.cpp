@@ -9,6 +9,7 @@
 #include "bench/power_int64.h"
 #include "diag/digit_pi_step.h"
 #include "diag/ferma_check.h"
+#include "platform/cache_flush.h"
 #include "sysinfo/effective_clock.h"
 
 namespace {
@@ -116,8 +117,8 @@ void InjectFault(const StressRegion& region, std::uint64_t pass, Span written,
 }
 
 // One pass of a pattern over the region. Each segment is read back while the next one is written,
-// so that what is read has left the caches, and a long first pass (its pages are new) already
-// verifies as it goes.
+// so that what is read has left the caches (or, for segments the last-level cache could hold, has
+// been flushed from them), and a long first pass (its pages are new) already verifies as it goes.
 bool PatternPass(const StressRegion& region, std::uint64_t pass, StressShared& shared) {
     const StressPattern pattern = StressPatternFor(pass, region.elements);
     const std::size_t length = shared.segmentBytes / sizeof(std::uint64_t);
@@ -130,6 +131,9 @@ bool PatternPass(const StressRegion& region, std::uint64_t pass, StressShared& s
         const Span read = s > 0 ? segment(s - 1) : Span{0, 0};
         if (!WriteAndVerify(region, write, read, pattern, shared)) return false;
         InjectFault(region, pass, write, shared);
+        if (shared.flushSegments && LengthOf(write) != 0)
+            platform::FlushFromCaches(region.elements + write.begin,
+                                      LengthOf(write) * sizeof(std::uint64_t));
     }
     return true;
 }

@@ -23,6 +23,7 @@ struct StressShared {
     const std::optional<StressFault>& fault;
     const std::uint64_t* buffer;  // start of the whole buffer, for offsets
     std::uint64_t segmentBytes;   // a multiple of 1 MiB
+    bool flushSegments;  // each written segment is flushed from the caches before its read-back
     StressPath path;
     std::uint64_t passLimit = 0;  // passes per thread; 0 for no limit
     std::atomic<std::uint64_t> passes{0};

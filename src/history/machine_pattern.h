@@ -1,6 +1,6 @@
 #pragma once
 // Which machines a comparison across machines takes: those whose description holds the pattern,
-// letters compared without regard to case (ASCII). Qt-free.
+// letters compared without regard to case (any Unicode letter with a small form). Qt-free.
 #include <string>
 
 #include "history/run_record.h"

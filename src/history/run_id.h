@@ -1,8 +1,12 @@
 #pragma once
 // A run's stable identity across machines: a random (version 4) UUID in its lower-case text form,
-// made once when the run is first stored and carried unchanged by exports and imports. Qt-free.
+// made once when the run is first stored and carried unchanged by exports and imports. The runs of
+// a store written before runs had ids get one made from their content (version 5), so that every
+// reading of that store and its upgrade give a run the same id. Qt-free.
 #include <string>
 #include <string_view>
+
+#include "history/run_record.h"
 
 namespace history {
 
@@ -12,12 +16,8 @@ std::string NewRunId();
 // Whether `text` is a UUID in that form (any version, lower-case hexadecimal digits).
 bool IsRunId(std::string_view text);
 
-// The same statement in SQL, for the upgrade step that gives existing runs their ids: SQLite
-// evaluates randomblob() once per row.
-inline constexpr std::string_view kNewRunIdSql =
-    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), "
-    "2) || '-' || "
-    "substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) || '-' || "
-    "hex(randomblob(6)))";
+// The id of a run stored without one: a name-based UUID of everything stored of the run (its
+// store's row number aside). `occurrence` tells apart runs whose content is the same (1, 2, ...).
+std::string ContentRunId(const RunRecord& run, int occurrence = 1);
 
 }  // namespace history

@@ -1,9 +1,15 @@
 #include "history/store_access.h"
 
+#include <unistd.h>
+
 #include <climits>
+#include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "history/run_id.h"
+#include "history/store_copy.h"
 #include "history/store_file.h"
 #include "history/store_schema.h"
 
@@ -60,6 +66,24 @@ void CreateSchema(Database& db) {
     db.Execute("PRAGMA user_version = " + std::to_string(kStoreSchema));
 }
 
+// The runs of a store written before runs had ids get the ids a reading of it shows
+// (ContentRunId): the same for the same store, wherever and whenever it is upgraded.
+void GiveRunsContentIds(Database& db) {
+    std::vector<std::pair<std::int64_t, RunRecord>> runs;
+    Statement select = db.Prepare("SELECT * FROM runs WHERE uuid IS NULL ORDER BY id");
+    VisitRows(db, select, [&runs](const RunRecord& run) { runs.emplace_back(run.id, run); });
+    std::set<std::string> taken;
+    Statement update = db.Prepare("UPDATE runs SET uuid = ?1 WHERE id = ?2");
+    for (auto& [id, run] : runs) {
+        std::string uuid = ContentRunId(run);
+        for (int occurrence = 2; taken.count(uuid) > 0; ++occurrence)
+            uuid = ContentRunId(run, occurrence);
+        taken.insert(uuid);
+        update.Bind(1, uuid).Bind(2, id);
+        update.Run();
+    }
+}
+
 // Inside the caller's transaction: a step that fails leaves the store at its old version.
 void Upgrade(Database& db, int from) {
     for (const UpgradeStep& step : kUpgrades) {
@@ -67,16 +91,51 @@ void Upgrade(Database& db, int from) {
         for (const std::string_view statement : step.statements) {
             if (!statement.empty()) db.Execute(statement);
         }
+        if (step.to == RunIdsSince) {
+            GiveRunsContentIds(db);
+            db.Execute(kCreateRunIdIndex);
+        }
         db.Execute("PRAGMA user_version = " + std::to_string(step.to));
     }
 }
 
-// Nothing of the file changes: read-only, and immutable (no lock, no log replayed) where the
-// folder cannot be written, since SQLite could not even make its lock file there.
-std::unique_ptr<Database> OpenForReading(const std::filesystem::path& file,
-                                         std::chrono::milliseconds busyTimeout) {
-    const auto mode = FolderWritable(file) ? Database::Mode::ReadOnly : Database::Mode::Immutable;
-    return std::make_unique<Database>(file, mode, busyTimeout);
+// A read connection, and the private copy it reads when it needs one (closed before it goes).
+struct ReadConnection {
+    std::unique_ptr<StoreCopy> copy;
+    std::unique_ptr<Database> db;
+};
+
+// Nothing of the runs changes, and the folder holds only the store afterwards. Immutable (no lock,
+// no log replayed) where the folder cannot be written, since SQLite could not even make its lock
+// file there; a log with runs in it is then read from a private copy, since immutable would leave
+// them out. A store we may write is opened for writing though only read: a read-only connection
+// makes the write-ahead log and its index when they are absent and can never remove them, while
+// the last connection that may write folds the log in and removes both on closing, as after a
+// save. A store we may not write, without a log, holds every run in its file: read as it is.
+ReadConnection OpenForReading(const std::filesystem::path& file,
+                              std::chrono::milliseconds busyTimeout, bool folderWritable) {
+    ReadConnection connection;
+    if (folderWritable) {
+        const bool writable = access(file.c_str(), R_OK | W_OK) == 0;
+        const auto mode = writable                 ? Database::Mode::ReadWrite
+                          : HasWriteAheadLog(file) ? Database::Mode::ReadOnly
+                                                   : Database::Mode::Immutable;
+        connection.db = std::make_unique<Database>(file, mode, busyTimeout);
+    } else if (HasWriteAheadLog(file)) {
+        connection.copy = std::make_unique<StoreCopy>(file);
+        connection.db = std::make_unique<Database>(connection.copy->File(),
+                                                   Database::Mode::ReadOnly, busyTimeout);
+    } else {
+        connection.db = std::make_unique<Database>(file, Database::Mode::Immutable, busyTimeout);
+    }
+    return connection;
+}
+
+// A full disk keeps SQLite from making the log's index (-shm) even where the folder may be
+// written ("disk I/O error"): such a store is read as one in a folder that cannot be.
+bool IndexNotMade(const SqliteError& error) {
+    return error.Code() == SQLITE_IOERR || error.Code() == SQLITE_FULL ||
+           error.Code() == SQLITE_CANTOPEN;
 }
 
 // Switching a new store to the write-ahead log needs the file to itself for a moment. When another
@@ -162,8 +221,18 @@ std::string ReadStore(const std::filesystem::path& file, std::chrono::millisecon
     if (check.state == FileState::Absent) return {};
     if (check.state == FileState::Refused) return CannotRead(file, check.reason);
     try {
-        const auto db = OpenForReading(file, busyTimeout);
-        const int schema = CheckSchema(*db);
+        const bool writable = FolderWritable(file);
+        ReadConnection connection = OpenForReading(file, busyTimeout, writable);
+        int schema = 0;
+        try {
+            schema = CheckSchema(*connection.db);
+        } catch (const SqliteError& error) {
+            if (!writable || !IndexNotMade(error)) throw;
+            connection.db.reset();
+            connection = OpenForReading(file, busyTimeout, false);
+            schema = CheckSchema(*connection.db);
+        }
+        Database* db = connection.db.get();
         if (schema == 0) return {};
         // One snapshot for every query of this reader, even while another program adds runs.
         db->Execute("BEGIN");
@@ -315,6 +384,8 @@ void VisitRows(Database& db, Statement& runs, const std::function<void(const Run
         RunRecord record = RunFromRow(runs, *columns);
         if (keep && !keep(record)) continue;
         workloads.Fill(record);
+        // A store older than ids: the id its upgrade will give the run.
+        if (record.uuid.empty()) record.uuid = ContentRunId(record);
         each(record);
     }
 }

@@ -89,18 +89,18 @@ struct UpgradeStep {
     std::array<std::string_view, 6> statements;  // empty ones are skipped
 };
 
+// The version that gave runs their ids.
+inline constexpr int RunIdsSince = 3;
+
 inline constexpr std::array<UpgradeStep, 3> kUpgrades{{
     // The measured core clock with each run, and an index for the runs of one machine.
     {2, {"ALTER TABLE runs ADD COLUMN core_clock_mhz REAL", kCreateMachineIndex}},
-    // Runs that travel: an id for every run (made here, once, for the runs already stored: a random
-    // version-4 UUID, randomblob() being evaluated per row), whether it came from another store,
-    // and the stress runs.
+    // Runs that travel: an id for every run, whether it came from another store, and the stress
+    // runs. The runs already stored get their ids from their content after these statements
+    // (store_access.cpp), and then the index that keeps ids unique.
     {3,
      {"ALTER TABLE runs ADD COLUMN uuid TEXT", "ALTER TABLE runs ADD COLUMN imported_at TEXT",
-      "UPDATE runs SET uuid = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || "
-      "substr(hex(randomblob(2)), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || "
-      "substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6))) WHERE uuid IS NULL",
-      kCreateRunIdIndex, kCreateStressRuns}},
+      kCreateStressRuns}},
     // Which installation made each run (older runs have none and keep their description), and
     // the indexes for fleets of imported runs.
     {4,
@@ -186,13 +186,14 @@ inline constexpr std::string_view kSelectOldest = "SELECT * FROM runs ORDER BY i
 // imported runs, and lacks the column.
 inline constexpr std::string_view kSelectNewestLocal =
     "SELECT * FROM runs WHERE imported_at IS NULL ORDER BY id DESC LIMIT 1";
-// Runs finished at or after ?1 (the text form of finished_at sorts as time does), for --export.
+// Runs finished at or after ?1 (the text form of finished_at sorts as time does), for --export:
+// oldest first by the time they ended, not in the order they were added (imported runs come late).
 inline constexpr std::string_view kSelectSince =
-    "SELECT * FROM runs WHERE finished_at >= ?1 ORDER BY id";
+    "SELECT * FROM runs WHERE finished_at >= ?1 ORDER BY finished_at, id";
 inline constexpr std::string_view kSelectStressNewest =
     "SELECT * FROM stress_runs ORDER BY id DESC LIMIT ?1";
 inline constexpr std::string_view kSelectStressSince =
-    "SELECT * FROM stress_runs WHERE finished_at >= ?1 ORDER BY id";
+    "SELECT * FROM stress_runs WHERE finished_at >= ?1 ORDER BY finished_at, id";
 // The candidates for one machine: the memory range is wider than the rule, which is applied after.
 inline constexpr std::string_view kSelectMachine = R"(
 SELECT * FROM runs WHERE processor_name = ?1 AND logical_processors = ?2

@@ -15,8 +15,16 @@ std::uint32_t MonotonicMilliseconds() {
     return static_cast<std::uint32_t>(ms);  // wraps like a 32-bit tick counter
 }
 
+std::uint64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+           static_cast<std::uint64_t>(now.tv_nsec);
+}
+
 // Workers read the counter while a test may swap it, hence atomic.
 std::atomic<TickSource> currentSource{&MonotonicMilliseconds};
+std::atomic<NanosecondSource> nanosecondSource{&MonotonicNanoseconds};
 
 }  // namespace
 
@@ -27,6 +35,15 @@ std::uint32_t GetTickCount() {
 void SetTickSource(TickSource source) {
     currentSource.store(source != nullptr ? source : &MonotonicMilliseconds,
                         std::memory_order_release);
+}
+
+std::uint64_t GetNanoseconds() {
+    return nanosecondSource.load(std::memory_order_acquire)();
+}
+
+void SetNanosecondSource(NanosecondSource source) {
+    nanosecondSource.store(source != nullptr ? source : &MonotonicNanoseconds,
+                           std::memory_order_release);
 }
 
 void Sleep(std::uint32_t milliseconds) {

@@ -1,5 +1,5 @@
 #pragma once
-// Millisecond tick counter and sleep: the program's only clocks besides the time-stamp counter.
+// Millisecond tick counter, a nanosecond clock for intervals too short for it, and sleep.
 #include <cstdint>
 
 namespace platform {
@@ -16,6 +16,12 @@ inline std::int32_t TickDifference(std::uint32_t start, std::uint32_t end) {
 // thread.
 using TickSource = std::uint32_t (*)();
 void SetTickSource(TickSource source);
+
+// Nanoseconds of CLOCK_MONOTONIC, for intervals of a millisecond or less. Tests replace it as
+// they replace the tick counter; nullptr restores the real one.
+std::uint64_t GetNanoseconds();
+using NanosecondSource = std::uint64_t (*)();
+void SetNanosecondSource(NanosecondSource source);
 
 void Sleep(std::uint32_t milliseconds);
 

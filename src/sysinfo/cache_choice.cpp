@@ -10,8 +10,6 @@ namespace {
 
 using platform::CacheKind;
 
-constexpr std::uint64_t SeriesMemoryBlock = std::uint64_t(L2Series.back().blockElements) * 8;
-
 std::optional<ReportedCacheSizes> substitute;
 
 std::uint64_t BlockBytes(const ReadPassArguments& pass) {
@@ -65,12 +63,6 @@ CacheDecision ChooseL2(const ReportedCacheSizes& reported, std::uint64_t l1DataB
     if (chosen < 0) return DecideL2(figures);
     const auto i = std::size_t(chosen);
     return {KbyteText(reported.l2), L2Series[i].blockElements * 8, figures[i], figures[i], true};
-}
-
-std::uint64_t MemoryBlockBytes(const ReportedCacheSizes& reported) {
-    const std::uint64_t wanted = 4 * reported.lastLevel;
-    if (reported.lastLevel == 0 || wanted <= SeriesMemoryBlock) return 0;
-    return std::min(std::bit_ceil(wanted), MemoryBlockLimit);
 }
 
 ReportedCacheSizes MachineReportedSizes() {

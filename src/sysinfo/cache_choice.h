@@ -35,12 +35,6 @@ CacheDecision ChooseL1(const ReportedCacheSizes& reported, const L1Figures& figu
 CacheDecision ChooseL2(const ReportedCacheSizes& reported, std::uint64_t l1DataBytes,
                        const L2Figures& figures);
 
-// The block for "Mem read" and "Mem write": at least four times the last-level cache, a power of
-// two, at most MemoryBlockLimit. 0 when the series' own 16 MiB block already is (or nothing is
-// reported, where the series' block serves as it always did).
-inline constexpr std::uint64_t MemoryBlockLimit = 256ull << 20;
-std::uint64_t MemoryBlockBytes(const ReportedCacheSizes& reported);
-
 // This machine's reported sizes, read once; a test may put others in their place (nullopt: this
 // machine's again).
 ReportedCacheSizes MachineReportedSizes();

@@ -76,7 +76,9 @@ CoreClockReading MeasureCoreClock() {
 
     platform::SetThreadPriority(threadPriority);
     platform::SetPriorityClass(priorityClass);
-    CoreClockReading reading = CoreClockReadingFor(end - start);
+    return CoreClockReadingFor(end - start);
+}
+
+void KeepCoreClockText(const CoreClockReading& reading) {
     CoreClockText = CoreClockTextOf(reading, UserDecimalSeparator());
-    return reading;
 }

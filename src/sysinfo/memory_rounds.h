@@ -1,40 +1,37 @@
 #pragma once
-// Timing of the memory figures: best of a few rounds, each a run of whole sweeps that lasts at
-// least a few tens of milliseconds by the tick counter.
+// Timing of the memory figures: the fastest of a few sweeps over a block, each timed alone by the
+// nanosecond clock. Before each sweep, outside its timed interval, the block is flushed from
+// every cache level, so that every read and every write-allocate of the sweep goes to memory
+// whatever the size of the caches; a block of a few MiB then serves where a block several times
+// the last-level cache would otherwise be needed. Where the processor cannot flush, the sweeps
+// find the block wherever the last one left it.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
+#include "platform/cache_flush.h"
 #include "platform/tick.h"
 
-inline constexpr int MemoryFigureRounds = 3;
-inline constexpr std::int32_t MemoryFigureRoundMs = 30;
-// Bounds a round whose counter does not advance, so that it still ends: far more than any memory
-// moves in a round's time.
-inline constexpr std::uint64_t MemoryFigureMaxRoundBytes = 8ull << 30;
+// One sweep of the 16 MiB block lasts about a millisecond: one interruption of the thread spoils
+// one sweep, and the fastest of ten is still a sweep from memory.
+inline constexpr int MemoryFigureSweeps = 10;
 
-// bytesPerSweep x sweeps over the round's elapsed ms, in units of bytesPerUnit per second; the best
-// of the rounds. A round also ends when the counter goes back; an interval that is not positive
-// counts as 1 ms.
+// bytesPerSweep over the fastest sweep, in units of bytesPerUnit per second (an interval of 0 ns
+// counts as 1 ns). flushBytes from block are flushed before each sweep.
 template <class Sweep>
-std::int32_t BestRoundFigure(std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit, Sweep sweep) {
-    std::int64_t best = 0;
-    for (int round = 0; round < MemoryFigureRounds; ++round) {
-        const std::uint32_t start = platform::GetTickCount();
-        const std::uint64_t maxSweeps = bytesPerSweep >= MemoryFigureMaxRoundBytes
-                                            ? 1
-                                            : MemoryFigureMaxRoundBytes / bytesPerSweep;
-        std::uint64_t sweeps = 0;
-        std::int32_t elapsed = 0;
-        do {
-            sweep();
-            ++sweeps;
-            elapsed = platform::TickDifference(start, platform::GetTickCount());
-        } while (elapsed >= 0 && elapsed < MemoryFigureRoundMs && sweeps < maxSweeps);
-        const std::int64_t ms = elapsed > 0 ? elapsed : 1;
-        const long double perSecond =
-            static_cast<long double>(bytesPerSweep) * static_cast<long double>(sweeps) * 1000.0L /
-            static_cast<long double>(ms) / static_cast<long double>(bytesPerUnit);
-        const auto figure = static_cast<std::int64_t>(perSecond);
-        if (figure > best) best = figure;
+std::int32_t FastestSweepFigure(const volatile void* block, std::uint64_t flushBytes,
+                                std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit,
+                                Sweep sweep) {
+    std::uint64_t fastest = std::numeric_limits<std::uint64_t>::max();
+    for (int i = 0; i < MemoryFigureSweeps; ++i) {
+        platform::FlushFromCaches(block, flushBytes);
+        const std::uint64_t start = platform::GetNanoseconds();
+        sweep();
+        fastest = std::min(fastest, platform::GetNanoseconds() - start);
     }
-    return static_cast<std::int32_t>(best > INT32_MAX ? INT32_MAX : best);
+    const long double perSecond = static_cast<long double>(bytesPerSweep) * 1e9L /
+                                  static_cast<long double>(std::max<std::uint64_t>(fastest, 1)) /
+                                  static_cast<long double>(bytesPerUnit);
+    return perSecond >= static_cast<long double>(INT32_MAX) ? INT32_MAX
+                                                            : static_cast<std::int32_t>(perSecond);
 }

@@ -16,10 +16,12 @@ inline void StoreOnes(std::int64_t* base, std::index_sequence<k...>) {
 
 }  // namespace
 
+void MemoryWriteSweep(std::int64_t* block, std::size_t elements) {
+    for (std::size_t i = 0; i < elements; i += ElementsPerStep)
+        StoreOnes(block + i, std::make_index_sequence<ElementsPerStep>{});
+}
+
 std::int32_t MeasureMemoryWrite(std::int64_t* block, std::size_t elements) {
-    const auto sweep = [block, elements] {
-        for (std::size_t i = 0; i < elements; i += ElementsPerStep)
-            StoreOnes(block + i, std::make_index_sequence<ElementsPerStep>{});
-    };
-    return BestRoundFigure(elements * 8, 1000000, sweep);
+    return FastestSweepFigure(block, elements * 8, elements * 8, 1000000,
+                              [block, elements] { MemoryWriteSweep(block, elements); });
 }

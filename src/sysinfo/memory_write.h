@@ -5,9 +5,11 @@
 
 #include "bench/work_buffer.h"
 
-// Millions of bytes per second storing 1 into `elements` 8-byte elements from `block` (a multiple
-// of 128), each as its low then its high 32-bit half, 1 KiB per loop iteration. Best of
-// MemoryFigureRounds rounds; a round repeats whole sweeps until MemoryFigureRoundMs have passed,
-// so that one interruption of the thread or one tick of the counter moves it by a few percent at
-// most. Leaves 1 in those elements.
+// One sweep: 1 stored into `elements` 8-byte elements from `block` (a multiple of 128), each as
+// its low then its high 32-bit half, 1 KiB per loop iteration.
+void MemoryWriteSweep(std::int64_t* block, std::size_t elements);
+
+// Millions of bytes per second of MemoryWriteSweep: the fastest of MemoryFigureSweeps sweeps,
+// the block flushed from the caches before each where the processor can (memory_rounds.h).
+// Leaves 1 in those elements.
 std::int32_t MeasureMemoryWrite(std::int64_t* block = WorkBuffer, std::size_t elements = 2097152);

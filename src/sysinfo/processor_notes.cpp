@@ -134,6 +134,17 @@ std::string CacheSpeedNote(const ShownCache& shown, const std::vector<CacheInfo>
     return facts + block + ", where this start's timing saw the read speed fall.";
 }
 
+std::string MemorySpeedNote(std::uint64_t blockBytes, bool flushed, bool write) {
+    const std::string block = std::string("This is the ") + (write ? "write" : "read") +
+                              " speed of a " + ByteSizeText(blockBytes) + " block";
+    if (flushed)
+        return block + ", flushed from every cache level before each timed sweep, so that every " +
+               (write ? "line it stores into is fetched from memory." : "read comes from memory.");
+    return block +
+           " that could not be flushed from the caches, as the processor has no flush instruction: "
+           "where its last-level cache holds the block, this is that cache's speed, not memory's.";
+}
+
 std::string CoreCountNote(unsigned shownCount, const platform::ProcessorCounts& counts,
                           const std::vector<unsigned>& affinity) {
     std::string facts = "The kernel reports " + std::to_string(counts.logical) +

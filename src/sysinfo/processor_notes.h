@@ -33,6 +33,10 @@ std::string CacheSizeNote(const ShownCache& shown,
 std::string CacheSpeedNote(const ShownCache& shown,
                            const std::vector<platform::CacheInfo>& reported);
 
+// "Mem read" (write false) or "Mem write": the block the figure was taken over and whether its
+// lines came from memory.
+std::string MemorySpeedNote(std::uint64_t blockBytes, bool flushed, bool write);
+
 // shownCount: the count the panel names (1, 2, 4), or 0 when it shows none.
 std::string CoreCountNote(unsigned shownCount, const platform::ProcessorCounts& counts,
                           const std::vector<unsigned>& affinity);

@@ -55,13 +55,13 @@ StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported,
     figures.taken = true;
     figures.l1 = m.l1;
     figures.l2 = m.l2;
-    figures.memRead = m.memRead;
-    figures.memWrite = m.memWrite;
+    figures.memRead = m.memory.read;
+    figures.memWrite = m.memory.write;
     const auto dropAt = [](const CacheDecision& timed, std::uint64_t unit) {
         return timed.speedPanel ? std::uint64_t(timed.size) * unit : 0;
     };
-    figures.sources = {m.l1.reported, m.l2.reported, dropAt(m.timedL1, 8), dropAt(m.timedL2, 1),
-                       m.memoryBlockBytes};
+    figures.sources = {m.l1.reported,        m.l2.reported,       dropAt(m.timedL1, 8),
+                       dropAt(m.timedL2, 1), m.memory.blockBytes, m.memory.flushed};
     // Three questions, each asking the system afresh, as the page has always done.
     for (unsigned& count : figures.processorCounts) count = GetProcessorCount();
     figures.features = ProbeFeatures();

@@ -25,6 +25,8 @@ struct StartupFigureSources {
     std::uint64_t timedL1Bytes = 0;  // where this start's timing saw the speed drop; 0: no drop
     std::uint64_t timedL2Bytes = 0;
     std::uint64_t memoryBlockBytes = 0;  // the block of "Mem read" and "Mem write"
+    bool memoryFlushed =
+        false;  // flushed from the caches before each sweep: the figures are memory's
 };
 
 struct StartupFigures {

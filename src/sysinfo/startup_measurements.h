@@ -1,11 +1,12 @@
 #pragma once
 // The start-up measurements in their order: the two series of read passes, the cache sizes and
-// speeds chosen from them, and the memory figures over a block beyond the last-level cache.
+// speeds chosen from them, and the memory figures.
 #include <cstdint>
 #include <functional>
 
 #include "sysinfo/cache_choice.h"
 #include "sysinfo/cache_decisions.h"
+#include "sysinfo/memory_speeds.h"
 
 struct StartupMeasurements {
     L2Figures l2Figures{};
@@ -14,11 +15,11 @@ struct StartupMeasurements {
     CacheDecision l1;
     CacheDecision timedL2;  // the timing's own decisions
     CacheDecision timedL1;
-    std::int32_t memRead = 0;   // MiB/s
-    std::int32_t memWrite = 0;  // millions of bytes/s
-    std::uint64_t memoryBlockBytes = 0;
+    MemorySpeeds memory;
 };
 
-// afterPass runs after each of the 23 timed passes, outside their timed intervals.
-StartupMeasurements MeasureStartupFigures(const ReportedCacheSizes& reported,
-                                          const std::function<void()>& afterPass);
+// afterPass runs after each of the 23 timed passes, outside their timed intervals. `memory` takes
+// the memory figures after the passes; a benchmark may measure them another way.
+StartupMeasurements MeasureStartupFigures(
+    const ReportedCacheSizes& reported, const std::function<void()>& afterPass,
+    const std::function<MemorySpeeds()>& memory = MeasureMemorySpeeds);

@@ -21,7 +21,14 @@ void AttachContextMenuKeys(QWidget& window, std::vector<QWidget*> pages) {
                 }
                 if (chosen == nullptr) chosen = page;
             }
-            if (chosen != nullptr) Q_EMIT chosen->customContextMenuRequested(QPoint(8, 8));
+            if (chosen == nullptr) return;
+            // At the control the keyboard is on, where the user's eyes (and a magnifier) are; at
+            // the page's corner when the focus is nowhere in the window.
+            QPoint at(8, 8);
+            if (focus != nullptr && focus->window() == window) {
+                at = chosen->mapFromGlobal(focus->mapToGlobal(focus->rect().center()));
+            }
+            Q_EMIT chosen->customContextMenuRequested(at);
         });
     }
 }

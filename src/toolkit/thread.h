@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/priority.h"
 
@@ -19,10 +20,10 @@ class TThread : public std::enable_shared_from_this<TThread> {
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
 
-    // Constructs a T and starts its thread at once (running, not suspended).
-    template <class T>
-    static std::shared_ptr<T> Start() {
-        auto thread = std::shared_ptr<T>(new T());
+    // Constructs a T from `args` and starts its thread at once (running, not suspended).
+    template <class T, class... Args>
+    static std::shared_ptr<T> Start(Args&&... args) {
+        auto thread = std::shared_ptr<T>(new T(std::forward<Args>(args)...));
         thread->Launch();
         return thread;
     }

@@ -2,6 +2,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 QRect PlacedInside(const QRect& frame, const QRect& area) {
@@ -16,11 +17,14 @@ QRect PlacedInside(const QRect& frame, const QRect& area) {
 void KeepInsideScreen(QWidget& window) {
     const QScreen* screen = window.screen();
     if (screen == nullptr) return;
-    const QRect frame = window.frameGeometry();
+    // The frame as the platform window knows it: the widget's own frame strut can still be empty
+    // after the window manager has put its frame around the window.
+    const QWindow* handle = window.windowHandle();
+    const QRect frame = handle != nullptr ? handle->frameGeometry() : window.frameGeometry();
     const QRect placed = PlacedInside(frame, screen->availableGeometry());
     if (placed == frame) return;
     // The client area shrinks by as much as the frame must.
     window.resize(window.width() - (frame.width() - placed.width()),
                   window.height() - (frame.height() - placed.height()));
-    window.move(placed.topLeft());  // a window's position is its frame's
+    window.move(window.pos() + (placed.topLeft() - frame.topLeft()));
 }

@@ -2,10 +2,11 @@
 """The main window read through the accessibility bus (AT-SPI) the way a screen reader reads it.
 
 Run inside a private X display and session bus (xvfb-run dbus-run-session, as CTest does), with
-the window host as the argument. It reads the captions of "CPU Name" and "Cache L1 D", runs the
-benchmark (stand-in workloads) and one diagnostic test through the controls' actions and reads
-their figures, then walks the window with Tab and checks that the figures are reached as
-read-only fields. Waits are counted in passes of the event loop, never timed.
+the window host as the argument. It reads the captions of "CPU Name" and "Cache L1 D" and the
+figures of "Ram Info" while that page refreshes, runs the benchmark (stand-in workloads) and one
+diagnostic test through the controls' actions and reads their figures, then walks the window
+with Tab and checks that the figures are reached as read-only fields. Waits are counted in passes
+of the event loop, never timed.
 """
 import os
 import re
@@ -154,6 +155,40 @@ def tab_until(app, wanted, presses):
     return reached
 
 
+RAM_INFO_FIGURES = {
+    "Virtual memory": r"\d+ Kbyte",
+    "Virtual mem. in use": r"\d+ Kbyte",
+    "Size of pagefile": r"\d+ Kbyte",
+    "Pagefile in use": r"\d+ Kbyte",
+    "Physical memory": r"\d+ Kbyte",
+    "Physical mem. in use": r"\d+ Kbyte",
+    "Core realtime clock": r"\d+([.,]\d+)? Mhz",
+}
+
+
+def check_ram_info(app):
+    """Ram Info while it is shown and refreshing: each figure's text read by its label, and the
+    load by its name. The page's clock is measured twice a second; the window answers meanwhile."""
+    act(named(app, pyatspi.ROLE_PAGE_TAB, "Ram Info"))
+    until(lambda: caption(app, "Physical memory") not in (None, "N/D")
+          and caption(app, "Core realtime clock") not in (None, "N/D"), 400)
+    failures_before = len(failures)
+    for _ in range(3):  # three refreshes apart: the texts stay readable while the page refreshes
+        for label, pattern in RAM_INFO_FIGURES.items():
+            text = caption(app, label)
+            check(text is not None and re.fullmatch(pattern, text), "%s reads %r" % (label, text))
+        load = named(app, pyatspi.ROLE_TEXT, "Memory load")
+        load_text = text_of(load) if load else None
+        check(load_text is not None and re.fullmatch(r"\d+%", load_text), "Memory load reads %r" % load_text)
+        if len(failures) > failures_before:
+            break
+        pump(10)
+    for label in RAM_INFO_FIGURES:
+        print("%s: %r" % (label, caption(app, label)))
+    print("Memory load: %r" % text_of(named(app, pyatspi.ROLE_TEXT, "Memory load")))
+    act(named(app, pyatspi.ROLE_PAGE_TAB, "CPU Info"))
+
+
 def focused_events():
     return [e for e in events if e[0] == "focus"]
 
@@ -202,6 +237,7 @@ def main():
         check(l1 is not None and re.fullmatch(r"(\d+x)?\d+ Kbyte", l1), "Cache L1 D reads %r" % l1)
         if cpu is None or l1 is None:
             return report()  # no figure can be read: nothing further to find
+        check_ram_info(app)
 
         # The benchmark, started with the button's action as a screen reader's user would.
         act(named(app, pyatspi.ROLE_PUSH_BUTTON, "RUN"))

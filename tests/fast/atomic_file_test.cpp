@@ -1,11 +1,15 @@
-// The writer of files the user names: whole or not at all, the name's bytes kept, a symlink
-// replaced, and the reason said when it fails.
+// The writer of files the user names: whole or not at all, the name's bytes kept, a device, fifo
+// or symlink written into rather than replaced, and the reason said when it fails.
 #include "app/files/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +17,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include "history/result_store.h"
 #include "support/history_records.h"
 
 namespace {
@@ -57,23 +63,17 @@ TEST(AtomicFile, WritesANewFileWithTheModeTheUmaskGives) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"plot.svg"});
 }
 
-TEST(AtomicFile, ReplacesASymlinkInsteadOfWritingThroughIt) {
+TEST(AtomicFile, ReplacesTheFileASymlinkLeadsToAndKeepsTheLink) {
     TempFolder folder;
-    const fs::path other = folder.Path() / "someone-elses";
-    Put(other, "keep me");
+    fs::create_directory(folder.Path() / "elsewhere");
+    const fs::path destination = folder.Path() / "elsewhere" / "plot.png";
+    Put(destination, "old");
     const fs::path target = folder.Path() / "plot.png";
-    fs::create_symlink(other, target);
+    fs::create_symlink(destination, target);
     ASSERT_EQ(WriteFileAtomically(target.string(), "new"), "");
-    EXPECT_FALSE(fs::is_symlink(target));
-    EXPECT_EQ(Bytes(target), "new");
-    EXPECT_EQ(Bytes(other), "keep me");
-
-    // A dangling link is replaced too, and creates nothing where it pointed.
-    const fs::path dangling = folder.Path() / "dangling.svg";
-    fs::create_symlink(folder.Path() / "nowhere", dangling);
-    ASSERT_EQ(WriteFileAtomically(dangling.string(), "x"), "");
-    EXPECT_FALSE(fs::exists(folder.Path() / "nowhere"));
-    EXPECT_EQ(Bytes(dangling), "x");
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(Bytes(destination), "new");
+    EXPECT_EQ(Names(folder.Path() / "elsewhere"), std::vector<std::string>{"plot.png"});
 }
 
 TEST(AtomicFile, KeepsTheBytesOfANameThatIsNotUtf8) {
@@ -230,5 +230,175 @@ TEST(AtomicFile, AFolderThatMayNotBeWrittenIsRefusedUpFront) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: check passed, 11: write passed, 12: file left";
 }
+
+// What stands at the target and is not a plain file: written into and left what it is, or
+// refused; never renamed over. The device nodes are stand-ins made here (root only), never /dev's.
+struct Standing {
+    const char* what;
+    void (*make)(const fs::path& target, const fs::path& aside);
+    bool needsRoot;
+    int error;  // 0: written
+};
+
+void CharDevice(const fs::path& at, dev_t device) {
+    ASSERT_EQ(mknod(at.c_str(), S_IFCHR | 0666, device), 0) << std::strerror(errno);
+}
+void NullDevice(const fs::path& target, const fs::path&) {
+    CharDevice(target, makedev(1, 3));
+}
+void FullDevice(const fs::path& target, const fs::path&) {
+    CharDevice(target, makedev(1, 7));
+}
+void Fifo(const fs::path& target, const fs::path&) {
+    ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+}
+void Socket(const fs::path& target, const fs::path&) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(target.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, target.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+    close(fd);
+}
+void LinkToNullDevice(const fs::path& target, const fs::path& aside) {
+    CharDevice(aside, makedev(1, 3));
+    fs::create_symlink(aside, target);
+}
+void LinkToFullDevice(const fs::path& target, const fs::path& aside) {
+    CharDevice(aside, makedev(1, 7));
+    fs::create_symlink(aside, target);
+}
+void LinkToFifo(const fs::path& target, const fs::path& aside) {
+    ASSERT_EQ(mkfifo(aside.c_str(), 0600), 0);
+    fs::create_symlink(aside, target);
+}
+void LinkToFolder(const fs::path& target, const fs::path& aside) {
+    fs::create_directory(aside);
+    fs::create_symlink(aside, target);
+}
+void DanglingLink(const fs::path& target, const fs::path& aside) {
+    fs::create_symlink(aside, target);
+}
+
+// The type and the inode of what stands at a name, not followed: the same pair afterwards means
+// nothing was put in its place.
+std::pair<mode_t, ino_t> TypeAndInode(const fs::path& at) {
+    struct stat status {};
+    if (lstat(at.c_str(), &status) != 0) return {0, 0};
+    return {status.st_mode & S_IFMT, status.st_ino};
+}
+
+class AtomicFileStanding : public ::testing::TestWithParam<Standing> {};
+
+TEST_P(AtomicFileStanding, IsWrittenIntoOrRefusedButNeverReplaced) {
+    const Standing& kind = GetParam();
+    if (kind.needsRoot && geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+    TempFolder folder;
+    struct statvfs mount {};
+    if (kind.needsRoot && statvfs(folder.Path().c_str(), &mount) == 0 &&
+        (mount.f_flag & ST_NODEV) != 0)
+        GTEST_SKIP() << "the temporary folder is mounted nodev";
+    const fs::path target = folder.Path() / "out.prom";
+    const fs::path aside = folder.Path() / "aside";
+    kind.make(target, aside);
+    const auto before = TypeAndInode(target), asideBefore = TypeAndInode(aside);
+    const std::string expected =
+        kind.error == 0 ? ""
+                        : "cannot write '" + target.string() + "': " + std::strerror(kind.error);
+    const std::string bytes(100000, 'm');  // more than a fifo holds, so its reader must take part
+
+    EXPECT_EQ(CheckFileWritable(target.string()), kind.error == ENOSPC ? "" : expected);
+    const bool fifo = fs::status(target).type() == fs::file_type::fifo;
+    std::string read;
+    std::thread reader;
+    if (fifo) reader = std::thread([&] { read = Bytes(target); });
+    EXPECT_EQ(WriteFileAtomically(target.string(), bytes), expected);
+    if (reader.joinable()) reader.join();
+
+    EXPECT_EQ(TypeAndInode(target), before);
+    EXPECT_EQ(TypeAndInode(aside), asideBefore);
+    if (fifo) {
+        EXPECT_EQ(read.size(), bytes.size());
+    }
+    // No temporary file beside it.
+    for (const std::string& name : Names(folder.Path()))
+        EXPECT_TRUE(name == "out.prom" || name == "aside") << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AtomicFileStanding,
+    ::testing::Values(Standing{"NullDevice", NullDevice, true, 0},
+                      Standing{"FullDevice", FullDevice, true, ENOSPC},
+                      Standing{"Fifo", Fifo, false, 0}, Standing{"Socket", Socket, false, ENXIO},
+                      Standing{"LinkToNullDevice", LinkToNullDevice, true, 0},
+                      Standing{"LinkToFullDevice", LinkToFullDevice, true, ENOSPC},
+                      Standing{"LinkToFifo", LinkToFifo, false, 0},
+                      Standing{"LinkToFolder", LinkToFolder, false, EISDIR},
+                      Standing{"DanglingLink", DanglingLink, false, ENOENT}),
+    [](const auto& c) { return std::string(c.param.what); });
+
+// Any name for the result history's own files is refused, however it is spelled; the store keeps
+// every run. A file of the same name elsewhere is written as any other.
+struct StoreName {
+    const char* what;
+    const char* name;  // under the data home
+    bool refused;
+};
+
+// XDG_DATA_HOME for one test, as it was afterwards.
+class DataHome {
+  public:
+    explicit DataHome(const fs::path& folder) : had_(std::getenv("XDG_DATA_HOME") != nullptr) {
+        if (had_) old_ = std::getenv("XDG_DATA_HOME");
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~DataHome() { had_ ? setenv("XDG_DATA_HOME", old_.c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
+
+  private:
+    bool had_;
+    std::string old_;
+};
+
+class AtomicFileStoreName : public ::testing::TestWithParam<StoreName> {};
+
+TEST_P(AtomicFileStoreName, NeverReplacesTheStore) {
+    TempFolder home;
+    const DataHome dataHome(home.Path());
+    history::RunRecord run = history_records::SampleRun(100);
+    ASSERT_TRUE(history::SaveRun(home.Store(), run).saved);
+    fs::create_symlink(home.Store(), home.Path() / "link.sqlite");
+    fs::create_hard_link(home.Store(), home.Path() / "hard.sqlite");
+    fs::create_directory_symlink(home.Store().parent_path(), home.Path() / "data");
+    fs::create_directory(home.Path() / "other");
+    Put(home.Store().string() + "-shm", "shared memory");
+    const std::string store = Bytes(home.Store());
+
+    const std::string target = home.Path().string() + "/" + GetParam().name;
+    const std::string expected =
+        GetParam().refused ? "cannot write '" + target + "': it is a file of the result history"
+                           : "";
+    EXPECT_EQ(CheckFileWritable(target), expected);
+    EXPECT_EQ(WriteFileAtomically(target, "kestrovia_up 1\n"), expected);
+
+    EXPECT_EQ(Bytes(home.Store()), store);
+    EXPECT_EQ(Bytes(home.Store().string() + "-shm"), "shared memory");
+    EXPECT_FALSE(fs::exists(home.Store().string() + "-wal"));
+    EXPECT_EQ(history::LoadRuns(home.Store()).runs.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, AtomicFileStoreName,
+    ::testing::Values(StoreName{"Store", "kestrovia/results.sqlite", true},
+                      StoreName{"ThroughDotDot", "other/../kestrovia/./results.sqlite", true},
+                      StoreName{"LinkToStore", "link.sqlite", true},
+                      StoreName{"HardLink", "hard.sqlite", true},
+                      StoreName{"LinkedFolder", "data/results.sqlite", true},
+                      StoreName{"WalNotThereYet", "data/../kestrovia/results.sqlite-wal", true},
+                      StoreName{"Shm", "kestrovia/results.sqlite-shm", true},
+                      StoreName{"JournalNotThereYet", "data/results.sqlite-journal", true},
+                      StoreName{"SameNameElsewhere", "other/results.sqlite", false}),
+    [](const auto& c) { return std::string(c.param.what); });
 
 }  // namespace

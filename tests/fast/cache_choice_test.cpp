@@ -35,7 +35,6 @@ struct Machine {
     std::int32_t l1Units, l1Speed;
     std::string l2Text;
     std::int32_t l2Bytes, l2Speed;
-    std::uint64_t memoryBlock;
 };
 
 std::ostream& operator<<(std::ostream& out, const Machine& m) {
@@ -55,7 +54,6 @@ TEST_P(CacheChoice, ReportedSizesAtTheFiguresOfTheBlocksInside) {
     EXPECT_EQ(l2.sizeText, m.l2Text);
     EXPECT_EQ(l2.size, m.l2Bytes);
     EXPECT_EQ(l2.speed, m.l2Speed);
-    EXPECT_EQ(MemoryBlockBytes(m.sizes), m.memoryBlock);
 }
 
 // L1 series indices: 6 = 4,090 elements (under 32 KiB), 7 = 8,190. L2 series indices: 6 = 64 KiB,
@@ -63,7 +61,7 @@ TEST_P(CacheChoice, ReportedSizesAtTheFiguresOfTheBlocksInside) {
 INSTANTIATE_TEST_SUITE_P(
     Machines, CacheChoice,
     ::testing::Values(
-        // Skylake-SP Xeon: 32 KiB, 1 MiB, 35.75 MiB L3: memory from a 256 MiB block.
+        // Skylake-SP Xeon: 32 KiB, 1 MiB, 35.75 MiB L3.
         Machine{"xeon",
                 {32 * KiB, 1 * MiB, 36608 * KiB},
                 "32 Kbyte",
@@ -71,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                 20000 - 6,
                 "1024 Kbyte",
                 524288,
-                10000 - 6,
-                256 * MiB},
+                10000 - 6},
         // EPYC 7302P: 32 KiB, 512 KiB, 16 MiB per L3.
         Machine{"epyc",
                 {32 * KiB, 512 * KiB, 16 * MiB},
@@ -81,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                 20000 - 6,
                 "512 Kbyte",
                 262144,
-                10000 - 5,
-                64 * MiB},
+                10000 - 5},
         // Zen 5 VM: 48 KiB, 1 MiB; the L3 it claims (508 MiB) is beyond the largest block.
         Machine{"zen5_vm",
                 {48 * KiB, 1 * MiB, 508 * MiB},
@@ -91,9 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                 20000 - 6,
                 "1024 Kbyte",
                 524288,
-                10000 - 6,
-                256 * MiB},
-        // Core 2: no L3; its 6 MiB L2 is the last level and 16 MiB is not four times it.
+                10000 - 6},
+        // Core 2: no L3; its 6 MiB L2 is the last level.
         Machine{"core2",
                 {32 * KiB, 6 * MiB, 6 * MiB},
                 "32 Kbyte",
@@ -101,9 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                 20000 - 6,
                 "6144 Kbyte",
                 2097152,
-                10000 - 8,
-                32 * MiB},
-        // A small last level: the series' own 16 MiB block serves.
+                10000 - 8},
+        // A small last level.
         Machine{"small_l2",
                 {16 * KiB, 256 * KiB, 256 * KiB},
                 "16 Kbyte",
@@ -111,10 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                 20000 - 5,
                 "256 Kbyte",
                 131072,
-                10000 - 4,
-                0},
+                10000 - 4},
         // Nothing reported: the timing decides, here its fallbacks.
-        Machine{"unreported", {}, "8 Kbyte", 1020, 13000 - 4, "64 Kbyte", 65536, 10000 - 3, 0}),
+        Machine{"unreported", {}, "8 Kbyte", 1020, 13000 - 4, "64 Kbyte", 65536, 10000 - 3}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The panels of the captured machines, from their reported topologies.

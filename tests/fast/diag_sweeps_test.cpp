@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "diag/pattern_sweeps.h"
+#include "platform/cache_flush.h"
 
 namespace {
 
@@ -93,6 +95,51 @@ TEST(RamReadSweep, NegativeExtraOnlyFills) {
     EXPECT_EQ(RamReadSweep(elements.data(), 16, -5, [&](std::int32_t) { ++passes; }), 0);
     EXPECT_EQ(passes, 0);
     EXPECT_EQ(LeadingRun(elements, 1), 16);
+}
+
+// What the memory kernels did, in order: the hook's calls and each flush with its range.
+std::vector<std::string> kernelEvents;
+const volatile void* kernelStart = nullptr;
+
+class RamFlushes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!platform::MachineCacheFlush().Possible())
+            GTEST_SKIP() << "this processor cannot flush";
+        kernelEvents.clear();
+        platform::SetFlushWatch([](const volatile void* start, std::size_t bytes) {
+            kernelEvents.push_back(
+                std::string(start == kernelStart ? "flush " : "flush elsewhere ") +
+                std::to_string(bytes));
+        });
+    }
+    void TearDown() override { platform::SetFlushWatch(nullptr); }
+};
+
+// Every read-back pass reads lines flushed after the fill and after the pass before, the hook's
+// own stores included: a fault the hook plants is read back from memory and counted.
+TEST_F(RamFlushes, EveryReadBackPassReadsTheRegionFromMemory) {
+    std::vector<std::int64_t> elements(64, Sentinel);
+    kernelStart = elements.data();
+    const std::int64_t total = RamReadSweep(elements.data(), 40, 2, [&](std::int32_t) {
+        kernelEvents.push_back("hook");
+        elements[45] = 0;  // inside the last, partly covered group
+    });
+    EXPECT_EQ(total, 3);
+    // 40 elements are three whole groups of 16: 384 bytes.
+    EXPECT_EQ(kernelEvents, (std::vector<std::string>{"hook", "flush 384", "hook", "flush 384",
+                                                      "hook", "flush 384"}));
+}
+
+// Each write pass's stores are flushed out to memory before the next pass; at least one group.
+TEST_F(RamFlushes, EveryWritePassIsFlushedToMemory) {
+    std::vector<std::int64_t> elements(64, Sentinel);
+    kernelStart = elements.data();
+    RamWriteSweep(elements.data(), 0, 1);
+    EXPECT_EQ(kernelEvents, (std::vector<std::string>{"flush 128", "flush 128"}));
+    kernelEvents.clear();
+    RamWriteSweep(elements.data(), 32, -1);
+    EXPECT_TRUE(kernelEvents.empty());
 }
 
 }  // namespace

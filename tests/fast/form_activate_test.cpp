@@ -4,6 +4,7 @@
 
 #include "diag/stop_flag.h"
 #include "platform/processor_description.h"
+#include "support/process_until.h"
 #include "support/window_fixture.h"
 #include "sysinfo/core_clock.h"
 
@@ -37,6 +38,10 @@ TEST_P(FormActivateTest, ShowsTheClockAndTheProcessorDescription) {
     Form1->FormActivate();
 
     EXPECT_TRUE(StopRequested);
+    // The clock is measured on a worker; the panels wait for its reading.
+    EXPECT_EQ(Form1->Panel("Panel10")->Caption(), "N/A");
+    ASSERT_TRUE(
+        ProcessMessagesUntil([] { return !Form1->clockReadings.Awaited(ClockUse::Activation); }));
     ASSERT_FALSE(CoreClockText.isEmpty());
     EXPECT_EQ(Form1->Panel("Panel10")->Caption(), CoreClockText + " Mhz");
     if (d.name == nullptr) {

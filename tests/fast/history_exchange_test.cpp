@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "history/machine_pattern.h"
 #include "history/result_store.h"
 #include "history/run_exchange.h"
 #include "history/run_id.h"
@@ -70,14 +71,15 @@ void PlaceOldStore(const std::filesystem::path& store, int version) {
 
 class OldStore : public ::testing::TestWithParam<int> {};
 
-TEST_P(OldStore, UpgradeKeepsEveryRunAndGivesEachAnIdOnce) {
+TEST_P(OldStore, UpgradeKeepsEveryRunAndTheIdsItsReadingShowed) {
     TempFolder temp;
     PlaceOldStore(temp.Store(), GetParam());
     ASSERT_EQ(Version(temp.Store()), GetParam());
     const auto before = AllRuns(temp.Store());
     ASSERT_EQ(before.size(), 4u);
     for (const auto& run : before)
-        EXPECT_EQ(run.uuid, "") << "an old store read as it is has no ids";
+        EXPECT_EQ(run.uuid, history::ContentRunId(run))
+            << "an old store read as it is: ids from content";
 
     history::StressRecord stress = SampleStress(0);
     const auto saved = history::SaveStressRun(temp.Store(), stress);
@@ -94,7 +96,8 @@ TEST_P(OldStore, UpgradeKeepsEveryRunAndGivesEachAnIdOnce) {
         EXPECT_EQ(after[i].totalScore, before[i].totalScore);
         EXPECT_EQ(after[i].workloads.size(), before[i].workloads.size());
         EXPECT_TRUE(history::IsRunId(after[i].uuid)) << after[i].uuid;
-        EXPECT_EQ(after[i].uuid[14], '4') << "a version-4 UUID: " << after[i].uuid;
+        EXPECT_EQ(after[i].uuid, before[i].uuid) << "the upgrade keeps the ids a reading showed";
+        EXPECT_EQ(after[i].uuid[14], '5') << "a name-based UUID: " << after[i].uuid;
         EXPECT_NE(std::string("89ab").find(after[i].uuid[19]), std::string::npos) << after[i].uuid;
         EXPECT_EQ(after[i].importedAt, "");
         ids.insert(after[i].uuid);
@@ -248,6 +251,25 @@ TEST(RunImport, ARefusedEntryStoresNothingOfTheFile) {
     EXPECT_TRUE(AllStressRuns(here.Store()).empty());
 }
 
+// Letters of any script match in either case.
+TEST(MachinePattern, LettersMatchInEitherCase) {
+    const history::Machine machine{
+        "\xC3\x84\xC3\x96\xC3\x9C Stra\xC3\x9F"
+        "e CPU \xCE\xA3\xCE\xA9",
+        2, 8ULL << 30, "6.1"};
+    const std::pair<std::string, bool> cases[] = {
+        {"\xC3\xA4\xC3\xB6\xC3\xBC", true},  // äöü for ÄÖÜ
+        {"STRA\xC3\x9F"
+         "E",
+         true},                      // STRAßE
+        {"\xCF\x83\xCF\x89", true},  // σω for ΣΩ
+        {"cpu", true},
+        {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4", false},
+    };
+    for (const auto& [pattern, matches] : cases)
+        EXPECT_EQ(history::MachinePattern(pattern).Matches(machine), matches) << pattern;
+}
+
 TEST(RunExport, TakesTheRunsFinishedSinceADayOrAMoment) {
     TempFolder temp;
     for (const char* finished :
@@ -267,6 +289,29 @@ TEST(RunExport, TakesTheRunsFinishedSinceADayOrAMoment) {
     EXPECT_EQ(count("2026-12-15"), 2);
     EXPECT_EQ(count("2026-12-16T08:30:00Z"), 1);
     EXPECT_EQ(count("2026-12-16T08:30:01Z"), 0);
+}
+
+// Oldest first by when each run ended, however the store came by them (imported runs come late).
+TEST(RunExport, ListsRunsOldestFirstWhateverOrderTheyWereAddedIn) {
+    TempFolder temp;
+    const std::vector<std::string> added = {"2026-12-16T08:30:00Z", "2026-12-14T23:59:59Z",
+                                            "2026-12-15T12:00:00Z"};
+    for (const std::string& finished : added) {
+        history::RunRecord run = SampleRun(100);
+        run.finishedAt = finished;
+        ASSERT_TRUE(history::SaveRun(temp.Store(), run).saved);
+        history::StressRecord stress = SampleStress(0);
+        stress.finishedAt = finished;
+        ASSERT_TRUE(history::SaveStressRun(temp.Store(), stress).saved);
+    }
+    std::vector<std::string> runs, stressRuns;
+    ASSERT_EQ(history::ReadForExport(
+                  temp.Store(), "", [&](const auto& r) { runs.push_back(r.finishedAt); },
+                  [&](const auto& r) { stressRuns.push_back(r.finishedAt); }),
+              "");
+    const std::vector<std::string> oldestFirst = {added[1], added[2], added[0]};
+    EXPECT_EQ(runs, oldestFirst);
+    EXPECT_EQ(stressRuns, oldestFirst);
 }
 
 TEST(RunExport, BringsAnOldStoreUpToDateSoThatItsIdsAreKept) {

@@ -1,6 +1,8 @@
 // Every JSON document the program writes, made by the writers the program uses, validated against
-// the published schema (packaging/kestrovia.schema.json) by a real JSON Schema validator; and the
-// schema is strict enough to refuse a document whose member was renamed, dropped or retyped.
+// the published schema (packaging/kestrovia.schema.json) by a real JSON Schema validator with its
+// format checks; and the schema is strict enough to refuse a document whose member was renamed,
+// dropped or retyped, whose label is not one of the program's, whose time does not exist, or whose
+// verdict says other than its figures.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -151,11 +153,14 @@ TEST(StressDocuments, PassingFailingCutShortAndUnstartedRunsFitTheSchema) {
                     {"unstarted.json", StressSummaryJson(unstarted, "")}});
 }
 
-using history_records::SampleRun;
+using history_records::FullRun;
 
 std::vector<history::RunRecord> StoredRuns() {
-    std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(120), SampleRun(121)};
-    for (std::size_t i = 0; i < runs.size(); ++i) runs[i].id = std::int64_t(i) + 1;
+    std::vector<history::RunRecord> runs{FullRun(100), FullRun(120), FullRun(121)};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        runs[i].id = std::int64_t(i) + 1;
+        runs[i].uuid = "3b241101-e2bb-4255-8caf-4136c566a96" + std::to_string(i);
+    }
     runs[1].coreClockMhz = 3012.4;
     runs[1].uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
     runs[1].importedAt = "2026-12-16T06:00:00Z";
@@ -179,7 +184,7 @@ std::vector<history::StressRecord> StoredStressRuns() {
     run.verdict = "FAIL";
     run.lowestClockMhz = 2950.4;
     history::StressRecord quiet = run;
-    quiet.uuid.clear();
+    quiet.uuid = "7c9e6679-7425-40de-944b-e07fc1f90ae8";
     quiet.errors = 0;
     quiet.verdict = "PASS";
     quiet.lowestClockMhz.reset();
@@ -217,18 +222,34 @@ TEST(HistoryDocuments, ListingComparisonAndExportLinesFitTheSchema) {
                     {"export.jsonl", lines}});
 }
 
-// A member renamed back to its old spelling, dropped, retyped or added: each must fail, or the
+// A member renamed back to its old spelling, dropped, retyped or added, a label the program does
+// not have, a time that does not exist, a verdict its figures contradict: each must fail, or the
 // schema would pass documents nobody can read by it.
 struct Planted {
     const char* name;
-    const char* from;
-    const char* to;
+    std::vector<std::pair<const char*, const char*>>
+        replaced;  // each text found, by what it becomes
 };
 
 std::string Replaced(std::string text, const Planted& planted) {
-    const std::size_t at = text.find(planted.from);
-    EXPECT_NE(at, std::string::npos) << planted.name << ": no " << planted.from;
-    if (at != std::string::npos) text.replace(at, std::string(planted.from).size(), planted.to);
+    for (const auto& [from, to] : planted.replaced) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << planted.name << ": no " << from;
+        if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+    }
+    return text;
+}
+
+// A diagnostic of two tests, both clean, as the report writes it.
+std::string CleanDiagnostic(const std::string& head) {
+    DiagnosticOutcome outcome;
+    outcome.passes.resize(1);
+    outcome.passes[0][1] = TestVerdict{VerdictKind::Ok, 0};
+    outcome.passes[0][6] = TestVerdict{VerdictKind::Ok, 0};
+    for (const DiagnosticTest& test : DiagnosticTestTable) outcome.labels.emplace_back(test.title);
+    outcome.status = "Finished";
+    std::string text = head;
+    text.insert(text.rfind('}'), ",\n  \"Diagnostic\": " + DiagnosticJson(outcome).Text() + "\n");
     return text;
 }
 
@@ -249,36 +270,61 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
     const std::string history = HistoryJson(runs, "/tmp/store").Text();
     const std::string compare = ComparisonJson(history::CompareLast(runs)).Text();
     const std::string stressLine = StressRunLine(StoredStressRuns().front());
+    const std::string diag = CleanDiagnostic(ReportHead(*Form1).Text());
+    history::RunRecord bare = runs.front();
+    bare.workloads.clear();
+    const std::vector<history::RunRecord> bareRuns{bare};
+    const std::string noWorkloads = HistoryJson(bareRuns, "/tmp/store").Text();
     const std::vector<std::pair<const std::string*, Planted>> faults{
-        {&report, {"old-mt-instances.json", "\"mtInstances\"", "\"MT instances\""}},
-        {&report, {"old-repeated-runs.json", "\"repeatedRuns\"", "\"Repeated runs\""}},
-        {&report, {"renamed-row.json", "\"CPU Name\"", "\"CPU name\""}},
-        {&report, {"colon-row.json", "\"Mem write\"", "\"Mem write:\""}},
-        {&report, {"caption-unit.json", "\"unit\": null", "\"units\": null"}},
-        {&report, {"old-schema.json", "\"schema\": 2", "\"schema\": 1"}},
-        {&stress, {"old-bytes-verified.json", "\"bytesVerified\"", "\"bytes verified\""}},
-        {&stress, {"no-verdict.json", ",\n    \"verdict\": \"PASS\"", ""}},
-        {&stress, {"string-errors.json", "\"errors\": 0,", "\"errors\": \"0\","}},
-        {&stress, {"no-version.json", "\"version\"", "\"Version\""}},
-        {&history, {"old-core-clock.json", "\"coreClockMhz\"", "\"core clock MHz\""}},
-        {&history, {"old-machine.json", "\"logicalProcessors\"", "\"logical processors\""}},
-        {&history, {"old-scores.json", "\"totalScore\"", "\"Total Score\""}},
-        {&compare, {"old-earlier-median.json", "\"earlierMedian\"", "\"earlier median\""}},
-        {&compare, {"no-rows.json", "\"rows\"", "\"row\""}},
-        {&compare, {"unknown-test.json", "\"test\": \"range\"", "\"test\": \"rank\""}},
-        {&compare, {"range-with-p.json", "\"pValue\": null", "\"pValue\": 0.5"}},
-        {&compare, {"unknown-verdict.json", "\"verdict\": \"faster\"", "\"verdict\": \"better\""}},
-        {&history, {"bad-id.json", "\"0f8fad5b-", "\"0F8FAD5B-"}},
-        {&stressLine, {"line-kind.jsonl", "\"kind\":\"stress\"", "\"kind\":\"benchmark\""}},
-        {&stressLine, {"line-verified.jsonl", "\"bytesVerified\"", "\"verifiedBytes\""}},
+        {&report, {"old-mt-instances.json", {{"\"mtInstances\"", "\"MT instances\""}}}},
+        {&report, {"old-repeated-runs.json", {{"\"repeatedRuns\"", "\"Repeated runs\""}}}},
+        {&report, {"renamed-row.json", {{"\"CPU Name\"", "\"CPU name\""}}}},
+        {&report, {"colon-row.json", {{"\"Mem write\"", "\"Mem write:\""}}}},
+        {&report, {"caption-unit.json", {{"\"unit\": null", "\"units\": null"}}}},
+        {&report, {"old-schema.json", {{"\"schema\": 2", "\"schema\": 1"}}}},
+        {&stress, {"old-bytes-verified.json", {{"\"bytesVerified\"", "\"bytes verified\""}}}},
+        {&stress, {"no-verdict.json", {{",\n    \"verdict\": \"PASS\"", ""}}}},
+        {&stress, {"string-errors.json", {{"\"errors\": 0,", "\"errors\": \"0\","}}}},
+        {&stress, {"no-version.json", {{"\"version\"", "\"Version\""}}}},
+        {&history, {"old-core-clock.json", {{"\"coreClockMhz\"", "\"core clock MHz\""}}}},
+        {&history, {"old-machine.json", {{"\"logicalProcessors\"", "\"logical processors\""}}}},
+        {&history, {"old-scores.json", {{"\"totalScore\"", "\"Total Score\""}}}},
+        {&compare, {"old-earlier-median.json", {{"\"earlierMedian\"", "\"earlier median\""}}}},
+        {&compare, {"no-rows.json", {{"\"rows\"", "\"row\""}}}},
+        {&history, {"bad-id.json", {{"\"0f8fad5b-", "\"0F8FAD5B-"}}}},
+        {&stressLine, {"line-kind.jsonl", {{"\"kind\":\"stress\"", "\"kind\":\"benchmark\""}}}},
+        {&stressLine, {"line-verified.jsonl", {{"\"bytesVerified\"", "\"verifiedBytes\""}}}},
+        {&report, {"renamed-workload.json", {{"\"Qsort [256kb]\"", "\"Qsort [512kb]\""}}}},
+        {&history,
+         {"renamed-run-workload.json", {{"\"Fibonachi digits\"", "\"Fibonacci digits\""}}}},
+        {&history, {"workload-in-other-group.json", {{"\"Brute force\"", "\"Ferma\""}}}},
+        {&noWorkloads, {"no-workloads.json", {{"\"workloads\": []", "\"workloads\": []"}}}},
+        {&history,
+         {"impossible-time.json", {{"\"2026-12-16T05:00:00Z\"", "\"2026-13-45T99:99:99Z\""}}}},
+        {&history, {"null-id.json", {{"\"0f8fad5b-d9cb-469f-a165-70867728950e\"", "null"}}}},
+        {&diag, {"renamed-test.json", {{"\"Cache L1 Data read\"", "\"Cache L1 data read\""}}}},
+        {&diag,
+         {"pass-with-errors.json",
+          {{"\"errors\": 0", "\"errors\": 3"}, {"\"ok\": true", "\"ok\": false"}}}},
+        {&diag, {"ok-with-errors.json", {{"\"errors\": 0", "\"errors\": 3"}}}},
+        {&diag, {"ok-but-failed.json", {{"\"result\": \"PASS\"", "\"result\": \"FAIL\""}}}},
+        {&stress, {"stress-pass-with-errors.json", {{"\"errors\": 0,", "\"errors\": 5,"}}}},
+        {&stressLine,
+         {"line-pass-with-errors.jsonl", {{"\"verdict\":\"FAIL\"", "\"verdict\":\"PASS\""}}}},
+        {&compare, {"unknown-test.json", {{"\"test\": \"range\"", "\"test\": \"rank\""}}}},
+        {&compare, {"range-with-p.json", {{"\"pValue\": null", "\"pValue\": 0.5"}}}},
+        {&compare,
+         {"unknown-verdict.json", {{"\"verdict\": \"faster\"", "\"verdict\": \"better\""}}}},
     };
     Documents documents;
     for (const auto& [text, planted] : faults)
         documents.emplace_back(planted.name, Replaced(*text, planted));
     documents.emplace_back("untouched.json", report);
+    documents.emplace_back("untouched-diag.json", diag);
     const CheckedFiles checked = ValidateAgainstSchema(documents);
     EXPECT_EQ(checked.exitCode, 1) << checked.output;
     EXPECT_EQ(checked.Verdict("untouched.json"), "ok") << checked.output;
+    EXPECT_EQ(checked.Verdict("untouched-diag.json"), "ok") << checked.output;
     for (const auto& [text, planted] : faults)
         EXPECT_TRUE(checked.Verdict(planted.name).starts_with("invalid at "))
             << planted.name << "\n"

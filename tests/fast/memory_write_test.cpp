@@ -1,16 +1,23 @@
+// The memory figures: the fastest of a few sweeps, each timed alone, each after the block was
+// flushed from the caches outside its timed interval; the write leaves its ones in the block.
 #include "sysinfo/memory_write.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench/work_buffer.h"
+#include "platform/cache_flush.h"
 #include "support/stepping_ticks.h"
-#include "sysinfo/memory_block.h"
+#include "sysinfo/memory_rounds.h"
+#include "sysinfo/memory_speeds.h"
 
 namespace {
+
+constexpr std::uint64_t Ms = 1000000;
 
 TEST(MeasureMemoryWrite, LeavesOneInTheFirst16MiBOnly) {
     std::fill(WorkBuffer, WorkBuffer + WorkBufferLength, -1);
@@ -19,37 +26,83 @@ TEST(MeasureMemoryWrite, LeavesOneInTheFirst16MiBOnly) {
     EXPECT_EQ(WorkBuffer[2097152], -1);
 }
 
-struct WriteFigureCase {
-    std::uint32_t stepMs;
-    std::int32_t figure;
+// 16,777,216 bytes per sweep over the fastest sweep; an interval of 0 ns counts as 1 ns and the
+// figure stops at the largest 32-bit number.
+TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheFastestSweep) {
+    const struct {
+        std::vector<std::uint64_t> steps;  // before a sweep, then the sweep itself, and so on
+        std::int32_t figure;
+    } cases[] = {{{1, 1 * Ms}, 16777},
+                 {{1, 4 * Ms, 1, 2 * Ms, 1, 8 * Ms}, 8388},  // one slow sweep does not count
+                 {{1, 137 * Ms}, 122},
+                 {{1, 0}, INT32_MAX}};
+    for (const auto& c : cases) {
+        const SteppingNanoseconds clock(c.steps);
+        EXPECT_EQ(MeasureMemoryWrite(), c.figure) << c.steps[1];
+    }
+}
+
+// The figure counts the bytes truly read: whole groups of eight elements.
+TEST(MeasureBlockRead, MiBPerSecondOfTheBytesRead) {
+    std::vector<std::int64_t> block(131070);  // 1 MiB less two elements: read as 1 MiB
+    const SteppingNanoseconds clock({1, 2 * Ms});
+    EXPECT_EQ(MeasureBlockRead(block.data(), block.size()), 500);
+}
+
+// What happened, in order: each flush with its range, each reading of the clock.
+std::vector<std::string> events;
+const void* blockStart = nullptr;
+
+void NoteFlush(const volatile void* start, std::size_t bytes) {
+    events.push_back(std::string("flush") + (start == blockStart ? "" : " elsewhere") + " " +
+                     std::to_string(bytes));
+}
+
+class MemoryFigureOrder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        events.clear();
+        platform::SetFlushWatch(&NoteFlush);
+        platform::SetNanosecondSource([]() -> std::uint64_t {
+            events.push_back("clock");
+            return 1000 * events.size();
+        });
+    }
+    void TearDown() override {
+        platform::SetFlushWatch(nullptr);
+        platform::SetNanosecondSource(nullptr);
+        platform::SetMachineCacheFlush(std::nullopt);
+    }
 };
 
-class MeasureMemoryWriteFigure : public ::testing::TestWithParam<WriteFigureCase> {};
+// Every sweep starts from a block flushed whole, and no flush falls inside a timed interval.
+TEST_F(MemoryFigureOrder, TheBlockIsFlushedBeforeEachTimedSweep) {
+    if (!platform::MachineCacheFlush().Possible()) GTEST_SKIP() << "this processor cannot flush";
+    blockStart = WorkBuffer;
+    MeasureMemoryWrite(WorkBuffer, 1024);
+    std::vector<std::string> expected;
+    for (int i = 0; i < MemoryFigureSweeps; ++i)
+        expected.insert(expected.end(), {"flush 8192", "clock", "clock"});
+    EXPECT_EQ(events, expected);
 
-// 16,777,216 bytes per sweep; each round runs whole sweeps until 30 ms have passed, and the best
-// round counts. A counter that goes back ends the round at once and counts as 1 ms.
-TEST_P(MeasureMemoryWriteFigure, MillionsOfBytesPerSecond) {
-    const SteppingTicks ticks(GetParam().stepMs);
-    EXPECT_EQ(MeasureMemoryWrite(), GetParam().figure);
+    events.clear();
+    MeasureBlockRead(WorkBuffer, 1020);  // read as 1,024 elements
+    EXPECT_EQ(events, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MeasureMemoryWriteFigure,
-                         ::testing::Values(WriteFigureCase{100, 167}, WriteFigureCase{137, 122},
-                                           WriteFigureCase{10, 1677},  // three sweeps in 30 ms
-                                           WriteFigureCase{0xFFFFFFFFu, 16777}));
-
-// A round that lasts longer than the others does not pull the figure down.
-TEST(MeasureMemoryWrite, TakesTheBestRound) {
-    // Round 1: 60 ms for one sweep; round 2: 30 ms; round 3: 90 ms.
-    const SteppingTicks ticks({1, 60, 1, 30, 1, 90});
-    EXPECT_EQ(MeasureMemoryWrite(), 559);
-}
-
-// The block's own elements, and its figure counted from the bytes truly read.
-TEST(MeasureBlockRead, MiBPerSecondOfWholeSweeps) {
-    std::vector<std::int64_t> block(1 << 17);  // 1 MiB
-    const SteppingTicks ticks(10);
-    EXPECT_EQ(MeasureBlockRead(block.data(), block.size()), 3 * 1000 / 30);
+// A processor without a flush instruction still gets its figures, from the sweeps alone, and
+// says so.
+TEST_F(MemoryFigureOrder, WithoutAFlushInstructionTheSweepsStillCount) {
+    platform::SetMachineCacheFlush(platform::CacheFlush{});
+    const MemorySpeeds speeds = MeasureMemorySpeeds();
+    EXPECT_FALSE(speeds.flushed);
+    EXPECT_EQ(speeds.blockBytes, 16u << 20);
+    EXPECT_GT(speeds.read, 0);
+    EXPECT_GT(speeds.write, 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "clock"), 4 * MemoryFigureSweeps);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e != "clock"; }),
+              0);
 }
 
 }  // namespace

@@ -93,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
             sysinfo::CacheSpeedNote(ShownCache{1, false, 1024 * 8, 1024 * 8}, {}),
             {"read speed of a 8 KiB block, where this start's timing saw the read speed fall."},
             {}},
+        // The memory figures: from memory where the block was flushed, and said plainly where not.
+        NoteCase{"memory_read_flushed",
+                 sysinfo::MemorySpeedNote(16 * MiB, true, false),
+                 {"read speed of a 16 MiB block, flushed from every cache level",
+                  "every read comes from memory."},
+                 {"not be flushed"}},
+        NoteCase{
+            "memory_write_flushed",
+            sysinfo::MemorySpeedNote(16 * MiB, true, true),
+            {"write speed of a 16 MiB block", "every line it stores into is fetched from memory."},
+            {"not be flushed"}},
+        NoteCase{
+            "memory_not_flushed",
+            sysinfo::MemorySpeedNote(16 * MiB, false, false),
+            {"could not be flushed", "no flush instruction", "that cache's speed, not memory's."},
+            {"comes from memory"}},
         NoteCase{"cores_not_named",
                  sysinfo::CoreCountNote(0, {8, 4, 1}, {0, 1, 2, 3, 4, 5, 6, 7}),
                  {"8 logical processors on 4 cores in 1 package", "may run on 8 of them",

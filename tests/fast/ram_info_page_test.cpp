@@ -124,8 +124,13 @@ TEST_F(RamInfoPageTest, TickShowsThisTicksFiguresInKbyteAndDrawsItsSample) {
     EXPECT_EQ(Caption("Panel21"), "25165824 Kbyte");
     EXPECT_EQ(Caption("Panel22"), "18874368 Kbyte");
     EXPECT_EQ(Label24(), "75%");
-    EXPECT_FALSE(CoreClockText.isEmpty());
+    // The clock is measured on a worker: the refresh has returned without it, and no clock was
+    // known before.
+    EXPECT_EQ(Caption("Panel23"), "N/D");
+    ProcessMessagesFor(5000, [] { return !Form1->clockReadings.Awaited(ClockUse::RamInfo); });
+    ASSERT_FALSE(CoreClockText.isEmpty());
     EXPECT_EQ(Caption("Panel23"), (CoreClockText + " Mhz").toStdString());
+    EXPECT_EQ(Form1->ramInfoFigures->clock.figure, Form1->clockReadings.Latest().figure);
 
     // The sample is drawn in the same tick: column 0 at row 25, the cursor at columns 0 and 1.
     const TCanvas& canvas = Form1->Image("Image1")->Canvas();
@@ -137,6 +142,25 @@ TEST_F(RamInfoPageTest, TickShowsThisTicksFiguresInKbyteAndDrawsItsSample) {
     // And told in words: one sample so far.
     EXPECT_EQ(Form1->Image("Image1")->accessibleDescription(),
               "Memory load 75%, 75% to 75% across the chart");
+    EXPECT_TRUE(Errors().empty());
+}
+
+// A clock already measured (here on activation) shows from the refresh itself, and the refresh's
+// own reading replaces it when it comes back.
+TEST_F(RamInfoPageTest, TheNewestKnownClockShowsUntilTheRefreshsOwnComesBack) {
+    Form1->FormActivate();
+    ProcessMessagesFor(5000, [] { return !Form1->clockReadings.Awaited(ClockUse::Activation); });
+    const std::string known = Form1->clockReadings.Latest().figure;
+    ASSERT_FALSE(known.empty());
+
+    Form1->Timer1Timer();
+    EXPECT_EQ(Caption("Panel23"), (CoreClockText + " Mhz").toStdString());
+    EXPECT_EQ(Form1->ramInfoFigures->clock.figure, known);
+    EXPECT_TRUE(Form1->clockReadings.Awaited(ClockUse::RamInfo));
+
+    ProcessMessagesFor(5000, [] { return !Form1->clockReadings.Awaited(ClockUse::RamInfo); });
+    EXPECT_EQ(Caption("Panel23"), (CoreClockText + " Mhz").toStdString());
+    EXPECT_EQ(Form1->ramInfoFigures->clock.figure, Form1->clockReadings.Latest().figure);
     EXPECT_TRUE(Errors().empty());
 }
 

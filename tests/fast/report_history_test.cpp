@@ -8,6 +8,8 @@
 #include "app/documents/history_listing.h"
 #include "app/documents/repeat_summary.h"
 #include "app/format/figure_text.h"
+#include "app/format/fixed_decimal.h"
+#include "app/format/json.h"
 #include "app/format/printable_text.h"
 #include "support/history_records.h"
 #include "support/stream_capture.h"
@@ -129,8 +131,34 @@ TEST(PrintableText, ReplacesControlsAndBrokenBytesOnly) {
          r + "2J"},           // the eight-bit CSI
         {"\xFF\xC3", r + r},  // not UTF-8, and a sequence cut short
         {"\xC0\xAF", r + r},  // an overlong '/'
+        // Bidirectional controls: "exe.txt" shown as "txt.exe" and the like.
+        {"a\xE2\x80\xAEtxt.exe", "a" + r + "txt.exe"},
+        {"\xE2\x81\xA6x\xE2\x81\xA9 \xE2\x80\x8F\xD8\x9C", r + "x" + r + " " + r + r},
+        {"\xE2\x80\x94 \xE2\x80\xAF \xD8\xA8",
+         "\xE2\x80\x94 \xE2\x80\xAF \xD8\xA8"},  // dash, space, Arabic letter
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(PrintableText(in), out);
+}
+
+// JSON keeps every text, with each control escaped, the eight-bit ones too.
+TEST(JsonText, EscapesEveryControlAndKeepsTheRest) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x1b[2J\t", "\"\\u001b[2J\\t\""},
+        {"\xC2\x9B"
+         "2J \xC2\x80\xC2\x9F",
+         "\"\\u009b2J \\u0080\\u009f\""},
+        {"caf\xC3\xA9 \xC2\xA0\xC2\xB0 \xE2\x80\xAE",
+         "\"caf\xC3\xA9 \xC2\xA0\xC2\xB0 \xE2\x80\xAE\""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(JsonQuoted(in), out);
+}
+
+// Sizes in the largest unit of 1024 they reach: a 16 KiB stress run is not "0.0 MiB".
+TEST(BinarySizeText, ShowsTheLargestUnitReached) {
+    const std::pair<unsigned long long, std::string> cases[] = {
+        {16 << 10, "16.0 KiB"},      {(1 << 20) - 512, "1023.5 KiB"}, {1 << 20, "1.0 MiB"},
+        {512ull << 20, "512.0 MiB"}, {3ull << 29, "1.5 GiB"},         {0, "0.0 MiB"}};
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(BinarySizeText(bytes), text) << bytes;
 }
 
 }  // namespace

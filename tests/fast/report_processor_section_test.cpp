@@ -49,16 +49,22 @@ TEST(ProcessorReportSection, TheTimingsFindingsBesideTheReportedSizes) {
     StartupFigureSources sources;
     sources.l1Reported = true;
     sources.timedL1Bytes = 1530 * 8;
-    sources.memoryBlockBytes = 256u << 20;
+    sources.memoryBlockBytes = 16u << 20;
+    sources.memoryFlushed = true;
     const auto rows = StartupTimingRows(sources);
     EXPECT_EQ(ValueOf(rows, "Timing, L1 data"), "the read speed fell after 12 KiB");
     EXPECT_EQ(ValueOf(rows, "Timing, L2"),
               "no fall of the read speed between 8 KiB and 16 MiB blocks (shown, since nothing is "
               "reported)");
-    EXPECT_EQ(ValueOf(rows, "Memory figures"), "over a 256 MiB block");
+    EXPECT_EQ(ValueOf(rows, "Memory figures"),
+              "over a 16 MiB block, flushed from the caches before each sweep");
+    sources.memoryFlushed = false;
+    EXPECT_EQ(ValueOf(StartupTimingRows(sources), "Memory figures"),
+              "over a 16 MiB block, not flushed: the processor has no flush instruction");
     const std::string text = StartupTimingJson(sources).Text();
-    for (const char* part : {"\"l1Reported\": true", "\"l2Reported\": false",
-                             "\"l1DropBytes\": 12240", "\"memoryBlockBytes\": 268435456"})
+    for (const char* part :
+         {"\"l1Reported\": true", "\"l2Reported\": false", "\"l1DropBytes\": 12240",
+          "\"memoryBlockBytes\": 16777216", "\"memoryBlockFlushed\": false"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 

@@ -146,8 +146,8 @@ TEST_P(StartupReport, ReportsWhatTheWindowShows) {
     KeepStartupFigures(figures);
     ShowStartupFigures(*Form1, figures);
     // Both measure the clock for real, about half a second each.
-    Form1->FormActivate();
-    Form1->Timer1Timer();
+    Activate();
+    Refresh();
 
     const std::vector<PageRow> cpuInfo = CpuInfoReportRows(*Form1);
     const std::vector<PageRow> ramInfo = RamInfoReportRows(*Form1);
@@ -173,7 +173,7 @@ TEST_P(StartupReport, ReportsWhatTheWindowShows) {
         << cpuInfo[7].value;
     // Unchanged by the next activation that cannot read the description, as the panels are.
     platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/no_such_cpuinfo.txt");
-    Form1->FormActivate();
+    Activate();
     EXPECT_EQ(CpuInfoReportRows(*Form1)[0].value, Form1->Panel("Panel4")->Caption().toStdString());
     EXPECT_EQ(CpuInfoReportRows(*Form1)[7].value, Form1->Panel("Panel10")->Caption().toStdString());
     EXPECT_TRUE(Errors().empty());
@@ -182,7 +182,7 @@ TEST_P(StartupReport, ReportsWhatTheWindowShows) {
 // An unreadable /proc/cpuinfo gets one warning, as an unreadable /proc/meminfo does.
 TEST_F(ReportRows, WarnOfEachSourceThatCouldNotBeRead) {
     platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/no_such_cpuinfo.txt");
-    Form1->FormActivate();
+    Activate();
     platform::SetProcessorDescriptionPath({});
     RamInfoFigures ram;
     Form1->ramInfoFigures = ram;
@@ -192,7 +192,7 @@ TEST_F(ReportRows, WarnOfEachSourceThatCouldNotBeRead) {
                   "Family Id and Vendor show N/A"});
     ram.memory.pageFileInUseRead = false;
     Form1->ramInfoFigures = ram;
-    Form1->FormActivate();  // this machine's description
+    Activate();  // this machine's description
     EXPECT_EQ(
         UnreadSourceWarnings(*Form1),
         std::vector<std::string>{"the memory status could not be read in full (/proc/meminfo, "

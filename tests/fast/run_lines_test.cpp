@@ -107,15 +107,26 @@ std::string Changed(const std::string& from, const std::string& to, const std::s
     return at == std::string::npos ? line : line.substr(0, at) + to + line.substr(at + from.size());
 }
 
+struct Case {
+    std::string line;
+    const char* said;
+};
+
+void ExpectRefused(const std::string& line, const char* said) {
+    try {
+        ReadRunLine(line);
+        ADD_FAILURE() << "taken: " << line;
+    } catch (const history::ImportRefused& refused) {
+        EXPECT_NE(std::string(refused.what()).find(said), std::string::npos)
+            << refused.what() << " for " << line;
+    }
+}
+
 TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
     history::RunRecord run = ExportedRun();
     run.uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
     run.machine.machineId = "0123456789abcdef";
     const std::string line = RunLine(run);
-    struct Case {
-        std::string line;
-        const char* said;
-    };
     const Case cases[] = {
         {"", "not JSON"},
         {"{\"schema\": 1", "not JSON"},
@@ -133,7 +144,7 @@ TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
         {Changed("\"figure\":2468", "\"figure\":99999999999", line),
          "\"figure\" is not a whole number"},
         {Changed("\"ms\":3000", "\"ms\":-1", line), "\"ms\""},
-        {Changed(":64,", ":1e300,", line), "not a whole number from 0"},
+        {Changed(":64,", ":1e300,", line), "not a whole number from 1"},
         {Changed(":64,", ":\"64\",", line), "not a whole number"},
         {Changed("\"6.1.0-13-amd64\"", "\"" + std::string(600, 'x') + "\"", line),
          "\"kernel\" is too long"},
@@ -142,15 +153,47 @@ TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
         {Changed("0123456789abcdef", "0123456789abcdef0123456789abcdef", line), "\"machineId\""},
         {Changed("\"version\":\"1.0.0 build 8\"", "\"version\":\"\xff\"", line), "not JSON"},
     };
-    for (const Case& c : cases) {
-        try {
-            ReadRunLine(c.line);
-            ADD_FAILURE() << "taken: " << c.line;
-        } catch (const history::ImportRefused& refused) {
-            EXPECT_NE(std::string(refused.what()).find(c.said), std::string::npos)
-                << refused.what() << " for " << c.line;
-        }
+    for (const Case& c : cases) ExpectRefused(c.line, c.said);
+}
+
+// Texts are limited in characters, whatever their encoding takes: an emoji counts once.
+TEST(RunLines, ATextOf512CharactersOfAnyKindIsTakenAndNoMore) {
+    history::RunRecord run = ExportedRun();
+    for (const std::string character : {"x", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        std::string longest;
+        for (int i = 0; i < 512; ++i) longest += character;
+        run.machine.processorName = longest;
+        const auto back = std::get<history::RunRecord>(ReadRunLine(RunLine(run)));
+        EXPECT_EQ(back.machine.processorName, longest);
+        run.machine.processorName = longest + character;
+        EXPECT_THROW(ReadRunLine(RunLine(run)), history::ImportRefused) << character;
     }
+}
+
+// Runs this program cannot have made: nothing of them is taken.
+TEST(RunLines, RunsNoProgramCouldHaveMadeAreRefused) {
+    const std::string line = RunLine(ExportedRun());
+    const std::string alu = "{\"group\":\"ALU Speed\",\"name\":\"Fibonachi digits\"";
+    const std::string stress = StressRunLine(ExportedStress());
+    const Case cases[] = {
+        {Changed("\"mtInstances\":2", "\"mtInstances\":0", line), "\"mtInstances\""},
+        {Changed(":64,", ":0,", line), "\"logicalProcessors\""},
+        {Changed("\"physicalMemoryBytes\":1099511631872", "\"physicalMemoryBytes\":0", line),
+         "\"physicalMemoryBytes\""},
+        {Changed(line.substr(line.find("\"workloads\":[")), "\"workloads\":[]}}", line),
+         "\"workloads\" is empty"},
+        {Changed("\"workloads\":[", "\"workloads\":[" + alu + ",\"ms\":1,\"figure\":1},", line),
+         "names a workload twice"},
+        {Changed("Fibonachi digits", "Fibonacci digits", line), "does not have"},
+        {Changed("\"group\":\"ALU Speed\"", "\"group\":\"FPU Speed\"", line), "does not have"},
+        {Changed("\"verdict\":\"FAIL\"", "\"verdict\":\"MAYBE\"", stress),
+         "\"verdict\" is none of"},
+        {Changed("\"verdict\":\"FAIL\"", "\"verdict\":\"PASS\"", stress),
+         "not FAIL for a run with errors"},
+        {Changed("\"threads\":2", "\"threads\":0", stress), "\"threads\""},
+        {Changed("\"memoryBytes\":1073741824", "\"memoryBytes\":0", stress), "\"memoryBytes\""},
+    };
+    for (const Case& c : cases) ExpectRefused(c.line, c.said);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
-// --metrics' OpenMetrics text, read back by a real parser (prometheus_client's, from Debian): the
-// families and samples an operator's alerts use, label values with characters that need escapes,
-// and the parser's refusal of text that breaks the format.
+// --metrics' text, read by the programs that read it in production: promtool's lint must be clean,
+// prometheus_client's parser reads every figure back, and the files of the three modes share no
+// series, so that node_exporter can read them from one folder.
 #include "app/documents/run_metrics.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
-#include "app/format/openmetrics_text.h"
+#include "app/format/metrics_text.h"
 #include "support/history_records.h"
+#include "support/metrics_clients.h"
 #include "support/schema_check.h"
 
 namespace {
@@ -26,13 +28,26 @@ StressSummary FailedStress() {
     return stress;
 }
 
-RunMetrics AllOfThem() {
+RunMetrics BenchOnly() {
     RunMetrics metrics;
     metrics.finishedAt = 1765900000.125;
     metrics.bench = true;
     metrics.benchRun = history_records::SampleRun(5000);
-    metrics.benchRun->workloads.push_back({"ALU Speed", "say \"hi\" \\ now\nthen", 12, 34});
+    metrics.benchRun->workloads.push_back({"ALU Speed", "Qsort [256kb]", 250, 68000});
+    metrics.benchRun->workloads.push_back({"MultyThread Speed", "Factorial", 1000, 17000});
+    return metrics;
+}
+
+RunMetrics DiagOnly() {
+    RunMetrics metrics;
+    metrics.finishedAt = 1765900100;
     metrics.diag = DiagnosticCounts{3, 8, 2, false};
+    return metrics;
+}
+
+RunMetrics StressOnly() {
+    RunMetrics metrics;
+    metrics.finishedAt = 1765900200;
     metrics.stress = FailedStress();
     return metrics;
 }
@@ -42,100 +57,136 @@ void ExpectSample(const std::string& output, const std::string& sample) {
                                                                       << output;
 }
 
-TEST(RunMetrics, ParsedBackWithEveryFigure) {
-    const CheckedFiles parsed = ParseOpenMetrics({{"all.prom", RunMetricsText(AllOfThem())}});
-    ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
-    const std::string& out = parsed.output;
-    ExpectSample(out, "kestrovia_build_info{build=\"8\",version=\"1.0.0\"} 1");
-    ExpectSample(out, "kestrovia_run_timestamp_seconds{} 1765900000.125");
-    ExpectSample(out, "family kestrovia_run_timestamp_seconds gauge seconds");
-    ExpectSample(out, "kestrovia_bench_complete{} 1");
-    ExpectSample(out, "kestrovia_score{group=\"alu\"} 10000");
-    ExpectSample(out, "kestrovia_score{group=\"fpu\"} 15000");
-    ExpectSample(out, "kestrovia_score{group=\"mt\"} 20000");
-    ExpectSample(out, "kestrovia_score{group=\"total\"} 5000");
-    ExpectSample(
-        out, "kestrovia_workload_result{group=\"ALU Speed\",workload=\"Fibonachi digits\"} 10000");
-    ExpectSample(
-        out,
-        "kestrovia_workload_duration_seconds{group=\"ALU Speed\",workload=\"Fibonachi digits\"} 3");
-    // A multi-thread workload without a time has a result but no duration.
-    ExpectSample(out,
-                 "kestrovia_workload_result{group=\"MultyThread Speed\",workload=\"Prime\"} 20000");
-    EXPECT_EQ(out.find("kestrovia_workload_duration_seconds{group=\"MultyThread Speed\""),
-              std::string::npos)
-        << out;
-    // Quote, backslash and line feed survive the escapes.
-    ExpectSample(
-        out,
-        "kestrovia_workload_result{group=\"ALU Speed\",workload=\"say \"hi\" \\ now\nthen\"} 34");
-    ExpectSample(out, "family kestrovia_diag_errors counter -");
-    ExpectSample(out, "kestrovia_diag_errors_total{} 2");
-    ExpectSample(out, "kestrovia_diag_passed{} 0");
-    ExpectSample(out, "family kestrovia_stress_errors counter -");
-    ExpectSample(out, "kestrovia_stress_errors_total{} 3");
-    ExpectSample(out, "family kestrovia_stress_verified_bytes counter bytes");
-    ExpectSample(out, "kestrovia_stress_verified_bytes_total{} 12345678901234");
-    ExpectSample(out, "kestrovia_stress_passed{} 0");
-    ExpectSample(out, "kestrovia_stress_elapsed_seconds{} 2");
+// The series of a parsed file: each sample line without its value.
+std::set<std::string> Series(const std::string& parsed) {
+    std::set<std::string> series;
+    std::size_t start = 0;
+    while ((start = parsed.find("\n  kestrovia_", start)) != std::string::npos) {
+        const std::size_t end = parsed.find('\n', start + 1);
+        const std::string line = parsed.substr(start + 3, end - start - 3);
+        series.insert(line.substr(0, line.rfind(' ')));
+        start = end;
+    }
+    return series;
 }
 
-// Only the parts of the run that ran: a benchmark that ended with an error says so and has no
-// scores; a stress run alone has no benchmark or diagnostic families.
-TEST(RunMetrics, OnlyWhatRan) {
+TEST(RunMetrics, PromtoolFindsNothingToSayAboutAnyMode) {
+    RunMetrics everything = BenchOnly();
+    everything.diag = DiagOnly().diag;
+    everything.stress = StressOnly().stress;
     RunMetrics failedBench;
     failedBench.bench = true;
-    RunMetrics stressOnly;
-    stressOnly.stress = FailedStress();
-    const CheckedFiles parsed = ParseOpenMetrics(
-        {{"bench.prom", RunMetricsText(failedBench)}, {"stress.prom", RunMetricsText(stressOnly)}});
+    for (const RunMetrics& metrics :
+         {BenchOnly(), DiagOnly(), StressOnly(), everything, failedBench, RunMetrics{}}) {
+        const std::string text = RunMetricsText(metrics);
+        const PromtoolVerdict verdict = PromtoolCheck(text);
+        EXPECT_EQ(verdict.exitCode, 0) << verdict.output << "\n" << text;
+        EXPECT_EQ(verdict.output, "") << text;
+    }
+}
+
+TEST(RunMetrics, ParsedBackWithEveryFigure) {
+    const CheckedFiles parsed = ParseMetrics({{"bench.prom", RunMetricsText(BenchOnly())},
+                                              {"diag.prom", RunMetricsText(DiagOnly())},
+                                              {"stress.prom", RunMetricsText(StressOnly())}});
     ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
-    const std::string bench = parsed.output.substr(0, parsed.output.find("stress.prom: ok"));
-    const std::string stress = parsed.output.substr(parsed.output.find("stress.prom: ok"));
-    ExpectSample(bench, "kestrovia_bench_complete{} 0");
-    EXPECT_EQ(bench.find("kestrovia_score"), std::string::npos) << bench;
-    EXPECT_EQ(bench.find("kestrovia_stress"), std::string::npos) << bench;
-    ExpectSample(stress, "kestrovia_stress_errors_total{} 3");
-    EXPECT_EQ(stress.find("kestrovia_bench"), std::string::npos) << stress;
-    EXPECT_EQ(stress.find("kestrovia_diag"), std::string::npos) << stress;
+    const std::string& out = parsed.output;
+    for (const char* mode : {"bench", "diag", "stress"}) {
+        ExpectSample(out, std::string("kestrovia_build_info{build=\"8\",mode=\"") + mode +
+                              "\",version=\"1.0.0\"} 1.0");
+        ExpectSample(out, std::string("family kestrovia_run_timestamp_seconds gauge"));
+    }
+    ExpectSample(out, "kestrovia_run_timestamp_seconds{mode=\"bench\"} 1765900000.125");
+    ExpectSample(out, "kestrovia_run_timestamp_seconds{mode=\"stress\"} 1765900200.0");
+    ExpectSample(out, "kestrovia_bench_complete{} 1.0");
+    ExpectSample(out, "kestrovia_bench_score{score=\"alu\"} 10000.0");
+    ExpectSample(out, "kestrovia_bench_score{score=\"fpu\"} 15000.0");
+    ExpectSample(out, "kestrovia_bench_score{score=\"mt\"} 20000.0");
+    ExpectSample(out, "kestrovia_bench_score{score=\"total\"} 5000.0");
+    // Workloads by their stable labels; the window's titles only in the info series.
+    ExpectSample(out,
+                 "kestrovia_bench_workload_result{group=\"alu\",workload=\"fibonacci\"} 10000.0");
+    ExpectSample(out, "kestrovia_bench_workload_result{group=\"alu\",workload=\"qsort\"} 68000.0");
+    ExpectSample(out, "kestrovia_bench_workload_result{group=\"fpu\",workload=\"prime\"} 15000.0");
+    ExpectSample(
+        out,
+        "kestrovia_bench_workload_result{group=\"mt\",workload=\"factorial_formula\"} 17000.0");
+    ExpectSample(out,
+                 "kestrovia_bench_workload_info{group=\"alu\",group_title=\"ALU "
+                 "Speed\",title=\"Qsort [256kb]\","
+                 "workload=\"qsort\"} 1.0");
+    ExpectSample(out,
+                 "kestrovia_bench_workload_info{group=\"mt\",group_title=\"MultyThread Speed\","
+                 "title=\"Factorial\",workload=\"factorial_formula\"} 1.0");
+    ExpectSample(
+        out, "kestrovia_bench_workload_duration_seconds{group=\"alu\",workload=\"fibonacci\"} 3.0");
+    ExpectSample(
+        out, "kestrovia_bench_workload_duration_seconds{group=\"alu\",workload=\"qsort\"} 0.25");
+    // A multi-thread workload without a time has a result but no duration.
+    ExpectSample(out, "kestrovia_bench_workload_result{group=\"mt\",workload=\"prime\"} 20000.0");
+    EXPECT_EQ(
+        out.find("kestrovia_bench_workload_duration_seconds{group=\"mt\",workload=\"prime\"}"),
+        std::string::npos)
+        << out;
+    ExpectSample(out, "family kestrovia_diag_errors gauge");
+    ExpectSample(out, "kestrovia_diag_errors{} 2.0");
+    ExpectSample(out, "kestrovia_diag_passed{} 0.0");
+    ExpectSample(out, "family kestrovia_stress_errors gauge");
+    ExpectSample(out, "kestrovia_stress_errors{} 3.0");
+    ExpectSample(out, "kestrovia_stress_verified_bytes{} 12345678901234.0");
+    ExpectSample(out, "kestrovia_stress_passed{} 0.0");
+    ExpectSample(out, "kestrovia_stress_elapsed_seconds{} 2.0");
+    // No family of the other formats: every one is a gauge.
+    for (const char* type : {" counter\n", " info\n", " untyped\n", " unknown\n"})
+        EXPECT_EQ(out.find(type), std::string::npos) << type << out;
 }
 
-// The parser is strict: the checks above would notice a writer that broke the format.
-TEST(RunMetrics, TheParserRefusesBrokenText) {
-    const std::string good = RunMetricsText(AllOfThem());
-    std::string noEof = good.substr(0, good.size() - std::string("# EOF\n").size());
-    std::string counterWithoutTotal = good;
-    counterWithoutTotal.replace(counterWithoutTotal.find("kestrovia_stress_errors_total"),
-                                std::string("kestrovia_stress_errors_total").size(),
-                                "kestrovia_stress_errors");
-    OpenMetricsText unitMismatch;
-    unitMismatch.Family("kestrovia_elapsed", OpenMetricsText::Type::Gauge, "no unit suffix",
-                        "seconds");
-    unitMismatch.Sample(1.0);
-    const CheckedFiles parsed = ParseOpenMetrics({{"good.prom", good},
-                                                  {"no-eof.prom", noEof},
-                                                  {"counter.prom", counterWithoutTotal},
-                                                  {"unit.prom", unitMismatch.Text()}});
-    EXPECT_EQ(parsed.exitCode, 1) << parsed.output;
-    EXPECT_EQ(parsed.Verdict("good.prom"), "ok") << parsed.output;
-    for (const char* broken : {"no-eof.prom", "counter.prom", "unit.prom"})
-        EXPECT_TRUE(parsed.Verdict(broken).starts_with("invalid")) << broken << "\n"
-                                                                   << parsed.output;
+// Files of the three modes in one folder: node_exporter keeps one sample of a series that two
+// files carry, so they must have none in common.
+TEST(RunMetrics, TheModesShareNoSeries) {
+    const CheckedFiles parsed = ParseMetrics({{"bench.prom", RunMetricsText(BenchOnly())},
+                                              {"diag.prom", RunMetricsText(DiagOnly())},
+                                              {"stress.prom", RunMetricsText(StressOnly())}});
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
+    const std::size_t diagAt = parsed.output.find("diag.prom: ok"),
+                      stressAt = parsed.output.find("stress.prom: ok");
+    const std::set<std::string> bench = Series(parsed.output.substr(0, diagAt));
+    const std::set<std::string> diag = Series(parsed.output.substr(diagAt, stressAt - diagAt));
+    const std::set<std::string> stress = Series(parsed.output.substr(stressAt));
+    EXPECT_GT(bench.size(), 20u);
+    EXPECT_GT(diag.size(), 4u);
+    EXPECT_GT(stress.size(), 6u);
+    for (const auto* a : {&bench, &diag, &stress}) {
+        for (const auto* b : {&bench, &diag, &stress}) {
+            if (a == b) continue;
+            for (const std::string& series : *a) EXPECT_EQ(b->count(series), 0u) << series;
+        }
+    }
+    // Only what ran: no scores for a benchmark that ended with an error.
+    RunMetrics failedBench;
+    failedBench.bench = true;
+    const std::string failed = RunMetricsText(failedBench);
+    EXPECT_NE(failed.find("\nkestrovia_bench_complete 0\n"), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("kestrovia_bench_score"), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("kestrovia_stress"), std::string::npos) << failed;
 }
 
-TEST(OpenMetricsText, NumbersReadTheSameInAnyLocale) {
-    OpenMetricsText text;
-    text.Family("x", OpenMetricsText::Type::Gauge, "help with \\ and\na line feed");
-    text.Sample(0.1);
+TEST(MetricsText, EscapesAndNumbersReadTheSameInAnyLocale) {
+    MetricsText text;
+    text.Gauge("x", "help with \\ and\na line feed");
+    text.Sample(0.1, {{"title", "say \"hi\" \\ now\nthen"}});
     text.Sample(std::int64_t(-7));
     text.Sample(1e300);
     EXPECT_EQ(text.Text(),
-              "# TYPE x gauge\n"
               "# HELP x help with \\\\ and\\na line feed\n"
-              "x 0.1\n"
+              "# TYPE x gauge\n"
+              "x{title=\"say \\\"hi\\\" \\\\ now\\nthen\"} 0.1\n"
               "x -7\n"
-              "x 1e+300\n"
-              "# EOF\n");
+              "x 1e+300\n");
+    const CheckedFiles parsed = ParseMetrics({{"x.prom", text.Text()}});
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
+    ExpectSample(parsed.output, "x{title=\"say \"hi\" \\ now\nthen\"} 0.1");
+    EXPECT_EQ(PromtoolCheck(text.Text()).exitCode, 0);
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"2h", 7200, ""}, DurationCase{"45", 45, ""},
                       DurationCase{"1000h", 3600000, ""}, DurationCase{"0s", 0, "at least 1s"},
                       DurationCase{"-5m", 0, "whole number"},
-                      DurationCase{"10x", 0, "whole number"}, DurationCase{"", 0, "whole number"},
-                      DurationCase{"s", 0, "whole number"}, DurationCase{"1.5h", 0, "whole number"},
-                      DurationCase{"1001h", 0, "at most"},
+                      DurationCase{"10x", 0, "a bare number counts seconds"},
+                      DurationCase{"", 0, "whole number"}, DurationCase{"s", 0, "whole number"},
+                      DurationCase{"1.5h", 0, "whole number"}, DurationCase{"1001h", 0, "at most"},
                       DurationCase{"99999999999999999999s", 0, "whole number"}));
 
 constexpr std::uint64_t MiB = 1ull << 20;

@@ -11,6 +11,7 @@
 #include "diag/stress_sweeps.h"
 #include "diag/stress_worker.h"
 #include "platform/affinity.h"
+#include "platform/cache_flush.h"
 
 namespace {
 
@@ -244,6 +245,32 @@ TEST(StressRun, AFlipInALaterSegmentIsFoundOnce) {
     // The fifth pass stores each element's own address.
     EXPECT_EQ(error.expected, summary.bufferAddress + element * 8);
     EXPECT_EQ(error.found, error.expected ^ 1u);
+}
+
+std::atomic<std::uint64_t> stressFlushedBytes{0};
+
+// A segment the last-level cache could hold is flushed once written, so that its read-back reads
+// memory; the flip planted after the write is written back with it and found there. A segment
+// larger than the cache is not flushed: the writes after it have pushed it out.
+TEST(StressRun, SegmentsTheCacheCouldHoldAreReadBackFromMemory) {
+    if (!platform::MachineCacheFlush().Possible()) GTEST_SKIP() << "this processor cannot flush";
+    platform::SetFlushWatch(
+        [](const volatile void*, std::size_t bytes) { stressFlushedBytes += bytes; });
+    for (const std::uint64_t cache : {std::uint64_t{1} << 20, std::uint64_t{512} << 10}) {
+        stressFlushedBytes = 0;
+        StressPlan plan = SmallPlan(2, 600s);
+        plan.passLimit = 3;
+        plan.segmentBytes = 1 << 20;
+        plan.cacheBytes = cache;
+        plan.fault = StressFault{1, 2, (2u << 20) / 8 + 9, 5};
+        const StressSummary summary = RunPlan(plan);
+        EXPECT_EQ(stressFlushedBytes.load(),
+                  cache >= plan.segmentBytes ? 3 * summary.bufferBytes : 0)
+            << cache;
+        EXPECT_EQ(summary.figures.errors, 1u) << cache;
+        EXPECT_EQ(summary.figures.bytesVerified, 3 * summary.bufferBytes) << cache;
+    }
+    platform::SetFlushWatch(nullptr);
 }
 
 // Stopped once something has been verified, whenever that is: the run ends with what it verified,

@@ -32,10 +32,7 @@ class FocusFrameTest : public WindowFixture, public ::testing::WithParamInterfac
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        Form1->OnShow = nullptr;  // no start-up measurements
-        Form1->OnActivate = nullptr;
-        Form1->show();
-        QApplication::setActiveWindow(Form1);
+        ShowBare();
         QApplication::processEvents();
     }
 

@@ -143,7 +143,7 @@ TEST_F(PageControlTest, PagesFillTheControlBelowTheTabs) {
     pages.show();
     const QRect page = Page(0)->geometry();
     const QPoint origin = Page(0)->mapTo(&pages, QPoint(0, 0));
-    EXPECT_EQ(page.size(), QSize(442, 161));  // the size the widest page panel is made for
+    EXPECT_EQ(page.size(), QSize(443, 163));  // room for the widest and the tallest page's frames
     EXPECT_GT(origin.y(), pages.Tabs()->geometry().bottom());
 }
 

@@ -326,8 +326,9 @@ TEST_F(WindowTest, FontsAndColoursOfDistinctCaptions) {
 TEST_F(WindowTest, MainWindowFrame) {
     EXPECT_EQ(Form1->Caption().toStdString(), "    Kestrovia Multi Core   v. 1.0.0 (Build 8)");
     EXPECT_EQ(Form1->pos(), QPoint(100, 100));
-    // The client area holds the page area and the status line below it.
-    EXPECT_EQ(Form1->size(), QSize(458, 557));
+    // The client area holds the page area and the status line below it, and ends where it ends.
+    EXPECT_EQ(Form1->size(), QSize(458, 553));
+    EXPECT_EQ(Form1->Panel("Panel41")->geometry().bottom() + 1, Form1->height());
     EXPECT_EQ(Form1->font().pixelSize(), 11);
     EXPECT_EQ(Form1->palette().color(QPalette::Window), colors::ButtonFace);
     const TTimer* timer = Form1->Timer1;

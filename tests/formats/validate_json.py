@@ -3,15 +3,37 @@
 
     validate_json.py SCHEMA FILE...
 
-A FILE ending in .jsonl holds one document per line. Prints one line per document ("FILE: ok",
+A FILE ending in .jsonl holds one document per line. Formats are checked ("date-time": a moment of
+RFC 3339 that exists). Prints one line per document ("FILE: ok",
 or "FILE[:LINE]: invalid at /path: message" for each error) and exits 1 when any document is
 invalid, 2 when the schema itself is not a valid 2020-12 schema or a file is not JSON.
 """
+import datetime
 import json
+import re
 import sys
 
-from jsonschema import Draft202012Validator
+from jsonschema import Draft202012Validator, FormatChecker
 from jsonschema.exceptions import SchemaError
+
+FORMATS = FormatChecker()
+RFC3339 = re.compile(r"^(\d{4}-\d{2}-\d{2})[Tt](\d{2}):(\d{2}):(\d{2})(\.\d+)?([Zz]|[+-]\d{2}:\d{2})$")
+
+if "date-time" not in FORMATS.checkers:
+    # jsonschema checks date-time only through rfc3339-validator, which Debian 12 does not package:
+    # the same check, from the standard library.
+    @FORMATS.checks("date-time", raises=ValueError)
+    def is_date_time(instance):
+        if not isinstance(instance, str):
+            return True
+        match = RFC3339.match(instance)
+        if not match:
+            return False
+        day, hours, minutes, seconds, _, offset = match.groups()
+        seconds = "59" if seconds == "60" else seconds  # a leap second
+        offset = "+00:00" if offset in ("Z", "z") else offset
+        datetime.datetime.fromisoformat(f"{day}T{hours}:{minutes}:{seconds}{offset}")
+        return True
 
 
 def documents(path):
@@ -31,7 +53,7 @@ def main(schema_path, paths):
     except SchemaError as error:
         print(f"{schema_path}: not a valid 2020-12 schema: {error.message}")
         return 2
-    validator = Draft202012Validator(schema)
+    validator = Draft202012Validator(schema, format_checker=FORMATS)
     invalid = 0
     for path in paths:
         try:

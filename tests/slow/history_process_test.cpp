@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <algorithm>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "history/result_store.h"
 #include "history/sqlite_db.h"
@@ -57,6 +61,17 @@ void StoreIsAFolder(const std::filesystem::path& store) {
     std::filesystem::create_directories(store);
 }
 
+// Found only after the newer runs were read: the oldest run holds a score no run can have.
+void DamagedOldestRun(const std::filesystem::path& store) {
+    for (int total = 1; total <= 3; ++total) {
+        history::RunRecord run = history_records::SampleRun(total);
+        ASSERT_TRUE(history::SaveRun(store, run).saved);
+    }
+    history::Database db(store, history::Database::Mode::ReadWrite,
+                         std::chrono::milliseconds(1000));
+    db.Execute("UPDATE runs SET alu_score = -5 WHERE id = 1");
+}
+
 class HistoryUnreadable : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(HistoryUnreadable, SaysOnlyTheErrorAndEndsWithOne) {
@@ -79,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Unreadable{"Corrupt", Corrupt, "not a database"},
                       Unreadable{"FolderIsAFile", FolderIsAFile, "is not a folder"},
                       Unreadable{"StoreIsAFolder", StoreIsAFolder, "is a folder, not a file"},
+                      Unreadable{"DamagedOldestRun", DamagedOldestRun, "impossible ALU score"},
                       Unreadable{"NoDataHome", nullptr, "no place to keep results"}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -268,6 +284,37 @@ TEST(HistoryProcess, ABadLineImportsNothingOfItsFile) {
     EXPECT_EQ(RunKestrovia({"--history", "--machine", "x"}, store.Path()).exitCode, 2);
 }
 
+// The line a refusal names is the line of the file, the last one counted whether or not a newline
+// ends it.
+TEST(HistoryProcess, ARefusedLineIsNamedByItsNumber) {
+    TempFolder store, files, other;
+    history::RunRecord run = history_records::SampleRun(100);
+    ASSERT_TRUE(history::SaveRun(store.Store(), run).saved);
+    const auto good = files.Path() / "good.jsonl";
+    ASSERT_EQ(
+        RunKestrovia({"--export", QString::fromStdString(good.string())}, store.Path()).exitCode,
+        0);
+    std::string line;
+    std::getline(std::ifstream(good), line);
+    const std::string bad = "{\"kind\":\"nothing\"}";
+    const struct {
+        std::string text;
+        const char* said;
+    } cases[] = {{bad, "line 1 of"},
+                 {bad + "\n", "line 1 of"},
+                 {line + "\n" + bad, "line 2 of"},
+                 {line + "\n\n" + bad + "\n" + line, "line 3 of"}};
+    for (const auto& file : cases) {
+        const auto path = files.Path() / "bad.jsonl";
+        std::ofstream(path, std::ios::trunc) << file.text;
+        const Printed refused =
+            RunKestrovia({"--import", QString::fromStdString(path.string())}, other.Path());
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.contains(QByteArray("nothing was imported: ") + file.said))
+            << refused.err.toStdString();
+    }
+}
+
 // A stress run from the command line is kept (unless --no-save) and listed with the benchmark runs.
 TEST(HistoryProcess, StressRunsAreKeptAndListed) {
     TempFolder store;
@@ -301,6 +348,73 @@ TEST(HistoryProcess, StressRunsAreKeptAndListed) {
     ASSERT_EQ(RunKestrovia({"--export", file}, store.Path()).exitCode, 0);
     EXPECT_TRUE(RunKestrovia({"--import", file}, other.Path()).out.contains("Imported 1 run"));
     EXPECT_TRUE(RunKestrovia({"--history"}, other.Path()).out.contains("command line (imported)"));
+}
+
+// After every program, whatever it did with the store, its folder holds the store alone: no
+// write-ahead log and no index of it, from a write, a read, or a read of a store we may not write.
+TEST(HistoryProcess, OnlyTheStoreIsLeftInItsFolder) {
+    TempFolder data, files;
+    const std::filesystem::path folder = data.Path() / "kestrovia";
+    const auto left = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> storeAlone{"results.sqlite"};
+    const QString exported = QString::fromStdString((files.Path() / "runs.jsonl").string());
+    const std::vector<QStringList> programs{
+        {"--stress", "1s", "--threads", "1", "--memory", "8M"},
+        {"--history"},
+        {"--history", "--json"},
+        {"--compare"},
+        {"--export", exported},
+        {"--import", exported},
+        {"--stress", "1s", "--threads", "1", "--memory", "8M", "--json"}};
+    for (const QStringList& args : programs) {
+        const Printed ran = RunKestrovia(args, data.Path());
+        EXPECT_EQ(ran.exitCode, 0) << args.join(' ').toStdString() << ": " << ran.err.toStdString();
+        EXPECT_EQ(left(), storeAlone) << args.join(' ').toStdString();
+    }
+    // A store we may read but not write (unless we are root, who may write anything).
+    std::filesystem::permissions(folder / "results.sqlite", std::filesystem::perms::owner_read);
+    for (const QStringList& args : {QStringList{"--history"}, QStringList{"--compare", "--json"}}) {
+        const Printed ran = RunKestrovia(args, data.Path());
+        EXPECT_EQ(ran.exitCode, 0) << args.join(' ').toStdString() << ": " << ran.err.toStdString();
+        EXPECT_TRUE(ran.out.contains("PASS") || args.contains("--compare"))
+            << ran.out.toStdString();
+        EXPECT_EQ(left(), storeAlone) << "0400: " << args.join(' ').toStdString();
+    }
+}
+
+// A store written before runs had ids: its runs show the same ids every time it is read, and its
+// upgrade keeps exactly those.
+TEST(HistoryProcess, AnOlderStoresRunsHaveTheIdsItsUpgradeGives) {
+    TempFolder data, files;
+    std::filesystem::create_directories(data.Path() / "kestrovia");
+    std::filesystem::copy_file(std::string(KESTROVIA_FIXTURES) + "/history/results-v1.sqlite",
+                               data.Path() / "kestrovia" / "results.sqlite");
+    const auto ids = [&data] {
+        const Printed listed = RunKestrovia({"--history", "--json", "--limit", "all"}, data.Path());
+        EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        std::vector<std::string> found;
+        for (const QJsonValue run :
+             QJsonDocument::fromJson(listed.out).object().value("runs").toArray()) {
+            EXPECT_TRUE(run.toObject().value("id").isString()) << listed.out.toStdString();
+            found.push_back(run.toObject().value("id").toString().toStdString());
+        }
+        return found;
+    };
+    const std::vector<std::string> before = ids();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(ids(), before) << "read twice";
+    EXPECT_EQ(std::set<std::string>(before.begin(), before.end()).size(), before.size())
+        << "each its own";
+    // --export brings the store up to date first.
+    const QString exported = QString::fromStdString((files.Path() / "runs.jsonl").string());
+    ASSERT_EQ(RunKestrovia({"--export", exported}, data.Path()).exitCode, 0);
+    EXPECT_EQ(ids(), before) << "after the upgrade";
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-// --metrics from the program run as an operator's timer runs it: the file appears whole, the
-// OpenMetrics parser reads it, and a folder that cannot take it is said before the run.
+// --metrics from the program run as an operator's timer runs it, read by node_exporter's textfile
+// collector and promtool as Prometheus reads them: the packaged unit's two command lines and a
+// diagnostic write their files into one folder, node_exporter serves every sample of all three,
+// and a folder that cannot take the file is said before the run.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
+#include "app/program/version.h"
+#include "support/metrics_clients.h"
 #include "support/program_process.h"
-#include "support/schema_check.h"
 
 namespace {
 
@@ -18,38 +22,82 @@ std::string Contents(const QString& path) {
     return file.readAll().toStdString();
 }
 
-TEST(MetricsProcess, StressAndDiagnosticRunsWriteWhatTheParserReads) {
-    QTemporaryDir dataHome, collector;
-    const QString stressFile = collector.filePath("kestrovia-stress.prom");
-    const QString diagFile = collector.filePath("kestrovia-diag.prom");
-    const ProgramRun stress = RunKestrovia(
-        {"--stress", "1s", "--memory", "8M", "--metrics", stressFile}, dataHome.path());
-    EXPECT_EQ(stress.exitCode, 0) << stress.err;
-    const ProgramRun diag =
-        RunKestrovia({"--diag", "--tests", "7", "--metrics", diagFile}, dataHome.path());
-    EXPECT_EQ(diag.exitCode, 0) << diag.err;
-    // Nothing but the two files: no temporary left behind.
-    EXPECT_EQ(QDir(collector.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"kestrovia-diag.prom", "kestrovia-stress.prom"}));
+// The ExecStart= lines of the packaged service, each as its arguments after the program, with the
+// unit's folder replaced by `folder`. The stress run's five minutes become two seconds over 16 MiB
+// (its default memory takes longer than that to cover, which would make it INCOMPLETE).
+std::vector<QStringList> UnitCommandLines(const QString& folder) {
+    std::vector<QStringList> lines;
+    const QString unit = QString::fromStdString(
+        Contents(QString(KESTROVIA_PACKAGING) + "/kestrovia-metrics.service"));
+    for (QString line : unit.split('\n')) {
+        if (!line.startsWith("ExecStart=")) continue;
+        line.remove(0, QString("ExecStart=").size());
+        if (line.startsWith('-')) line.remove(0, 1);  // a failing line does not stop the unit
+        QStringList words = line.split(' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(words.takeFirst(), "/usr/bin/kestrovia");
+        for (QString& word : words) {
+            word.replace("/var/lib/prometheus/node-exporter", folder);
+        }
+        if (const qsizetype at = words.indexOf("5m"); at >= 0) {
+            words[at] = "2s";
+            words.insert(at + 1, "--memory");
+            words.insert(at + 2, "16M");
+        }
+        lines.push_back(words);
+    }
+    return lines;
+}
 
-    const CheckedFiles parsed = ParseOpenMetrics(
-        {{"stress.prom", Contents(stressFile)}, {"diag.prom", Contents(diagFile)}});
-    ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
-    EXPECT_NE(parsed.output.find("\n  kestrovia_stress_errors_total{} 0\n"), std::string::npos)
-        << parsed.output;
-    EXPECT_NE(parsed.output.find("\n  kestrovia_stress_passed{} 1\n"), std::string::npos)
-        << parsed.output;
-    EXPECT_NE(parsed.output.find("\n  kestrovia_stress_verified_bytes_total{} "), std::string::npos)
-        << parsed.output;
-    EXPECT_EQ(parsed.output.find("\n  kestrovia_stress_verified_bytes_total{} 0\n"),
+TEST(MetricsProcess, NodeExporterServesTheTimersFilesAndADiagnosticsFromOneFolder) {
+    QTemporaryDir dataHome, collector;
+    const std::vector<QStringList> unitLines = UnitCommandLines(collector.path());
+    ASSERT_EQ(unitLines.size(), 2u);
+    for (const QStringList& args : unitLines) {
+        const ProgramRun run = RunKestrovia(args, dataHome.path());
+        EXPECT_EQ(run.exitCode, 0) << args.join(' ').toStdString() << ": " << run.err;
+    }
+    const ProgramRun diag = RunKestrovia({"--diag", "--tests", "7", "--no-save", "--metrics",
+                                          collector.filePath("kestrovia-diag.prom")},
+                                         dataHome.path());
+    EXPECT_EQ(diag.exitCode, 0) << diag.err;
+    // Nothing but the three files: no temporary left behind.
+    const QStringList files{"kestrovia-bench.prom", "kestrovia-diag.prom", "kestrovia-stress.prom"};
+    ASSERT_EQ(QDir(collector.path()).entryList(QDir::Files | QDir::Hidden), files);
+
+    for (const QString& file : files) {
+        const PromtoolVerdict lint = PromtoolCheck(Contents(collector.filePath(file)));
+        EXPECT_EQ(lint.exitCode, 0) << file.toStdString() << ": " << lint.output;
+        EXPECT_EQ(lint.output, "") << file.toStdString();
+    }
+
+    const CheckedFiles scraped = ScrapeTextfiles(collector.path());
+    const std::string& out = scraped.output;
+    EXPECT_EQ(scraped.exitCode, 0) << out;
+    EXPECT_NE(out.find("\nnode_textfile_scrape_error 0\n"), std::string::npos) << out;
+    for (const QString& file : files)
+        EXPECT_NE(out.find(file.toStdString() + ": exported\n"), std::string::npos)
+            << file.toStdString() << "\n"
+            << out;
+    // What an operator's alerts read, as node_exporter serves it.
+    for (const char* line :
+         {"kestrovia_stress_errors 0", "kestrovia_stress_passed 1", "kestrovia_stress_completed 1",
+          "kestrovia_diag_errors 0", "kestrovia_diag_passed 1", "kestrovia_bench_complete 1"})
+        EXPECT_NE(out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << out;
+    for (const char* mode : {"bench", "diag", "stress"}) {
+        EXPECT_NE(out.find(std::string("kestrovia_run_timestamp_seconds{mode=\"") + mode + "\"} "),
+                  std::string::npos)
+            << mode << "\n"
+            << out;
+        EXPECT_NE(out.find(std::string("kestrovia_build_info{build=\"") +
+                           std::to_string(kProgramBuild) + "\",mode=\"" + mode + "\""),
+                  std::string::npos)
+            << mode << "\n"
+            << out;
+    }
+    EXPECT_NE(out.find("kestrovia_bench_workload_result{group=\"alu\",workload=\"qsort\"} "),
               std::string::npos)
-        << parsed.output;
-    EXPECT_NE(parsed.output.find("\n  kestrovia_diag_errors_total{} 0\n"), std::string::npos)
-        << parsed.output;
-    EXPECT_NE(parsed.output.find("\n  kestrovia_diag_passed{} 1\n"), std::string::npos)
-        << parsed.output;
-    EXPECT_NE(parsed.output.find("\n  kestrovia_run_timestamp_seconds{} "), std::string::npos)
-        << parsed.output;
+        << out;
+    EXPECT_EQ(out.find("kestrovia_stress_verified_bytes 0\n"), std::string::npos) << out;
 }
 
 TEST(MetricsProcess, AFolderThatCannotTakeTheFileIsSaidBeforeTheRun) {

@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "history/result_store.h"
+#include "support/history_records.h"
+
 extern char** environ;
 
 namespace {
@@ -159,6 +162,27 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"BandwidthFull", {"--bandwidth"}, Output::Full, "No space left"},
         OutputCase{"BandwidthClosed", {"--bandwidth"}, Output::Closed, "it is closed"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// Listings longer than the output's buffer: the reason is the one the failed write gave, not a
+// later flush's "Input/output error".
+TEST(OutputFailure, ALongListingSaysWhyItsWriteFailed) {
+    TempFolder home;
+    for (int total = 1; total <= 25; ++total) {
+        history::RunRecord run = history_records::SampleRun(total);
+        run.workloads.resize(40, run.workloads.front());
+        ASSERT_TRUE(history::SaveRun(home.Store(), run).saved);
+    }
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--compare", "--json"},
+                                                 {"--history", "--json"},
+                                                 {"--history"}}) {
+        const Ended ended =
+            RunKestrovia(args, Output::Full, {"XDG_DATA_HOME=" + home.Path().string()});
+        EXPECT_EQ(ended.exitCode, 1) << ended.err;
+        EXPECT_EQ(ended.err,
+                  "kestrovia: cannot write to standard output: No space left on device\n")
+            << args[0];
+    }
+}
 
 TEST(WithoutDisplay, TheWindowGivesWayToTheReportWithOneLineOfWhy) {
     struct DisplayCase {

@@ -288,14 +288,20 @@ TEST_F(ReportProcess, LatencyPlotOnAFullDiskKeepsTheOldFile) {
         << run.err.toStdString();
 }
 
-// More threads than processors would share processors and each hold two blocks of memory: the
-// run takes one per processor and says so.
+// More threads than processors would share processors and each hold two blocks of memory: refused
+// before anything is measured, as --stress refuses more than it takes; "all" takes one each.
 TEST_F(ReportProcess, BandwidthCurveWithOneThreadPerProcessorAtMost) {
     QTemporaryDir dir;
     const QString svg = dir.filePath("bandwidth.svg");
-    const Finished run = RunProgram({"--bandwidth", "--threads", "64", "--json", "--plot", svg});
+    const Finished refused =
+        RunProgram({"--bandwidth", "--threads", "1024", "--json", "--plot", svg});
+    EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("at most one thread per processor"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.endsWith(", not 1024\n")) << refused.err.toStdString();
+    EXPECT_EQ(refused.out, "");
+    const Finished run = RunProgram({"--bandwidth", "--threads", "all", "--json", "--plot", svg});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("at most one thread per processor")) << run.err.toStdString();
     const QJsonObject document = JsonOf(run);
     EXPECT_EQ(document.value("schema").toInt(), 2);
     EXPECT_LE(document.value("threads").toInt(), QThread::idealThreadCount());

@@ -1,5 +1,6 @@
-// The whole start-up sequence with its real memory passes (several seconds of memory work) and a
-// stepping tick source, so that every figure is known in advance.
+// The whole start-up sequence with its real memory passes (several seconds of memory work), a
+// stepping tick source and a stepping nanosecond clock (1 ms a reading, for the memory figures), so
+// that every figure is known in advance.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/window/page_rows.h"
+#include "platform/cache_flush.h"
 #include "platform/priority.h"
 #include "platform/processors.h"
 #include "support/stepping_ticks.h"
@@ -40,6 +42,9 @@ class StartupSequence : public WindowFixture {
     }
 
     bool splashUpWhileMeasuring = false;
+    // Each timed sweep of the memory figures lasts 1 ms: 16,000 MiB/s read, 16,777 million bytes/s
+    // written over the 16 MiB block.
+    const SteppingNanoseconds memoryClock{1000000};
 };
 
 // Every reading 100 ms after the one before: each pass's figure is volume x 80, so the figures
@@ -57,15 +62,14 @@ TEST_F(StartupSequence, ShowsTheFiguresOfTheLastDrops) {
     EXPECT_EQ(L2Speed, 6400);
     EXPECT_EQ(Panel("Panel8"), "2x2048 Kbyte");
     EXPECT_EQ(Panel("Panel13"), "6400 Mb/s");
-    EXPECT_EQ(MemSpeed, 2400);
-    EXPECT_EQ(Panel("Panel14"), "2400 Mb/s");
+    EXPECT_EQ(MemSpeed, 16000);
+    EXPECT_EQ(Panel("Panel14"), "16000 Mb/s");
     // Last L1 drop: 4,090 elements (300 x 80) against 8,190 (200 x 80).
     EXPECT_EQ(L1TestUnits, 4090);
     EXPECT_EQ(L1Speed, 24000);
     EXPECT_EQ(Panel("Panel11"), "2x32 Kbyte");
     EXPECT_EQ(Panel("Panel12"), "24000 Mb/s");
-    // Each round of the memory write reads 100 ms after one sweep of 16 MiB.
-    EXPECT_EQ(Panel("Panel15"), "167 Mb/s");
+    EXPECT_EQ(Panel("Panel15"), "16777 Mb/s");
     EXPECT_EQ(Panel("Panel9"), "Dual Core");
     EXPECT_TRUE(Panel("Panel7").startsWith("x86"));
     EXPECT_EQ(platform::GetThreadPriority(), platform::ThreadPriority::Normal);
@@ -76,7 +80,6 @@ TEST_F(StartupSequence, FallsBackWhenNothingDrops) {
     std::vector<std::uint32_t> steps;
     for (const auto& pass : L2Series) steps.insert(steps.end(), {1, std::uint32_t(pass.volume)});
     for (const auto& pass : L1Series) steps.insert(steps.end(), {1, std::uint32_t(pass.volume)});
-    steps.insert(steps.end(), {1, 100});  // the memory write's first round, its best
     const SteppingTicks ticks(steps);
     RunFormShow();
 
@@ -88,8 +91,8 @@ TEST_F(StartupSequence, FallsBackWhenNothingDrops) {
     EXPECT_EQ(L1Speed, 10400);
     EXPECT_EQ(Panel("Panel11"), "2x8 Kbyte");
     EXPECT_EQ(Panel("Panel12"), "N/A");
-    EXPECT_EQ(Panel("Panel14"), "8000 Mb/s");
-    EXPECT_EQ(Panel("Panel15"), "167 Mb/s");
+    EXPECT_EQ(Panel("Panel14"), "16000 Mb/s");
+    EXPECT_EQ(Panel("Panel15"), "16777 Mb/s");
 }
 
 // A processor that reports a 48 KiB L1 data cache, a 2 MiB L2 and a 4 MiB L3: the panels show its
@@ -105,12 +108,13 @@ TEST_F(StartupSequence, ShowsTheReportedSizesAtTheFiguresOfTheBlocksThatFitInThe
     EXPECT_EQ(Panel("Panel8"), "2x2048 Kbyte");
     EXPECT_EQ(L2TestBytes, 1048576);  // half the L2: 100 x 80
     EXPECT_EQ(Panel("Panel13"), "8000 Mb/s");
-    EXPECT_EQ(Panel("Panel14"), "2400 Mb/s");  // 16 MiB is four times the L3
+    EXPECT_EQ(Panel("Panel14"), "16000 Mb/s");
     EXPECT_TRUE(StartupFiguresKept.sources.l1Reported);
     EXPECT_TRUE(StartupFiguresKept.sources.l2Reported);
     EXPECT_EQ(StartupFiguresKept.sources.timedL1Bytes, 4090u * 8);
     EXPECT_EQ(StartupFiguresKept.sources.timedL2Bytes, 2097152u);
     EXPECT_EQ(StartupFiguresKept.sources.memoryBlockBytes, 16u << 20);
+    EXPECT_EQ(StartupFiguresKept.sources.memoryFlushed, platform::MachineCacheFlush().Possible());
     // The report's rows come from the kept figures and read as the panels do.
     const std::vector<PageRow> rows = CpuInfoReportRows(*Form1);
     const std::vector<PageRow> captions = ReadRows(*Form1, CpuInfoRows);

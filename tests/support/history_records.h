@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "bench/workload_records.h"
 #include "history/run_record.h"
 
 namespace history_records {
@@ -29,6 +31,20 @@ inline history::RunRecord SampleRun(std::int32_t total, history::Machine machine
     run.mtScore = total * 4;
     run.totalScore = total;
     run.mtInstances = 2;
+    return run;
+}
+
+// A run as the benchmark stores it: all 24 workloads by their titles, in run order.
+inline history::RunRecord FullRun(std::int32_t total, history::Machine machine = MachineA()) {
+    history::RunRecord run = SampleRun(total, std::move(machine));
+    run.workloads.clear();
+    for (std::size_t i = 0; i < WorkloadCount; ++i)
+        run.workloads.push_back({i < GroupSize ? "ALU Speed" : "FPU Speed",
+                                 std::string(WorkloadRecords[i].title), std::int32_t(100 + i),
+                                 total + std::int32_t(i)});
+    for (int slot = 1; slot <= int(GroupSize); ++slot)
+        run.workloads.push_back({"MultyThread Speed", std::string(ThreadedRecord(slot).twin->title),
+                                 std::nullopt, total * 2 + slot});
     return run;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs Python checks from tests/formats on files the test made: the published JSON schema
-// (python3-jsonschema) and the OpenMetrics parser (python3-prometheus-client), both from Debian.
+// (python3-jsonschema) and the Prometheus text parser (python3-prometheus-client), both from
+// Debian.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -72,9 +73,8 @@ inline CheckedFiles ValidateAgainstSchema(
     return RunFormatCheck("validate_json.py", {KESTROVIA_JSON_SCHEMA}, documents);
 }
 
-// Parses each file with prometheus_client's OpenMetrics parser; the output lists every sample
-// as "  name{label="value",...} value", labels sorted.
-inline CheckedFiles ParseOpenMetrics(
-    const std::vector<std::pair<std::string, std::string>>& files) {
-    return RunFormatCheck("parse_openmetrics.py", {}, files);
+// Parses each file with prometheus_client's parser of the classic text format; the output lists
+// every sample as "  name{label="value",...} value", labels sorted.
+inline CheckedFiles ParseMetrics(const std::vector<std::pair<std::string, std::string>>& files) {
+    return RunFormatCheck("parse_metrics.py", {}, files);
 }

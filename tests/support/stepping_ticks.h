@@ -1,8 +1,8 @@
 #pragma once
-// A tick source for the scope of one test: every reading is the previous one plus the next step of
-// a fixed list (taken round and round), so each timed interval between two consecutive readings
-// lasts exactly the step between them. A step of 0 makes an interval zero, 0xFFFFFFFF makes it
-// -1 ms (a counter that went back).
+// A clock for the scope of one test: every reading is the previous one plus the next step of a
+// fixed list (taken round and round), so each timed interval between two consecutive readings
+// lasts exactly the step between them. For the tick counter a step of 0 makes an interval zero,
+// 0xFFFFFFFF makes it -1 ms (a counter that went back).
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -11,27 +11,30 @@
 
 #include "platform/tick.h"
 
-class SteppingTicks {
+template <class Value, void (*Install)(Value (*)())>
+class SteppingClock {
   public:
-    explicit SteppingTicks(std::uint32_t stepMs)
-        : SteppingTicks(std::vector<std::uint32_t>{stepMs}) {}
-    explicit SteppingTicks(std::vector<std::uint32_t> stepsMs) {
-        steps_ = std::move(stepsMs);
+    explicit SteppingClock(Value step) : SteppingClock(std::vector<Value>{step}) {}
+    explicit SteppingClock(std::vector<Value> steps) {
+        steps_ = std::move(steps);
         readings_.store(0);
-        platform::SetTickSource(&Read);
+        Install(&Read);
     }
-    ~SteppingTicks() { platform::SetTickSource(nullptr); }
-    SteppingTicks(const SteppingTicks&) = delete;
-    SteppingTicks& operator=(const SteppingTicks&) = delete;
+    ~SteppingClock() { Install(nullptr); }
+    SteppingClock(const SteppingClock&) = delete;
+    SteppingClock& operator=(const SteppingClock&) = delete;
 
   private:
     // Reading n is 1000 plus the first n steps.
-    static std::uint32_t Read() {
+    static Value Read() {
         const std::size_t n = readings_.fetch_add(1) + 1;
-        std::uint32_t now = 1000;
+        Value now = 1000;
         for (std::size_t i = 0; i < n; ++i) now += steps_[i % steps_.size()];
         return now;
     }
-    static inline std::vector<std::uint32_t> steps_;
+    static inline std::vector<Value> steps_;
     static inline std::atomic<std::size_t> readings_{0};
 };
+
+using SteppingTicks = SteppingClock<std::uint32_t, &platform::SetTickSource>;
+using SteppingNanoseconds = SteppingClock<std::uint64_t, &platform::SetNanosecondSource>;

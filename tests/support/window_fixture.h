@@ -12,6 +12,7 @@
 // runs the window decides first what OnShow and OnActivate should do.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "app/window/form1.h"
 #include "app/window/form2.h"
 #include "support/error_recorder.h"
+#include "support/process_until.h"
 #include "toolkit/application.h"
 
 class WindowFixture : public ::testing::Test {
@@ -40,6 +42,26 @@ class WindowFixture : public ::testing::Test {
         Form1 = nullptr;
         recorder_.reset();
         application_.reset();
+    }
+
+    // Shows the main window as the active one without its show and activation handlers (no
+    // start-up measurements, no clock), for tests of its drawing and keys.
+    static void ShowBare() {
+        Form1->OnShow = nullptr;
+        Form1->OnActivate = nullptr;
+        Form1->show();
+        QApplication::setActiveWindow(Form1);
+    }
+
+    // FormActivate, or one "Ram Info" refresh, and the messages until the clock reading it asked
+    // a worker for is in (about half a second).
+    static void Activate() {
+        Form1->FormActivate();
+        ProcessMessagesUntil([] { return !Form1->clockReadings.Awaited(ClockUse::Activation); });
+    }
+    static void Refresh() {
+        Form1->Timer1Timer();
+        ProcessMessagesUntil([] { return !Form1->clockReadings.Awaited(ClockUse::RamInfo); });
     }
 
     // Every error box raised during the test, in order: caption, text.

@@ -46,7 +46,8 @@ struct CommandLine {
     std::string since;  // --since: the first moment exported ("2026-12-16" or ..."T08:00:00Z")
     std::optional<std::string> machinePattern;  // --compare --machine PATTERN
     int compareRecent = 1;                      // --compare --last N: the recent runs compared
-    std::string metricsFile;  // --metrics: where --bench/--diag write their results as OpenMetrics
+    std::string
+        metricsFile;  // --metrics: where --bench/--diag write their results as Prometheus text
     // --bench --threads: instances of each multi-thread workload; the window's rule without.
     std::optional<ThreadCount> benchThreads;
     std::optional<ThreadCount> threads;  // --threads as given, before it goes to its mode

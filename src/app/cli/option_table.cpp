@@ -370,10 +370,10 @@ const OptionSpec kOptions[] = {
      Stress,
      {},
      "without the window: load every processor and the memory for\n"
-     "DURATION (30s, 10m, 2h), writing patterns and reading them back\n"
-     "between integer and floating-point checks; ends with PASS,\n"
-     "INCOMPLETE (cut short, or too short to cover all of its memory)\n"
-     "or FAIL",
+     "DURATION (30s, 10m, 2h; a bare number counts seconds), writing\n"
+     "patterns and reading them back between integer and\n"
+     "floating-point checks; ends with PASS, INCOMPLETE (cut short,\n"
+     "or too short to cover all of its memory) or FAIL",
      TakeStress},
     {"--memory",
      {},
@@ -394,7 +394,7 @@ const OptionSpec kOptions[] = {
      Window,
      "--bench --diag --stress",
      "with --bench, --diag or --stress: also write the results to\n"
-     "FILE in the OpenMetrics text format (for node_exporter's\n"
+     "FILE in the Prometheus text format (for node_exporter's\n"
      "textfile collector), replacing it whole once the run has ended",
      TakeMetrics},
     {"--help", "-h", Argument::None, {}, AllModes(), Help, {}, "this text", TakeNothing},

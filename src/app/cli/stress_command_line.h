@@ -19,5 +19,5 @@ struct StressRequest {
     // The result history the run is kept in; empty: not kept (set from the environment by the
     // command, never by the parser, so that tests keep nothing unless they ask).
     std::filesystem::path store;
-    std::string metricsFile;  // --metrics: where the results go as OpenMetrics text; empty for none
+    std::string metricsFile;  // --metrics: where the results go as Prometheus text; empty for none
 };

@@ -149,7 +149,10 @@ std::vector<PageRow> StartupTimingRows(const StartupFigureSources& sources) {
                                 (sources.l1Reported ? "" : " (shown, since nothing is reported)")},
         {"Timing, L2", DropText(sources.timedL2Bytes, "8 KiB and 16 MiB") +
                            (sources.l2Reported ? "" : " (shown, since nothing is reported)")},
-        {"Memory figures", "over a " + sysinfo::ByteSizeText(sources.memoryBlockBytes) + " block"},
+        {"Memory figures",
+         "over a " + sysinfo::ByteSizeText(sources.memoryBlockBytes) + " block" +
+             (sources.memoryFlushed ? ", flushed from the caches before each sweep"
+                                    : ", not flushed: the processor has no flush instruction")},
     };
 }
 
@@ -160,6 +163,7 @@ Json StartupTimingJson(const StartupFigureSources& sources) {
     timing.Add("l1DropBytes", Json::Integer(static_cast<long long>(sources.timedL1Bytes)));
     timing.Add("l2DropBytes", Json::Integer(static_cast<long long>(sources.timedL2Bytes)));
     timing.Add("memoryBlockBytes", Json::Integer(static_cast<long long>(sources.memoryBlockBytes)));
+    timing.Add("memoryBlockFlushed", Json::Bool(sources.memoryFlushed));
     return timing;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// A run's results as OpenMetrics text for --metrics: benchmark scores and workloads, the stress
-// run's verified bytes and errors, the diagnostic's errors, and when the run ended. Qt-free.
+// A run's results for --metrics, in the text format node_exporter's textfile collector reads:
+// benchmark scores and workloads, the stress run's verified bytes and errors, the diagnostic's
+// errors, and when the run ended. Every series carries what tells it from another mode's, so the
+// files of a benchmark, a diagnostic and a stress run can lie in one folder. Qt-free.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string Size(std::uint64_t bytes) {
-    if (bytes >= (1ull << 30)) return FixedDecimal(double(bytes) / double(1ull << 30), 1) + " GiB";
-    return FixedDecimal(double(bytes) / double(1ull << 20), 1) + " MiB";
-}
-
 // "30 s", or "12 of 30 s" for a run that ended early.
 std::string Duration(const history::StressRecord& run) {
     const double ran = std::floor(run.ranSeconds);
@@ -31,8 +26,8 @@ std::string Optional(const std::optional<double>& value, const char* unit) {
 void StressTable::Add(const history::StressRecord& run) {
     rows_.push_back({std::to_string(run.id), PrintableText(run.finishedAt),
                      SourceText(run.source, run.importedAt), PrintableText(run.programVersion),
-                     Duration(run), std::to_string(run.threads), Size(run.memoryBytes),
-                     Size(run.bytesVerified), std::to_string(run.errors),
+                     Duration(run), std::to_string(run.threads), BinarySizeText(run.memoryBytes),
+                     BinarySizeText(run.bytesVerified), std::to_string(run.errors),
                      PrintableText(run.verdict), Optional(run.lowestClockMhz, " MHz"),
                      Optional(run.highestCelsius, " \u00b0C"), MachineText(run.machine)});
 }

@@ -28,11 +28,6 @@ std::string Clock(double seconds) {
     return Format("%u:%02u", unsigned(whole / 60), unsigned(whole % 60));
 }
 
-std::string Size(std::uint64_t bytes) {
-    if (bytes >= (1ull << 30)) return FixedDecimal(double(bytes) / double(1ull << 30), 1) + " GiB";
-    return FixedDecimal(double(bytes) / double(1ull << 20), 1) + " MiB";
-}
-
 std::string Seconds(std::chrono::duration<double> elapsed) {
     return FixedDecimal(elapsed.count(), 1) + " s";
 }
@@ -93,9 +88,9 @@ std::string Percent(std::uint64_t part, std::uint64_t whole) {
 }
 
 std::string CoveredText(const StressSummary& summary) {
-    if (summary.Covered()) return "all " + Size(summary.bufferBytes) + ", at least once";
-    return Size(summary.bytesCovered) + " of " + Size(summary.bufferBytes) + " (" +
-           Percent(summary.bytesCovered, summary.bufferBytes) + ")";
+    if (summary.Covered()) return "all " + BinarySizeText(summary.bufferBytes) + ", at least once";
+    return BinarySizeText(summary.bytesCovered) + " of " + BinarySizeText(summary.bufferBytes) +
+           " (" + Percent(summary.bytesCovered, summary.bufferBytes) + ")";
 }
 
 std::string Mhz(double mhz) {
@@ -154,7 +149,8 @@ std::string StressProgressLine(const StressProgress& progress, std::chrono::mill
     std::string line = Clock(progress.elapsed.count()) + " of " +
                        Clock(std::chrono::duration<double>(duration).count()) + "  passes " +
                        std::to_string(progress.passes) + "  verified " +
-                       Size(progress.bytesVerified) + "  errors " + std::to_string(progress.errors);
+                       BinarySizeText(progress.bytesVerified) + "  errors " +
+                       std::to_string(progress.errors);
     if (progress.lowestClockMhz) line += "  lowest clock " + Mhz(*progress.lowestClockMhz);
     if (progress.hottestCelsius) line += "  hottest " + Celsius(*progress.hottestCelsius);
     return line;
@@ -172,12 +168,12 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
     if (summary.suspended.count() > 0)
         duration += " (not counted: " + Seconds(summary.suspended) + " suspended)";
     text += row("duration", duration);
-    text +=
-        row("memory", Size(summary.bufferBytes) + ", " + Size(summary.regionBytes) + " per thread");
+    text += row("memory", BinarySizeText(summary.bufferBytes) + ", " +
+                              BinarySizeText(summary.regionBytes) + " per thread");
     text += row("sweeps", std::string(StressPathName(summary.path)));
     text += row("passes", std::to_string(summary.figures.passes));
     text += row("bytes verified", std::to_string(summary.figures.bytesVerified) + " (" +
-                                      Size(summary.figures.bytesVerified) + ")");
+                                      BinarySizeText(summary.figures.bytesVerified) + ")");
     if (summary.failure.empty()) text += row("memory covered", CoveredText(summary));
     const StressWatch watch = SummariseWatch(summary.timeline);
     text += row("clock", ClockText(watch));

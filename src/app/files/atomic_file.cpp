@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "app/files/history_files.h"
 #include "app/format/printable_text.h"
 
 namespace {
@@ -33,10 +35,39 @@ std::string FolderOf(const std::string& target) {
     return target.substr(0, slash);
 }
 
-bool NamesAFolder(const std::string& target) {
-    if (target.empty() || target.back() == '/') return true;
+// What stands at a target decides how it is written: a regular file (or none) is replaced whole,
+// anything else (a device, a fifo, a terminal, what /dev/stdout leads to) is written into, since
+// renaming over it would put a plain file in its place.
+struct Target {
+    enum Kind { Replaced, WrittenInto, Refused } kind = Replaced;
+    std::string
+        path;       // where the file is replaced or written: a symlink's destination, not the link
+    int error = 0;  // for Refused
+    mode_t mode = 0;  // for WrittenInto
+    bool viaLink = false;
+};
+
+Target Examine(const std::string& target) {
+    if (target.empty() || target.back() == '/') return {Target::Refused, target, EISDIR};
     struct stat status {};
-    return lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    // Absent, or under something that is no folder: the temporary file's creation says why.
+    if (lstat(target.c_str(), &status) != 0) return {Target::Replaced, target};
+    const bool link = S_ISLNK(status.st_mode);
+    if (link) {
+        // Followed, never replaced; one that leads nowhere is refused rather than followed into a
+        // file created wherever it points.
+        if (stat(target.c_str(), &status) != 0) return {Target::Refused, target, errno};
+        if (S_ISREG(status.st_mode)) {
+            char* resolved = realpath(target.c_str(), nullptr);
+            if (resolved == nullptr) return {Target::Refused, target, errno};
+            Target found{Target::Replaced, resolved};
+            std::free(resolved);
+            return found;
+        }
+    }
+    if (S_ISDIR(status.st_mode)) return {Target::Refused, target, EISDIR};
+    if (S_ISREG(status.st_mode)) return {Target::Replaced, target};
+    return {Target::WrittenInto, target, 0, status.st_mode, link};
 }
 
 std::uint64_t Salt() {
@@ -98,6 +129,51 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
+std::string WriteReplacing(const std::string& target, const std::string& path,
+                           std::string_view bytes, const FileCalls& calls) {
+    const std::string folder = FolderOf(path);
+    const Temporary temporary = CreateTemporary(folder);
+    if (temporary.fd < 0) return Failure(target, temporary.error);
+
+    int error = WriteAll(temporary.fd, bytes, calls);
+    if (error == 0 && calls.fsync(temporary.fd) != 0) error = errno;
+    // Linux releases the descriptor even when close fails, so it is never closed twice.
+    if (calls.close(temporary.fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temporary.path.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(temporary.path.c_str());
+        return Failure(target, error);
+    }
+    SyncFolder(folder);
+    return {};
+}
+
+// A device, fifo or terminal, opened as it stands: nothing is created, a terminal does not become
+// the program's, and no fsync, which most of them refuse.
+std::string WriteInto(const std::string& target, const Target& found, std::string_view bytes,
+                      const FileCalls& calls) {
+    // A name that was no link when examined is not followed now, should one be put there since.
+    const int fd = open(found.path.c_str(),
+                        O_WRONLY | O_NOCTTY | O_CLOEXEC | (found.viaLink ? 0 : O_NOFOLLOW));
+    if (fd < 0) return Failure(target, errno);
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        // A plain file took its place meanwhile: that one is replaced whole, as any.
+        close(fd);
+        return WriteReplacing(target, found.path, bytes, calls);
+    }
+    int error = WriteAll(fd, bytes, calls);
+    if (calls.close(fd) != 0 && error == 0) error = errno;
+    return error == 0 ? std::string() : Failure(target, error);
+}
+
+// Empty, or why `target` may not be written at all.
+std::string Refusal(const std::string& target, const Target& found) {
+    if (IsHistoryFile(target)) return Failure(target, "it is a file of the result history");
+    if (found.kind == Target::Refused) return Failure(target, found.error);
+    return {};
+}
+
 }  // namespace
 
 const FileCalls& SystemFileCalls() {
@@ -105,8 +181,15 @@ const FileCalls& SystemFileCalls() {
 }
 
 std::string CheckFileWritable(const std::string& target) {
-    if (NamesAFolder(target)) return Failure(target, std::strerror(EISDIR));
-    const Temporary temporary = CreateTemporary(FolderOf(target));
+    const Target found = Examine(target);
+    if (std::string refused = Refusal(target, found); !refused.empty()) return refused;
+    if (found.kind == Target::WrittenInto) {
+        // A socket cannot be opened as a file; anything else is tried without opening it, since
+        // opening a fifo would wait for its reader.
+        if (S_ISSOCK(found.mode)) return Failure(target, ENXIO);
+        return access(found.path.c_str(), W_OK) == 0 ? std::string() : Failure(target, errno);
+    }
+    const Temporary temporary = CreateTemporary(FolderOf(found.path));
     if (temporary.fd < 0) return Failure(target, temporary.error);
     close(temporary.fd);
     unlink(temporary.path.c_str());
@@ -115,20 +198,8 @@ std::string CheckFileWritable(const std::string& target) {
 
 std::string WriteFileAtomically(const std::string& target, std::string_view bytes,
                                 const FileCalls& calls) {
-    if (NamesAFolder(target)) return Failure(target, std::strerror(EISDIR));
-    const std::string folder = FolderOf(target);
-    const Temporary temporary = CreateTemporary(folder);
-    if (temporary.fd < 0) return Failure(target, temporary.error);
-
-    int error = WriteAll(temporary.fd, bytes, calls);
-    if (error == 0 && calls.fsync(temporary.fd) != 0) error = errno;
-    // Linux releases the descriptor even when close fails, so it is never closed twice.
-    if (calls.close(temporary.fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(temporary.path.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(temporary.path.c_str());
-        return Failure(target, error);
-    }
-    SyncFolder(folder);
-    return {};
+    const Target found = Examine(target);
+    if (std::string refused = Refusal(target, found); !refused.empty()) return refused;
+    if (found.kind == Target::WrittenInto) return WriteInto(target, found, bytes, calls);
+    return WriteReplacing(target, found.path, bytes, calls);
 }

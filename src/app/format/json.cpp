@@ -4,9 +4,28 @@
 
 #include "app/format/caption_number.h"
 
+namespace {
+
+void AddEscaped(std::string& out, unsigned code) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+    out += escaped;
+}
+
+}  // namespace
+
 std::string JsonQuoted(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        // The C1 controls U+0080 to U+009F (0xC2 0x80 to 0xC2 0x9F), escaped as the C0 ones are: a
+        // reader that prints the text raw would take U+009B for the start of an escape sequence.
+        if (c == '\xC2' && next >= 0x80 && next <= 0x9F) {
+            AddEscaped(out, next);
+            ++i;
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -24,13 +43,10 @@ std::string JsonQuoted(std::string_view text) {
                 out += "\\t";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
+                if (static_cast<unsigned char>(c) < 0x20)
+                    AddEscaped(out, static_cast<unsigned char>(c));
+                else
                     out += c;  // UTF-8 passes through
-                }
         }
     }
     return out + "\"";

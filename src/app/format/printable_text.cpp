@@ -29,6 +29,18 @@ std::size_t SequenceLength(std::string_view text) {
     return length;
 }
 
+// The bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which
+// make a terminal show text in another order than it stands (a name that reads as another).
+bool Bidirectional(std::string_view sequence) {
+    if (sequence == "\xD8\x9C") return true;
+    if (sequence.size() != 3 || sequence[0] != '\xE2') return false;
+    const auto second = static_cast<unsigned char>(sequence[1]),
+               third = static_cast<unsigned char>(sequence[2]);
+    return (second == 0x80 &&
+            (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE))) ||
+           (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
 }  // namespace
 
 std::string PrintableText(std::string_view text) {
@@ -41,7 +53,7 @@ std::string PrintableText(std::string_view text) {
         const bool control =
             (length == 1 && (first < 0x20 || first == 0x7F)) ||
             (length == 2 && first == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F);
-        if (length == 0 || control) {
+        if (length == 0 || control || Bidirectional(text.substr(0, length))) {
             out += kReplacement;
             text.remove_prefix(length == 0 ? 1 : length);
         } else {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Control characters (C0, DEL, C1) and bytes that are not UTF-8 become U+FFFD, so that no
-// escape sequence reaches the terminal; everything else passes unchanged.
+// Control characters (C0, DEL, C1), bidirectional controls (U+202E, ...) and bytes that are not
+// UTF-8 become U+FFFD, so that no escape sequence reaches the terminal and no text shows in an
+// order it does not have; everything else passes unchanged.
 std::string PrintableText(std::string_view text);

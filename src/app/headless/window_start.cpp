@@ -55,15 +55,16 @@ void StartWindow(TForm1& form, ReportConsole& console) {
     // The window system activates a window it has just shown; should it not, do as it would.
     if (!WaitUntil([&] { return activations.count > 0; }, milliseconds(10), {}, milliseconds(2000)))
         form.Activate();
+    // The activation's clock is measured on a worker; its panels are written when it is in.
+    WaitUntil([&] { return !form.clockReadings.Awaited(ClockUse::Activation); }, milliseconds(10));
 
     TPageControl* pages = form.frame.upperPages;
     TTabSheet* firstPage = pages->ActivePage();
-    {
-        EventCount refreshes(form.Timer1->OnTimer);
-        pages->SetActivePage(form.frame.ramInfo);
-        console.Progress("Ram Info: waiting for its refresh");
-        WaitUntil([&] { return refreshes.count > 0; }, milliseconds(20));
-        console.EndProgress();
-    }
-    pages->SetActivePage(firstPage);
+    EventCount refreshes(form.Timer1->OnTimer);
+    pages->SetActivePage(form.frame.ramInfo);
+    console.Progress("Ram Info: waiting for its refresh");
+    WaitUntil([&] { return refreshes.count > 0; }, milliseconds(20));
+    pages->SetActivePage(firstPage);  // no further refresh: the last one's clock is the one awaited
+    WaitUntil([&] { return !form.clockReadings.Awaited(ClockUse::RamInfo); }, milliseconds(20));
+    console.EndProgress();
 }

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "app/charts/bandwidth_plot_scene.h"
 #include "app/charts/latency_plot_painter.h"
@@ -28,16 +30,19 @@ std::string GBps(double bytesPerSecond) {
     return FixedDecimal(bytesPerSecond / 1e9, 1) + " GB/s";
 }
 
-// Pinned threads beyond one per processor would only share processors and blur the figure.
-unsigned ThreadsOf(const CommandLine& options, ReportConsole& console) {
-    const unsigned allowed = static_cast<unsigned>(platform::AllowedProcessors().size());
+// Pinned threads beyond one per processor would only share processors and blur the figure: more
+// are refused, as --stress refuses more threads than it takes, rather than measured as fewer.
+std::optional<unsigned> ThreadsOf(const CommandLine& options, ReportConsole& console) {
+    const unsigned allowed =
+        std::max(1u, static_cast<unsigned>(platform::AllowedProcessors().size()));
     if (!options.benchThreads) return 1;
     if (options.benchThreads->all) return allowed;
     if (options.benchThreads->count > allowed) {
         console.Warning(
-            "kestrovia: --bandwidth runs at most one thread per processor the process may use: " +
-            std::to_string(allowed));
-        return allowed;
+            "kestrovia: --bandwidth runs at most one thread per processor the process may run "
+            "on: " +
+            std::to_string(allowed) + ", not " + std::to_string(options.benchThreads->count));
+        return std::nullopt;
     }
     return options.benchThreads->count;
 }
@@ -96,11 +101,12 @@ Json CurveJson(const std::vector<sysinfo::BandwidthPoint>& curve,
 
 int RunBandwidthReport(const CommandLine& options) {
     ReportConsole console(stdout, stderr, isatty(STDERR_FILENO) == 1);
+    const std::optional<unsigned> threads = ThreadsOf(options, console);
+    if (!threads) return kMisuseExitCode;
     // A plot that cannot be written is said before the seconds of measuring, not after them.
     if (!NamedFilesWritable({options.plotFile}, console)) return 1;
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
-    const sysinfo::BandwidthPlan plan =
-        sysinfo::MachineBandwidthPlan(report.caches, ThreadsOf(options, console));
+    const sysinfo::BandwidthPlan plan = sysinfo::MachineBandwidthPlan(report.caches, *threads);
     const sysinfo::BandwidthOptions& bandwidth = plan.options;
     const std::vector<std::uint64_t>& sizes = plan.sizes;
     std::atomic<bool> cancel{false};

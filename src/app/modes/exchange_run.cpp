@@ -41,7 +41,12 @@ class LineReader {
         line.clear();
         for (;;) {
             if (position_ == filled_) {
-                if (ended_) return !line.empty();
+                if (ended_) {
+                    // A last line without its newline counts as a line too.
+                    if (line.empty()) return false;
+                    ++number_;
+                    return true;
+                }
                 const ssize_t got = read(descriptor_, buffer_, sizeof buffer_);
                 if (got < 0) {
                     if (errno == EINTR) continue;
@@ -76,7 +81,7 @@ class LineReader {
     char buffer_[1 << 16];
     std::size_t position_ = 0, filled_ = 0;
     bool ended_ = false;
-    long long number_ = 0;  // lines ended so far
+    long long number_ = 0;  // lines read so far
 };
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "app/modes/history_run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/cli/command_line.h"
 #include "app/documents/fleet_listing.h"
 #include "app/documents/history_listing.h"
 #include "app/documents/stress_listing.h"
+#include "app/program/standard_streams.h"
 #include "history/compare.h"
 #include "history/result_store.h"
 #include "history/stress_store.h"
@@ -13,7 +17,9 @@
 namespace {
 
 void Print(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    for (const std::string& line : lines) {
+        if (!PutOutput(line + "\n")) return;
+    }
 }
 
 // A store that cannot be read gets its error alone: no listing that looks like an empty history.
@@ -33,7 +39,7 @@ int Compare(const std::filesystem::path& store, const std::optional<std::string>
     if (!error.empty()) return Failed(error);
     const std::string* asked = machines ? &*machines : nullptr;
     if (json) {
-        std::fputs(ComparisonJson(comparison, asked).Text().c_str(), stdout);
+        PutOutput(ComparisonJson(comparison, asked).Text());
     } else {
         Print(ComparisonLines(comparison, asked));
     }
@@ -54,16 +60,25 @@ int Machines(const std::filesystem::path& store, bool json) {
 
 int List(const std::filesystem::path& store, const std::optional<long long>& limit, bool json) {
     if (json) {
-        // Written as read: any number of runs in the same small memory.
-        HistoryJsonWriter writer(stdout, store.string());
+        // The whole document first: a store that fails half way gives its error alone, not the
+        // start of a document.
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* document = open_memstream(&text, &size);
+        if (document == nullptr)
+            return Failed(std::string("no memory for the listing: ") + std::strerror(errno));
+        HistoryJsonWriter writer(document, store.string());
         std::string error = history::ReadNewestRuns(
             store, limit, [&writer](const history::RunRecord& run) { writer.Add(run); });
         if (error.empty())
             error = history::ReadNewestStressRuns(
                 store, limit, [&writer](const history::StressRecord& run) { writer.Add(run); });
-        if (!error.empty()) return Failed(error);  // the document stays unfinished, visibly
-        writer.Finish();
-        return 0;
+        if (error.empty()) writer.Finish();
+        const bool built = std::fclose(document) == 0;
+        if (error.empty() && built) PutOutput(std::string_view(text, size));
+        std::free(text);
+        if (!error.empty()) return Failed(error);
+        return built ? 0 : Failed("no memory for the listing");
     }
     HistoryTable table;
     StressTable stress;

@@ -5,11 +5,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "app/documents/run_lines.h"
 #include "app/format/json.h"
+#include "bench/benchmark_run.h"
+#include "bench/workload_records.h"
+#include "diag/stress_run.h"
 #include "history/run_id.h"
 
 namespace {
@@ -22,6 +26,12 @@ constexpr qsizetype kMostWorkloads = 256;
 
 [[noreturn]] void Refuse(const std::string& why) {
     throw ImportRefused(why);
+}
+
+// Characters, not UTF-16 units: a character beyond U+FFFF (an emoji) is one, not two.
+qsizetype Characters(const QString& text) {
+    return text.size() -
+           std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
 }
 
 QJsonValue Member(const QJsonObject& object, const char* key) {
@@ -40,7 +50,7 @@ std::string Text(const QJsonObject& object, const char* key) {
     const QJsonValue value = Member(object, key);
     if (!value.isString()) Refuse(std::string("\"") + key + "\" is not a text");
     const QString text = value.toString();
-    if (text.size() > kLongestText) Refuse(std::string("\"") + key + "\" is too long");
+    if (Characters(text) > kLongestText) Refuse(std::string("\"") + key + "\" is too long");
     return text.toStdString();
 }
 
@@ -86,8 +96,8 @@ std::string Finished(const QJsonObject& run) {
 
 history::Machine MachineOf(const QJsonObject& run) {
     const QJsonObject m = Object(run, "machine");
-    history::Machine machine{Text(m, "processor"), int(Whole(m, "logicalProcessors", 0, kInt32Max)),
-                             std::uint64_t(Whole(m, "physicalMemoryBytes", 0, kInt64Max)),
+    history::Machine machine{Text(m, "processor"), int(Whole(m, "logicalProcessors", 1, kInt32Max)),
+                             std::uint64_t(Whole(m, "physicalMemoryBytes", 1, kInt64Max)),
                              Text(m, "kernel")};
     // Both absent in the lines of older versions.
     if (m.contains(QLatin1String("hostName"))) machine.hostName = Text(m, "hostName");
@@ -111,7 +121,18 @@ void ReadRunHead(const QJsonObject& run, Run& record) {
     record.machine = MachineOf(run);
 }
 
-history::RunRecord BenchmarkRun(const QJsonObject& run) {
+// A workload of this program's benchmark, under the group its results stand in.
+bool KnownWorkload(const history::WorkloadResult& result) {
+    for (const WorkloadRecord& record : WorkloadRecords) {
+        const bool alu = &record - WorkloadRecords.data() < std::ptrdiff_t(GroupSize);
+        if (result.group == GroupNames[alu ? 0 : 1] && result.name == record.title) return true;
+        if (result.group == GroupNames[2] && record.twin && result.name == record.twin->title)
+            return true;
+    }
+    return false;
+}
+
+history::RunRecord ReadBenchmarkRun(const QJsonObject& run) {
     history::RunRecord record;
     ReadRunHead(run, record);
     const QJsonObject scores = Object(run, "scores");
@@ -119,7 +140,7 @@ history::RunRecord BenchmarkRun(const QJsonObject& run) {
     record.fpuScore = std::int32_t(Whole(scores, "fpuScore", 0, kInt32Max));
     record.mtScore = std::int32_t(Whole(scores, "mtScore", 0, kInt32Max));
     record.totalScore = std::int32_t(Whole(scores, "totalScore", 0, kInt32Max));
-    record.mtInstances = int(Whole(run, "mtInstances", 0, kInt32Max));
+    record.mtInstances = int(Whole(run, "mtInstances", 1, kInt32Max));
     record.coreClockMhz = OptionalNumber(run, "coreClockMhz", 0, 1e6);
     const QJsonValue workloads = Member(run, "workloads");
     if (!workloads.isArray()) Refuse("\"workloads\" is not a list");
@@ -130,22 +151,39 @@ history::RunRecord BenchmarkRun(const QJsonObject& run) {
         const QJsonObject w = entry.toObject();
         std::optional<std::int32_t> ms;
         if (!Member(w, "ms").isNull()) ms = std::int32_t(Whole(w, "ms", 0, kInt32Max));
-        record.workloads.push_back({Text(w, "group"), Text(w, "name"), ms,
-                                    std::int32_t(Whole(w, "figure", INT32_MIN, kInt32Max))});
+        history::WorkloadResult result{Text(w, "group"), Text(w, "name"), ms,
+                                       std::int32_t(Whole(w, "figure", INT32_MIN, kInt32Max))};
+        if (!KnownWorkload(result))
+            Refuse("\"workloads\" names a workload this program does not have");
+        for (const history::WorkloadResult& earlier : record.workloads) {
+            if (earlier.group == result.group && earlier.name == result.name)
+                Refuse("\"workloads\" names a workload twice");
+        }
+        record.workloads.push_back(std::move(result));
     }
+    if (record.workloads.empty()) Refuse("\"workloads\" is empty");
     return record;
 }
 
-history::StressRecord StressRun(const QJsonObject& run) {
+history::StressRecord ReadStressRun(const QJsonObject& run) {
     history::StressRecord record;
     ReadRunHead(run, record);
     record.plannedSeconds = Whole(run, "plannedSeconds", 0, kInt64Max);
     record.ranSeconds = OptionalNumber(run, "ranSeconds", 0, 1e12).value_or(0);
-    record.threads = int(Whole(run, "threads", 0, kInt32Max));
-    record.memoryBytes = std::uint64_t(Whole(run, "memoryBytes", 0, kInt64Max));
+    record.threads = int(Whole(run, "threads", 1, kInt32Max));
+    record.memoryBytes = std::uint64_t(Whole(run, "memoryBytes", 1, kInt64Max));
     record.bytesVerified = std::uint64_t(Whole(run, "bytesVerified", 0, kInt64Max));
     record.errors = std::uint64_t(Whole(run, "errors", 0, kInt64Max));
     record.verdict = Text(run, "verdict");
+    const auto said = [&](StressVerdict verdict) {
+        return record.verdict == StressVerdictName(verdict);
+    };
+    if (!said(StressVerdict::Pass) && !said(StressVerdict::Incomplete) &&
+        !said(StressVerdict::Fail))
+        Refuse("\"verdict\" is none of PASS, INCOMPLETE and FAIL");
+    // Any error fails a run.
+    if (record.errors > 0 && !said(StressVerdict::Fail))
+        Refuse("\"verdict\" is not FAIL for a run with errors");
     record.lowestClockMhz = OptionalNumber(run, "lowestClockMhz", 0, 1e6);
     record.highestCelsius = OptionalNumber(run, "highestCelsius", -273.15, 1e4);
     return record;
@@ -169,7 +207,7 @@ history::ImportedRun ReadRunLine(std::string_view line) {
                ")");
     const std::string kind = Text(object, "kind");
     const QJsonObject run = Object(object, "run");
-    if (kind == kBenchmarkKind) return BenchmarkRun(run);
-    if (kind == kStressKind) return StressRun(run);
+    if (kind == kBenchmarkKind) return ReadBenchmarkRun(run);
+    if (kind == kStressKind) return ReadStressRun(run);
     Refuse("\"kind\" is neither \"benchmark\" nor \"stress\"");
 }

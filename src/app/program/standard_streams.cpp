@@ -35,6 +35,13 @@ void ReportOutputFailure(const char* reason) {
     std::fflush(stderr);
 }
 
+bool PutOutput(std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size()) return true;
+    ReportOutputFailure(std::strerror(errno != 0 ? errno : EIO));
+    return false;
+}
+
 bool OutputWritten(std::FILE* out) {
     errno = 0;
     if (std::fflush(out) == 0 && !std::ferror(out)) return true;

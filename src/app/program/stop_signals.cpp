@@ -15,8 +15,10 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 std::atomic<int> liveLineOn{-1};
 std::atomic<std::atomic<bool>*> modeRequested{nullptr};
 std::atomic<std::atomic<int>*> modeNumber{nullptr};
+std::atomic<bool> interruptedSaid{false};
 static_assert(std::atomic<int>::is_always_lock_free &&
-              std::atomic<std::atomic<bool>*>::is_always_lock_free);
+              std::atomic<std::atomic<bool>*>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
 
 void WriteAll(int fd, const char* text, std::size_t size) {
     while (size > 0) {
@@ -28,7 +30,10 @@ void WriteAll(int fd, const char* text, std::size_t size) {
     }
 }
 
+// Once, however many signals come: a second one while the mode winds down ends the process
+// without saying it again.
 void SayInterruptedNow() {
+    if (interruptedSaid.exchange(true)) return;
     WriteAll(STDERR_FILENO, program_invocation_short_name,
              std::strlen(program_invocation_short_name));
     constexpr char said[] = ": interrupted\n";

@@ -49,10 +49,13 @@ void ShowCpuInfoNotes(TForm1& form) {
     SetNote(page.l2Speed,
             WithPeak(sysinfo::CacheSpeedNote(l2Shown, l2),
                      sysinfo::PeakSpeedSentence(peaks.l2Read, "the L2 cache", false)));
-    if (peaks.memoryRead > 0)
-        SetNote(page.memRead, sysinfo::PeakSpeedSentence(peaks.memoryRead, "memory", false));
-    if (peaks.memoryWrite > 0)
-        SetNote(page.memWrite, sysinfo::PeakSpeedSentence(peaks.memoryWrite, "memory", true));
+    const auto memoryNote = [&](bool write) {
+        return sysinfo::MemorySpeedNote(sources.memoryBlockBytes, sources.memoryFlushed, write);
+    };
+    SetNote(page.memRead, WithPeak(memoryNote(false),
+                                   sysinfo::PeakSpeedSentence(peaks.memoryRead, "memory", false)));
+    SetNote(page.memWrite, WithPeak(memoryNote(true),
+                                    sysinfo::PeakSpeedSentence(peaks.memoryWrite, "memory", true)));
     SetNote(page.cores,
             sysinfo::CoreCountNote(ShownCoreCount(figures), reported.counts, reported.affinity));
     SetNote(page.features, sysinfo::FeaturesNote(figures.features, reported.extensions));

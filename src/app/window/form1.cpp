@@ -9,15 +9,18 @@
 #include "app/window/picture.h"
 #include "toolkit/application.h"
 #include "toolkit/context_menu_keys.h"
+#include "toolkit/page_keys.h"
 #include "toolkit/window_placement.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 // The frame of the original window adds 8 px across and 34 px down to the client area; Qt sizes
-// the client area, so the outer size of 466 x 591 becomes this.
+// the client area, so the outer size of 466 x 591 becomes this, less the 4 px the original left
+// empty under the status line.
 constexpr int kClientWidth = 466 - 8;
-constexpr int kClientHeight = 591 - 34;
+constexpr int kClientHeight =
+    591 - 34 - 4;  // down to the status line's foot: no empty strip under it
 }  // namespace
 
 TForm1::TForm1() : TForm("Form1") {
@@ -57,9 +60,14 @@ TForm1::TForm1() : TForm("Form1") {
         FormShow();
         ShowCpuInfoNotes(*this);
     };
-    OnActivate = [this] {
+    OnActivate = [this, framed = false]() mutable {
+        // By its first activation the window system has put its frame around the window: only
+        // now does the frame's size count (at scale 2 the title bar pushed the bottom off-screen).
+        if (!framed) {
+            framed = true;
+            KeepInsideScreen(*this);
+        }
         FormActivate();
-        ShowCoreSpeedNote(*this);
     };
     frame.ramInfo->OnShow = [this] { TabSheet2Show(); };
     frame.ramInfo->OnHide = [this] { TabSheet2Hide(); };
@@ -74,6 +82,7 @@ TForm1::TForm1() : TForm("Form1") {
     OnBandwidthMeasured([this] { ShowCpuInfoNotes(*this); });
     AttachStressRunMenu(*frame.diagnostic, *this);
     AttachContextMenuKeys(*this, {frame.cpuInfo, frame.diagnostic});
+    AttachPageKeys(*this, {frame.upperPages, frame.lowerPages});
 
     Application->Guard([this] { FormCreate(); });
 }

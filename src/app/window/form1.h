@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/window/clock_readings.h"
 #include "bench/workload_records.h"
 #include "diag/diagnostic_run.h"
 #include "diag/diagnostic_table.h"
@@ -86,6 +87,10 @@ class TForm1 : public TForm {
     ActivationFigures activationFigures;
     std::optional<RamInfoFigures> ramInfoFigures;  // none before the first refresh
 
+    // The clock is measured on a worker; activation and the "Ram Info" refresh show its reading
+    // when it comes back.
+    ClockReadings clockReadings;
+
     // Whoever watches a diagnostic run (the report) hears of its tests and passes here.
     DiagnosticEvents DiagnosticWatch;
 
@@ -105,6 +110,9 @@ class TForm1 : public TForm {
     void Button5Click();
 
   private:
+    void ActivationClockMeasured(const CoreClockReading& clock);  // the rest of FormActivate
+    void RamInfoClockMeasured(const CoreClockReading& clock);     // the end of Timer1Timer
+
     std::unique_ptr<DiagnosticView> diagnosticView_;
 };
 

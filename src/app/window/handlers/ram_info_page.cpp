@@ -8,9 +8,17 @@
 #include "app/window/load_chart.h"
 #include "app/window/page_texts.h"
 #include "platform/memory_status.h"
-#include "sysinfo/core_clock.h"
 #include "sysinfo/load_history.h"
 #include "sysinfo/memory_figures.h"
+
+namespace {
+
+template <class Control>
+void Show(Control* control, const std::string& text) {
+    control->SetCaption(QString::fromStdString(text));
+}
+
+}  // namespace
 
 void TForm1::TabSheet2Show() {
     Timer1->SetEnabled(true);
@@ -22,24 +30,28 @@ void TForm1::TabSheet2Hide() {
 
 void TForm1::Timer1Timer() {
     const MemoryFigures figures = ComputeMemoryFigures(platform::GlobalMemoryStatus());
-    // The clock keeps the previous refresh's reading until it is measured again below.
-    RamInfoFigures shown{figures, ramInfoFigures ? ramInfoFigures->clock : CoreClockReading{}};
-    const auto show = [](auto* control, const std::string& text) {
-        control->SetCaption(QString::fromStdString(text));
-    };
-    RamInfoTexts texts = RamInfoTextsOf(shown, ClockSeparator());
+    // The newest clock reading (an activation's, or an earlier refresh's) stands until this
+    // refresh's own comes back from its worker.
+    const RamInfoFigures shown{figures, clockReadings.Latest()};
+    const RamInfoTexts texts = RamInfoTextsOf(shown, ClockSeparator());
     for (std::size_t i = 0; i < ramInfo.figures.size(); ++i)
-        show(ramInfo.figures[i], texts.figures[i]);
-    show(ramInfo.load, texts.load);
+        Show(ramInfo.figures[i], texts.figures[i]);
+    Show(ramInfo.load, texts.load);
+    if (!shown.clock.figure.empty()) Show(ramInfo.clock, texts.clock);
+    ramInfoFigures = shown;
 
     const int P = RecordLoadSample(figures.load);
     DrawLoadChart(ramInfo.chart->Canvas(), LoadHistory, P);
     ramInfo.chart->setAccessibleDescription(QString::fromStdString(LoadChartDescription(
         LoadHistory, LoadSamplesTaken, figures.load, ramInfo.chart->Canvas().Width())));
 
-    // Blocks for about half a second; the next tick is usually due by the time it returns.
-    shown.clock = MeasureCoreClock();
-    ramInfoFigures = shown;
-    texts = RamInfoTextsOf(shown, ClockSeparator());
-    show(ramInfo.clock, texts.clock);
+    // The measurement sleeps half a second on a worker, not here: the window keeps answering and
+    // the refresh stays twice a second.
+    clockReadings.Ask(ClockUse::RamInfo,
+                      [this](const CoreClockReading& clock) { RamInfoClockMeasured(clock); });
+}
+
+void TForm1::RamInfoClockMeasured(const CoreClockReading& clock) {
+    ramInfoFigures->clock = clock;
+    Show(ramInfo.clock, RamInfoTextsOf(*ramInfoFigures, ClockSeparator()).clock);
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
-"""Parses OpenMetrics text files with prometheus_client's OpenMetrics parser.
+"""Parses Prometheus text exposition files with prometheus_client's parser (the classic format).
 
-    parse_openmetrics.py FILE...
+    parse_metrics.py FILE...
 
-Prints "FILE: ok" and then each sample as "  name{label="value",...} value" (labels sorted,
-values as the parser read them), or "FILE: invalid: message". Exits 1 when any file is invalid.
+Prints "FILE: ok" and then each family as "  family NAME TYPE" and each sample as
+"  name{label="value",...} value" (labels sorted, values as the parser read them), or
+"FILE: invalid: message". Exits 1 when any file is invalid.
 """
 import sys
 
-from prometheus_client.openmetrics.parser import text_string_to_metric_families
+from prometheus_client.parser import text_string_to_metric_families
 
 
 def main(paths):
@@ -24,7 +25,7 @@ def main(paths):
             continue
         print(f"{path}: ok")
         for family in families:
-            print(f"  family {family.name} {family.type} {family.unit or '-'}")
+            print(f"  family {family.name} {family.type}")
             for sample in family.samples:
                 labels = ",".join(f'{k}="{v}"' for k, v in sorted(sample.labels.items()))
                 print(f"  {sample.name}{{{labels}}} {sample.value!r}")

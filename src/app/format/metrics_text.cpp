@@ -1,4 +1,4 @@
-#include "app/format/openmetrics_text.h"
+#include "app/format/metrics_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,28 +36,21 @@ std::string EscapedLabelValue(std::string_view value) {
     return text;
 }
 
-void OpenMetricsText::Family(std::string_view name, Type type, std::string_view help,
-                             std::string_view unit) {
-    const char* typeName = type == Type::Gauge     ? "gauge"
-                           : type == Type::Counter ? "counter"
-                                                   : "info";
-    text_ += "# TYPE " + std::string(name) + " " + typeName + "\n";
-    if (!unit.empty()) text_ += "# UNIT " + std::string(name) + " " + std::string(unit) + "\n";
-    text_ += "# HELP " + std::string(name) + " " + EscapedHelp(help) + "\n";
-    sampleName_ = std::string(name) + (type == Type::Counter ? "_total"
-                                       : type == Type::Info  ? "_info"
-                                                             : "");
+void MetricsText::Gauge(std::string_view name, std::string_view help) {
+    name_ = std::string(name);
+    text_ += "# HELP " + name_ + " " + EscapedHelp(help) + "\n";
+    text_ += "# TYPE " + name_ + " gauge\n";
 }
 
-void OpenMetricsText::Sample(std::int64_t value, const MetricLabels& labels) {
+void MetricsText::Sample(std::int64_t value, const MetricLabels& labels) {
     Line(std::to_string(value), labels);
 }
 
-void OpenMetricsText::Sample(std::uint64_t value, const MetricLabels& labels) {
+void MetricsText::Sample(std::uint64_t value, const MetricLabels& labels) {
     Line(std::to_string(value), labels);
 }
 
-void OpenMetricsText::Sample(double value, const MetricLabels& labels) {
+void MetricsText::Sample(double value, const MetricLabels& labels) {
     if (std::isnan(value)) return Line("NaN", labels);
     if (std::isinf(value)) return Line(value > 0 ? "+Inf" : "-Inf", labels);
     // The shortest text that reads back as the same double, whatever the locale.
@@ -66,8 +59,8 @@ void OpenMetricsText::Sample(double value, const MetricLabels& labels) {
     Line(std::string_view(number, std::size_t(written.ptr - number)), labels);
 }
 
-void OpenMetricsText::Line(std::string_view number, const MetricLabels& labels) {
-    text_ += sampleName_;
+void MetricsText::Line(std::string_view number, const MetricLabels& labels) {
+    text_ += name_;
     if (!labels.empty()) {
         text_ += '{';
         for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -79,8 +72,4 @@ void OpenMetricsText::Line(std::string_view number, const MetricLabels& labels) 
     text_ += ' ';
     text_ += number;
     text_ += '\n';
-}
-
-std::string OpenMetricsText::Text() const {
-    return text_ + "# EOF\n";
 }

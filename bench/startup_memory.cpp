@@ -1,0 +1,341 @@
+// The start-up figures two ways, side by side on this machine, each in processes of its own,
+// alternated, with the peak memory of each process:
+//   new: "Mem read" and "Mem write" over the first 16 MiB of the work buffer, flushed from every
+//        cache level before each timed sweep (what the program does);
+//   old: the way before it, kept here only: a block four times the last-level cache (a power of
+//        two, at most 256 MiB), committed on a thread while the in-cache passes run, then swept
+//        unflushed in three rounds of at least 30 ms by the tick counter.
+// Then the diagnostic's memory read-back rate beside "Mem read" and the L3 read figure of
+// --bandwidth, with the caches flushed before each pass (the program) and without (before).
+//   startup_memory [PAIRS]         PAIRS alternated pairs of processes (5)
+//   startup_memory --one new|old   one process: one line of figures
+// The machine's other work changes every figure: compare within one run, and read the medians.
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/memory_read_pass.h"
+#include "bench/work_buffer.h"
+#include "diag/pattern_sweeps.h"
+#include "platform/cache_flush.h"
+#include "platform/priority.h"
+#include "platform/processor_report.h"
+#include "platform/tick.h"
+#include "sysinfo/bandwidth_levels.h"
+#include "sysinfo/bandwidth_plan.h"
+#include "sysinfo/memory_write.h"
+#include "sysinfo/startup_measurements.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// ---- The old way, as the program had it.
+
+class OldBlock {
+  public:
+    explicit OldBlock(std::uint64_t bytes) : bytes_(bytes) {
+        void* start =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (start == MAP_FAILED) {
+            bytes_ = 0;
+            return;
+        }
+        start_ = start;
+        madvise(start_, bytes_, MADV_HUGEPAGE);
+        committed_ =
+            std::async(std::launch::async, [at = static_cast<volatile char*>(start_), bytes] {
+                for (std::uint64_t i = 0; i < bytes; i += 4096) at[i] = 0;
+            });
+    }
+    ~OldBlock() {
+        if (committed_.valid()) committed_.wait();
+        if (start_ != nullptr) munmap(start_, bytes_);
+    }
+    OldBlock(const OldBlock&) = delete;
+    OldBlock& operator=(const OldBlock&) = delete;
+
+    std::int64_t* Elements() {
+        if (committed_.valid()) committed_.get();
+        return static_cast<std::int64_t*>(start_);
+    }
+    std::uint64_t Bytes() const { return bytes_; }
+
+  private:
+    void* start_ = nullptr;
+    std::uint64_t bytes_ = 0;
+    std::future<void> committed_;
+};
+
+std::uint64_t OldBlockBytes(const ReportedCacheSizes& reported) {
+    const std::uint64_t wanted = 4 * reported.lastLevel;
+    if (reported.lastLevel == 0 || wanted <= (16ull << 20)) return 0;
+    return std::min<std::uint64_t>(std::bit_ceil(wanted), 256ull << 20);
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The old rounds' figure again, from the thread's own running time: what it would have been had
+// no other process taken the processor during a round (not a figure the program ever showed).
+double oldReadByCpu = 0, oldWriteByCpu = 0;
+
+// Best of three rounds, each whole sweeps until 30 ms have passed by the tick counter.
+template <class Sweep>
+std::int32_t OldRounds(std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit, Sweep sweep,
+                       double& byCpu) {
+    std::int64_t best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const double cpuStart = ThreadSeconds();
+        const std::uint32_t start = platform::GetTickCount();
+        std::uint64_t sweeps = 0;
+        std::int32_t elapsed = 0;
+        do {
+            sweep();
+            ++sweeps;
+            elapsed = platform::TickDifference(start, platform::GetTickCount());
+        } while (elapsed >= 0 && elapsed < 30);
+        const long double perSecond = static_cast<long double>(bytesPerSweep) * sweeps * 1000.0L /
+                                      std::max<std::int32_t>(elapsed, 1) /
+                                      static_cast<long double>(bytesPerUnit);
+        best = std::max(best, static_cast<std::int64_t>(perSecond));
+        byCpu = std::max(byCpu, double(bytesPerSweep) * double(sweeps) /
+                                    (ThreadSeconds() - cpuStart) / double(bytesPerUnit));
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(best, INT32_MAX));
+}
+
+// Where the series' 16 MiB block was already four times the last level the old way read the
+// series' own figure; here that case sweeps the work buffer in rounds, near enough for a bench.
+MemorySpeeds OldWay(OldBlock* block) {
+    std::int64_t* elements = block != nullptr ? block->Elements() : WorkBuffer;
+    const std::uint64_t bytes = block != nullptr ? block->Bytes() : 16ull << 20;
+    const std::size_t count = bytes / 8;
+    MemorySpeeds speeds;
+    speeds.blockBytes = bytes;
+    speeds.write = OldRounds(
+        bytes, 1000000, [&] { MemoryWriteSweep(elements, count); }, oldWriteByCpu);
+    speeds.read = OldRounds(
+        bytes, 1 << 20, [&] { ReadSweep(elements, std::int32_t(count)); }, oldReadByCpu);
+    return speeds;
+}
+
+// ---- One process: the whole start-up measurement one way, one line.
+
+int RunOne(const std::string& way) {
+    platform::SetPriorityClass(platform::PriorityClass::RealTime);
+    platform::SetThreadPriority(platform::ThreadPriority::TimeCritical);
+    const ReportedCacheSizes reported = MachineReportedSizes();
+    const auto start = Clock::now();
+    Clock::time_point passesEnd;
+    int passes = 0;
+    const auto afterPass = [&] {
+        if (++passes == 23) passesEnd = Clock::now();
+    };
+    StartupMeasurements m;
+    if (way == "old") {
+        const std::uint64_t bytes = OldBlockBytes(reported);
+        std::unique_ptr<OldBlock> block = bytes != 0 ? std::make_unique<OldBlock>(bytes) : nullptr;
+        m = MeasureStartupFigures(reported, afterPass, [&] { return OldWay(block.get()); });
+    } else {
+        m = MeasureStartupFigures(reported, afterPass);
+    }
+    const double total = Since(start);
+    const double memory = std::chrono::duration<double>(Clock::now() - passesEnd).count();
+    std::printf("%.4f %.4f %d %d %llu %d %.0f %.0f\n", total, memory, m.memory.read, m.memory.write,
+                static_cast<unsigned long long>(m.memory.blockBytes >> 20),
+                m.memory.flushed ? 1 : 0, oldReadByCpu, oldWriteByCpu);
+    return 0;
+}
+
+struct OneRun {
+    double total = 0, memory = 0, wall = 0;
+    double read = 0, write = 0;
+    double readByCpu = 0, writeByCpu = 0;
+    double peakMiB = 0;
+    unsigned blockMiB = 0;
+    int flushed = 0;
+};
+
+// Runs this program with --one WAY; its figures, its wall time and its peak resident memory.
+OneRun RunChild(const char* self, const char* way) {
+    int out[2];
+    if (pipe(out) != 0) std::exit(2);
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(self, self, "--one", way, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    char text[256] = {};
+    std::size_t got = 0;
+    for (ssize_t n; (n = read(out[0], text + got, sizeof text - 1 - got)) > 0;)
+        got += std::size_t(n);
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    OneRun run;
+    run.wall = Since(start);
+    run.peakMiB = usage.ru_maxrss / 1024.0;
+    int read = 0, write = 0;
+    if (std::sscanf(text, "%lf %lf %d %d %u %d %lf %lf", &run.total, &run.memory, &read, &write,
+                    &run.blockMiB, &run.flushed, &run.readByCpu, &run.writeByCpu) != 8)
+        std::fprintf(stderr, "startup_memory: the %s process printed no figures\n", way);
+    run.read = read;
+    run.write = write;
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+template <class Field>
+double MedianOf(const std::vector<OneRun>& runs, Field field) {
+    std::vector<double> values;
+    for (const OneRun& run : runs) values.push_back(run.*field);
+    return Median(values);
+}
+
+// ---- The diagnostic's read-back.
+
+// Seconds of one read-back pass (the flush before it included) of the memory test, from the
+// times between the hook calls of one kernel call of `passes` passes; the median pass.
+double ReadBackPassSeconds(std::int32_t passes) {
+    std::vector<double> at;
+    RamReadSweep(WorkBuffer, RamSweepElements, passes,
+                 [&](std::int32_t) { at.push_back(double(platform::GetNanoseconds()) * 1e-9); });
+    at.push_back(double(platform::GetNanoseconds()) * 1e-9);
+    std::vector<double> each;
+    for (std::size_t i = 1; i < at.size(); ++i) each.push_back(at[i] - at[i - 1]);
+    return Median(each);
+}
+
+// Seconds to flush the 8 MiB region after a pass has read it into the caches; the median of a few.
+double FlushSeconds() {
+    std::vector<double> each;
+    for (int i = 0; i < 9; ++i) {
+        // Fill, flush, one read-back: the region's lines are in the caches, clean, as before a
+        // pass.
+        RamReadSweep(WorkBuffer, RamSweepElements, 0, [](std::int32_t) {});
+        const std::uint64_t start = platform::GetNanoseconds();
+        platform::FlushFromCaches(WorkBuffer, std::size_t(RamSweepElements) * 8);
+        each.push_back(double(platform::GetNanoseconds() - start) * 1e-9);
+    }
+    return Median(each);
+}
+
+double L3ReadFigure() {
+    const platform::ProcessorReport& report = platform::MachineProcessorReport();
+    sysinfo::BandwidthPlan plan = sysinfo::MachineBandwidthPlan(report.caches, 1);
+    plan.options.readOnly = true;
+    const std::atomic<bool> cancel{false};
+    for (const auto& level : sysinfo::PeakReadByLevel(
+             sysinfo::MeasureBandwidthCurve(plan.sizes, plan.options, cancel), report.caches))
+        if (level.level == "L3") return level.readBytesPerSecond;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--one") return RunOne(argv[2]);
+    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    char loadText[64] = {};
+    if (FILE* load = std::fopen("/proc/loadavg", "r")) {
+        if (std::fgets(loadText, sizeof loadText, load) == nullptr) loadText[0] = 0;
+        std::fclose(load);
+    }
+    std::printf("load average at start: %s", loadText);
+    const platform::CacheFlush flush = platform::MachineCacheFlush();
+    std::printf("flush instruction: %s, %u-byte lines\n",
+                flush.instruction == platform::FlushInstruction::Clflushopt ? "CLFLUSHOPT"
+                : flush.instruction == platform::FlushInstruction::Clflush  ? "CLFLUSH"
+                                                                            : "none",
+                flush.lineBytes);
+
+    std::vector<OneRun> fresh, old;
+    for (int i = 0; i < pairs; ++i) {
+        // Alternated, and which goes first alternates too.
+        if (i % 2 == 0) {
+            fresh.push_back(RunChild("/proc/self/exe", "new"));
+            old.push_back(RunChild("/proc/self/exe", "old"));
+        } else {
+            old.push_back(RunChild("/proc/self/exe", "old"));
+            fresh.push_back(RunChild("/proc/self/exe", "new"));
+        }
+    }
+    std::printf("\nstart-up figures, median of %d processes each (alternated)\n", pairs);
+    std::printf("%-34s %12s %12s %8s\n", "", "new", "old", "new/old");
+    const auto row = [&](const char* name, double OneRun::*field, const char* format) {
+        const double a = MedianOf(fresh, field), b = MedianOf(old, field);
+        char left[32], right[32];
+        std::snprintf(left, sizeof left, format, a);
+        std::snprintf(right, sizeof right, format, b);
+        std::printf("%-34s %12s %12s %8.2f\n", name, left, right, b != 0 ? a / b : 0);
+    };
+    row("Mem read (MiB/s)", &OneRun::read, "%.0f");
+    row("Mem write (million bytes/s)", &OneRun::write, "%.0f");
+    std::printf("%-34s %12s %12.0f\n", "Mem read, old way by CPU time", "",
+                MedianOf(old, &OneRun::readByCpu));
+    std::printf("%-34s %12s %12.0f\n", "Mem write, old way by CPU time", "",
+                MedianOf(old, &OneRun::writeByCpu));
+    row("start-up measurements (s)", &OneRun::total, "%.3f");
+    row("  of which memory figures (s)", &OneRun::memory, "%.3f");
+    row("process wall time (s)", &OneRun::wall, "%.3f");
+    row("peak resident memory (MiB)", &OneRun::peakMiB, "%.1f");
+    std::printf("block: new %u MiB (%s), old %u MiB\n", fresh.front().blockMiB,
+                fresh.front().flushed ? "flushed" : "not flushed", old.front().blockMiB);
+    std::printf("each process (new read/write, old read/write):\n");
+    for (int i = 0; i < pairs; ++i)
+        std::printf("  %6.0f %6.0f   %6.0f %6.0f\n", fresh[i].read, fresh[i].write, old[i].read,
+                    old[i].write);
+
+    // The diagnostic's read-back: 8 MiB per pass, as many passes as one tenth of "Mem read" / 5.
+    const double memRead = MedianOf(fresh, &OneRun::read);
+    const auto passes = std::int32_t(std::max(20.0, memRead / 50));
+    const double regionMiB = RamSweepElements * 8.0 / (1 << 20);
+    const double flushed = ReadBackPassSeconds(passes);
+    const double flushAlone = FlushSeconds();
+    platform::SetMachineCacheFlush(platform::CacheFlush{});
+    const double unflushed = ReadBackPassSeconds(passes);
+    platform::SetMachineCacheFlush(std::nullopt);
+    const double l3 = L3ReadFigure();
+    std::printf("\ndiagnostic read-back of the 8 MiB region (median pass of %d)\n", passes + 1);
+    std::printf(
+        "  flushed before each pass (now):  %7.0f MiB/s with the flush, %7.0f MiB/s reading alone"
+        " (flush %.3f ms)\n",
+        regionMiB / flushed, regionMiB / std::max(flushed - flushAlone, 1e-9), flushAlone * 1e3);
+    std::printf("  not flushed (before):            %7.0f MiB/s\n", regionMiB / unflushed);
+    std::printf("  Mem read (new, median):          %7.0f MiB/s\n", memRead);
+    std::printf("  L3 read of --bandwidth:          %7.0f MiB/s\n", l3 / (1 << 20));
+}
