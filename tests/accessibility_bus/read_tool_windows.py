@@ -3,21 +3,25 @@
 
 Run as read_window.py is (a private X display and session bus, the window host as the argument).
 Opens the memory window from the CPU Info page's menu key and reads its table of points and its
-status; opens the stress window from the Diagnostic page's menu key, runs a one-second run through
-its controls and reads each figure by its label and the verdict; closes each by Escape. Waits are
-counted in passes of the event loop, never timed.
+status; opens the stress window from the Diagnostic page's menu key, runs a two-second run through
+its controls and reads each figure by its label and the verdict, then reaches each by Tab; closes
+each by Escape. Every wait ends when the bus shows what it waits for, within a deadline generous
+enough for a loaded machine.
 """
+import re
 import sys
+import time
 
 import pyatspi
 
 from read_window import (act, check, events, field, find_app, labels_of, named, nodes, on_event, report,
-                         start_host, text_of, until)
+                         start_host, tab_until, text_of, within)
 
 MENU = 0xFF67  # the Menu keysym
 ESCAPE = 0xFF1B
 DOWN = 0xFF54
 RETURN = 0xFF0D
+DEADLINE = 90  # seconds; a wait ends as soon as the bus shows what it waits for
 
 
 def press(keysym):
@@ -36,73 +40,97 @@ def cells(table, row):
     return [t.getAccessibleAt(row, c).name for c in range(t.nColumns)]
 
 
-def choose_from_menu(name):
-    """Down to the menu's entry and Return: a popup menu is not among the application's windows on
-    the bus, so the entry is known by the focus moving onto it."""
-    start = len(events)
-    press(DOWN)
-    entry = until(lambda: next((e[1] for e in events[start:] if e[0] == "focus"
-                                and e[1].getRole() == pyatspi.ROLE_MENU_ITEM), None), 200)
-    if not check(entry is not None and entry.name == name,
-                 "the menu key's menu offered %r, not %r" % (entry.name if entry else None, name)):
+def has(node, state):
+    return node.getState().contains(state)
+
+
+def focus_on(window, node):
+    """Puts the keyboard focus on the node through the bus's own focus action, once the window
+    manager has activated its window (until then a window takes no focus); asked again while the
+    node does not hold it."""
+    if node is None or not within(lambda: has(window, pyatspi.STATE_ACTIVE), DEADLINE):
         return False
-    press(RETURN)
-    return True
+    deadline = time.monotonic() + DEADLINE
+    while time.monotonic() < deadline:
+        node.queryComponent().grabFocus()
+        if within(lambda: has(node, pyatspi.STATE_FOCUSED), 5):
+            return True
+    return False
 
 
-def focus_on(node):
-    """Puts the keyboard focus on the node, as a click or Tab would."""
-    return node is not None and node.queryComponent().grabFocus() and until(
-        lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 100)
+def focused_menu_item(since):
+    return next((e[1] for e in reversed(events[since:]) if e[0] == "focus"
+                 and e[1].getRole() == pyatspi.ROLE_MENU_ITEM), None)
 
 
-def read_memory_window(app):
-    # The CPU Info page's menu, by the menu key with the focus on one of its figures.
-    check(focus_on(field(app, "CPU Name")), "'CPU Name' does not take the focus")
+def choose_from_menu(name):
+    """The menu key, Down until the entry has the focus, then Return. A popup menu is not among
+    the application's windows on the bus, so an entry is known by the focus moving onto it; a Down
+    pressed before the menu is up is lost, so Down is pressed again while no entry takes the focus."""
+    start = len(events)
     press(MENU)
+    went = []
+    for _ in range(12):
+        before = len(events)
+        press(DOWN)
+        if not within(lambda: focused_menu_item(before), 10):
+            continue
+        entry = focused_menu_item(start)
+        went.append(entry.name)
+        if entry.name == name:
+            press(RETURN)
+            return True
+    return check(False, "the menu key's menu never offered %r; the focus went: %s" % (name, went))
+
+
+def read_memory_window(app, main):
+    # The CPU Info page's menu, by the menu key with the focus on one of its figures.
+    if not check(focus_on(main, field(main, "CPU Name")), "'CPU Name' does not take the focus"):
+        return
     if not choose_from_menu("Memory latency and bandwidth..."):
         return
-    window = until(lambda: frame(app, "Memory latency and bandwidth"), 400)
-    if not check(window is not None, "Ctrl+L opened no memory window"):
+    window = within(lambda: frame(app, "Memory latency and bandwidth"), DEADLINE)
+    if not check(window is not None, "the menu entry opened no memory window"):
         return
     table = named(window, pyatspi.ROLE_TABLE, "Measured points")
     if not check(table is not None, "no table named 'Measured points'"):
         return
-    check(until(lambda: table.getState().contains(pyatspi.STATE_FOCUSED), 200), "the table does not take the focus")
+    check(within(lambda: has(table, pyatspi.STATE_FOCUSED), DEADLINE), "the table does not take the focus")
     columns = [table.queryTable().getColumnDescription(c) for c in range(table.queryTable().nColumns)]
     print("Memory window columns:", columns)
     check(columns == ["Block size", "Latency", "Read", "Write", "Copy"], "the columns read %s" % columns)
     # The first point comes in within moments; its row fills while the rest stay in place.
-    first = until(lambda: cells(table, 0)[1] and cells(table, 0), 1200)
+    first = within(lambda: cells(table, 0)[1] and cells(table, 0), DEADLINE)
     print("Memory window first row:", first)
     check(bool(first) and first[0] == "4 KiB" and first[1].endswith(" ns"), "the first row reads %s" % first)
     status = named(window, pyatspi.ROLE_TEXT, "Status")
-    check(status is not None, "no read-only field named 'Status' in the memory window")
-    if status is not None:
+    if check(status is not None, "no read-only field named 'Status' in the memory window"):
         print("Memory window status:", repr(text_of(status)))
         check(text_of(status).startswith(("Measuring latency: ", "Measuring bandwidth: ", "Measured: ")),
               "the status reads %r" % text_of(status))
+        check(has(status, pyatspi.STATE_READ_ONLY) and has(status, pyatspi.STATE_FOCUSABLE),
+              "the status is not a focusable read-only field")
     press(ESCAPE)
-    check(until(lambda: frame(app, "Memory latency and bandwidth") is None, 600), "Escape left the memory window open")
+    check(within(lambda: frame(app, "Memory latency and bandwidth") is None, DEADLINE),
+          "Escape left the memory window open")
 
 
 STRESS_FIGURES = ["Elapsed:", "Verified:", "Slowest clock:", "Hottest:", "Errors:", "Verdict:"]
 
 
-def read_stress_window(app):
-    main = frame(app, app.name) or app[0]
+def read_stress_window(app, main):
     act(named(main, pyatspi.ROLE_PAGE_TAB, "Diagnostic"))
     # The menu key asks the page holding the focus for its menu.
     box = next((n for n in nodes(main) if n.getRole() == pyatspi.ROLE_CHECK_BOX and n.name.endswith(" On")), None)
-    check(focus_on(box), "no check box on the Diagnostic page takes the focus")
-    press(MENU)
+    if not check(focus_on(main, box), "no check box on the Diagnostic page takes the focus"):
+        return
     if not choose_from_menu("Stress run with watch..."):
         return
-    window = until(lambda: frame(app, "Stress run with watch"), 400)
+    window = within(lambda: frame(app, "Stress run with watch"), DEADLINE)
     if not check(window is not None, "the menu entry opened no stress window"):
         return
     # A spin box and its label read the same words, so that a screen reader says them once.
-    for name, value in (("Duration", 1), ("Threads", 1), ("Memory", 4)):
+    for name, value in (("Duration", 2), ("Threads", 1), ("Memory", 4)):
         spin = named(window, pyatspi.ROLE_SPIN_BUTTON, name)
         if not check(spin is not None, "no spin button named %r" % name):
             return
@@ -112,25 +140,33 @@ def read_stress_window(app):
     verdict = field(window, "Verdict:")
     if not check(verdict is not None, "no field labelled 'Verdict:'"):
         return
-    check(until(lambda: text_of(verdict) not in ("Running...", "Not run yet"), 1200), "the run never ended")
+    check(within(lambda: text_of(verdict) not in ("Running...", "Not run yet"), DEADLINE), "the run never ended")
     figures = {}
     for label in STRESS_FIGURES:
         node = field(window, label)
         if check(node is not None, "no read-only field labelled %r" % label):
-            state = node.getState()
-            check(state.contains(pyatspi.STATE_READ_ONLY) and state.contains(pyatspi.STATE_FOCUSABLE),
-                  "%r is not a focusable read-only field" % label)
             figures[label] = text_of(node)
             print("Stress window %s %r" % (label, figures[label]))
-    check(figures.get("Elapsed:") == "1 s of 1 s", "Elapsed reads %r" % figures.get("Elapsed:"))
+    # The workers finish the pass they are in, so a loaded machine may end the run a little late.
+    elapsed = re.fullmatch(r"(\d+) s of 2 s", figures.get("Elapsed:") or "")
+    check(elapsed and int(elapsed.group(1)) >= 2, "Elapsed reads %r" % figures.get("Elapsed:"))
     check(figures.get("Errors:") == "0", "Errors reads %r" % figures.get("Errors:"))
     check((figures.get("Verified:") or "").endswith(" GiB"), "Verified reads %r" % figures.get("Verified:"))
+    check(figures.get("Slowest clock:", "").endswith(" MHz") or figures.get("Slowest clock:") == "N/A",
+          "Slowest clock reads %r" % figures.get("Slowest clock:"))
+    check(figures.get("Hottest:", "").endswith(" \u00b0C") or figures.get("Hottest:") == "N/A",
+          "Hottest reads %r" % figures.get("Hottest:"))
     check((figures.get("Verdict:") or "").startswith("PASS - "), "the verdict reads %r" % figures.get("Verdict:"))
     # The verdict's change was told as the main window's figures are.
     told = lambda: [e[2] for e in events if e[0] == "insert" and e[1] == verdict]
-    check(until(lambda: told()[-1:] == [figures.get("Verdict:")], 100), "the verdict was never told: %s" % told())
+    check(within(lambda: told()[-1:] == [figures.get("Verdict:")], DEADLINE), "the verdict was never told: %s" % told())
+    # Tab reaches each figure as a read-only field, spoken as its label and its text, in reading
+    # order from the first control.
+    check(focus_on(window, named(window, pyatspi.ROLE_SPIN_BUTTON, "Duration")), "'Duration' does not take the focus")
+    for label, words in tab_until(window, STRESS_FIGURES, 40).items():
+        print("Tab reached:", words)
     press(ESCAPE)
-    check(until(lambda: frame(app, "Stress run with watch") is None, 600), "Escape left the stress window open")
+    check(within(lambda: frame(app, "Stress run with watch") is None, DEADLINE), "Escape left the stress window open")
 
 
 def main():
@@ -138,15 +174,17 @@ def main():
     try:
         pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
                                                "object:text-changed:insert")
-        app = until(find_app, 400)
+        app = within(find_app, DEADLINE)
         if not app:
             print("FAIL: the window never appeared on the accessibility bus")
             return 1
-        until(lambda: field(app, "CPU Name") and text_of(field(app, "CPU Name")) != "N/A", 1200)
-        read_memory_window(app)
-        read_stress_window(app)
-        act(named(app, pyatspi.ROLE_PUSH_BUTTON, "CLOSE"))
-        check(until(lambda: window.poll() is not None, 200) and window.returncode == 0,
+        main = within(lambda: next((w for w in app if w is not None and named(w, pyatspi.ROLE_PAGE_TAB, "CPU Info")),
+                                   None), DEADLINE)
+        within(lambda: field(main, "CPU Name") and text_of(field(main, "CPU Name")) != "N/A", DEADLINE)
+        read_memory_window(app, main)
+        read_stress_window(app, main)
+        act(named(main, pyatspi.ROLE_PUSH_BUTTON, "CLOSE"))
+        check(within(lambda: window.poll() is not None, DEADLINE) and window.returncode == 0,
               "CLOSE did not end the program")
     finally:
         for process in [window] + helpers:

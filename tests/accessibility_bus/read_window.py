@@ -48,6 +48,17 @@ def until(condition, passes):
     return None
 
 
+def within(condition, seconds):
+    """The condition's value once it holds, pumping events in between; None past the deadline.
+    For waits that a loaded machine may stretch: the deadline is generous, the wait ends early."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value or None
+        pump()
+
+
 def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
 
@@ -133,7 +144,7 @@ def tab_until(app, wanted, presses):
     for _ in range(presses):
         count = len(focused_events())
         pyatspi.Registry.generateKeyboardEvent(TAB, None, pyatspi.KEY_SYM)
-        if not until(lambda: len(focused_events()) > count, 100):
+        if not within(lambda: len(focused_events()) > count, 30):
             failures.append("Tab moved the focus nowhere")
             break
         node = focused_events()[-1][1]
