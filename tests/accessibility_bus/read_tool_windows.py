@@ -44,18 +44,34 @@ def has(node, state):
     return node.getState().contains(state)
 
 
+def state_names(node):
+    return sorted(pyatspi.stateToString(s) for s in node.getState().getStates())
+
+
 def focus_on(window, node):
-    """Puts the keyboard focus on the node through the bus's own focus action, once the window
-    manager has activated its window (until then a window takes no focus); asked again while the
-    node does not hold it."""
-    if node is None or not within(lambda: has(window, pyatspi.STATE_ACTIVE), DEADLINE):
-        return False
+    """Puts the keyboard focus on the node through the bus's own focus action, asked again while
+    the node does not hold it; None once it does, else why not. A window takes no focus until the
+    window manager has activated it: one that is not active within moments is clicked, as a user
+    would."""
+    if node is None:
+        return "it is not on the bus"
+    active = lambda: has(window, pyatspi.STATE_ACTIVE)
+    if not within(active, 15):
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, pyatspi.MOUSE_B1C)
+        if not within(active, DEADLINE):
+            return "its window was never activated, even by a click (window %s)" % state_names(window)
     deadline = time.monotonic() + DEADLINE
     while time.monotonic() < deadline:
         node.queryComponent().grabFocus()
         if within(lambda: has(node, pyatspi.STATE_FOCUSED), 5):
-            return True
-    return False
+            return None
+    return "asked, it never held the focus (it %s, window %s)" % (state_names(node), state_names(window))
+
+
+def took_focus(window, node, what):
+    why = focus_on(window, node)
+    return check(why is None, "%s does not take the focus: %s" % (what, why))
 
 
 def focused_menu_item(since):
@@ -85,7 +101,7 @@ def choose_from_menu(name):
 
 def read_memory_window(app, main):
     # The CPU Info page's menu, by the menu key with the focus on one of its figures.
-    if not check(focus_on(main, field(main, "CPU Name")), "'CPU Name' does not take the focus"):
+    if not took_focus(main, field(main, "CPU Name"), "'CPU Name'"):
         return
     if not choose_from_menu("Memory latency and bandwidth..."):
         return
@@ -122,7 +138,7 @@ def read_stress_window(app, main):
     act(named(main, pyatspi.ROLE_PAGE_TAB, "Diagnostic"))
     # The menu key asks the page holding the focus for its menu.
     box = next((n for n in nodes(main) if n.getRole() == pyatspi.ROLE_CHECK_BOX and n.name.endswith(" On")), None)
-    if not check(focus_on(main, box), "no check box on the Diagnostic page takes the focus"):
+    if not took_focus(main, box, "a check box on the Diagnostic page"):
         return
     if not choose_from_menu("Stress run with watch..."):
         return
@@ -162,7 +178,7 @@ def read_stress_window(app, main):
     check(within(lambda: told()[-1:] == [figures.get("Verdict:")], DEADLINE), "the verdict was never told: %s" % told())
     # Tab reaches each figure as a read-only field, spoken as its label and its text, in reading
     # order from the first control.
-    check(focus_on(window, named(window, pyatspi.ROLE_SPIN_BUTTON, "Duration")), "'Duration' does not take the focus")
+    took_focus(window, named(window, pyatspi.ROLE_SPIN_BUTTON, "Duration"), "'Duration'")
     for label, words in tab_until(window, STRESS_FIGURES, 40).items():
         print("Tab reached:", words)
     press(ESCAPE)

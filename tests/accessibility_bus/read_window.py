@@ -222,7 +222,7 @@ def start_host(host):
     window host; both processes, the host first."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    until(window_manager_runs, 200)
+    within(window_manager_runs, 90)
     return subprocess.Popen([host], env=env), [manager]
 
 
