@@ -53,6 +53,9 @@ install(FILES packaging/kestrovia-metrics.service packaging/kestrovia-metrics.ti
         DESTINATION /lib/systemd/system)
 # The JSON Schema of every document --json prints.
 install(FILES packaging/kestrovia.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovia)
+# Rules for a fleet: recording the median score per processor model, alerts on slow machines,
+# errors and runs that stopped.
+install(FILES packaging/kestrovia.rules.yml DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovia/prometheus)
 install(FILES ${KESTROVIA_DOCS}/kestrovia.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kestrovia)
 

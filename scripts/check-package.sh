@@ -35,6 +35,7 @@ for path in usr/bin/kestrovia usr/share/applications/kestrovia.desktop \
             usr/share/man/man1/kestrovia.1.gz usr/share/bash-completion/completions/kestrovia \
             usr/share/doc/kestrovia/copyright usr/share/doc/kestrovia/changelog.Debian.gz \
             usr/share/kestrovia/kestrovia.schema.json \
+            usr/share/kestrovia/prometheus/kestrovia.rules.yml \
             lib/systemd/system/kestrovia-metrics.service lib/systemd/system/kestrovia-metrics.timer; do
   if [ -s "$root/$path" ]; then pass "/$path"; else fail "/$path is missing"; fi
 done

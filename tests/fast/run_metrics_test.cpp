@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/format/metrics_text.h"
@@ -33,8 +37,16 @@ RunMetrics BenchOnly() {
     metrics.finishedAt = 1765900000.125;
     metrics.bench = true;
     metrics.benchRun = history_records::SampleRun(5000);
-    metrics.benchRun->workloads.push_back({"ALU Speed", "Qsort [256kb]", 250, 68000});
-    metrics.benchRun->workloads.push_back({"MultyThread Speed", "Factorial", 1000, 17000});
+    // Qsort [256kb] and, of the multi-thread ones, Factorial, with figures of their own.
+    history::WorkloadResult& qsort = metrics.benchRun->workloads[6];
+    history::WorkloadResult& factorial = metrics.benchRun->workloads[16];
+    EXPECT_EQ(qsort.name + "/" + factorial.name, "Qsort [256kb]/Factorial");
+    qsort.ms = 250;
+    qsort.figure = 68000;
+    factorial.ms = 1000;
+    factorial.figure = 17000;
+    metrics.machine.processorName = "Test CPU 3000";
+    metrics.machine.hostName = "web-1";
     return metrics;
 }
 
@@ -98,6 +110,9 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     }
     ExpectSample(out, "kestrovia_run_timestamp_seconds{mode=\"bench\"} 1765900000.125");
     ExpectSample(out, "kestrovia_run_timestamp_seconds{mode=\"stress\"} 1765900200.0");
+    ExpectSample(out,
+                 "kestrovia_machine_info{cpu_model=\"Test CPU 3000\",machine=\"web-1\","
+                 "mode=\"bench\"} 1.0");
     ExpectSample(out, "kestrovia_bench_complete{} 1.0");
     ExpectSample(out, "kestrovia_bench_score{score=\"alu\"} 10000.0");
     ExpectSample(out, "kestrovia_bench_score{score=\"fpu\"} 15000.0");
@@ -107,7 +122,7 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     ExpectSample(out,
                  "kestrovia_bench_workload_result{group=\"alu\",workload=\"fibonacci\"} 10000.0");
     ExpectSample(out, "kestrovia_bench_workload_result{group=\"alu\",workload=\"qsort\"} 68000.0");
-    ExpectSample(out, "kestrovia_bench_workload_result{group=\"fpu\",workload=\"prime\"} 15000.0");
+    ExpectSample(out, "kestrovia_bench_workload_result{group=\"fpu\",workload=\"prime\"} 15006.0");
     ExpectSample(
         out,
         "kestrovia_bench_workload_result{group=\"mt\",workload=\"factorial_formula\"} 17000.0");
@@ -123,7 +138,7 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     ExpectSample(
         out, "kestrovia_bench_workload_duration_seconds{group=\"alu\",workload=\"qsort\"} 0.25");
     // A multi-thread workload without a time has a result but no duration.
-    ExpectSample(out, "kestrovia_bench_workload_result{group=\"mt\",workload=\"prime\"} 20000.0");
+    ExpectSample(out, "kestrovia_bench_workload_result{group=\"mt\",workload=\"prime\"} 20007.0");
     EXPECT_EQ(
         out.find("kestrovia_bench_workload_duration_seconds{group=\"mt\",workload=\"prime\"}"),
         std::string::npos)
@@ -169,6 +184,45 @@ TEST(RunMetrics, TheModesShareNoSeries) {
     EXPECT_NE(failed.find("\nkestrovia_bench_complete 0\n"), std::string::npos) << failed;
     EXPECT_EQ(failed.find("kestrovia_bench_score"), std::string::npos) << failed;
     EXPECT_EQ(failed.find("kestrovia_stress"), std::string::npos) << failed;
+}
+
+// Each metric's label names in a metrics text (samples only), and in the series of the rules'
+// test fleet less the labels Prometheus adds (instance, job).
+using LabelNames = std::map<std::string, std::set<std::set<std::string>>>;
+
+LabelNames LabelNamesOf(const std::string& text, const std::regex& sample) {
+    LabelNames names;
+    const std::regex label(R"re(([a-z_]+)=")re");
+    for (std::sregex_iterator it(text.begin(), text.end(), sample), end; it != end; ++it) {
+        std::set<std::string> keys;
+        const std::string labels = (*it)[2];
+        for (std::sregex_iterator l(labels.begin(), labels.end(), label); l != end; ++l)
+            if ((*l)[1] != "instance" && (*l)[1] != "job") keys.insert((*l)[1]);
+        names[(*it)[1]].insert(keys);
+    }
+    return names;
+}
+
+// The shipped rules are tested by promtool over a made-up fleet; that fleet must be made of the
+// series this program writes, or the rules pass their test and never fire in production.
+TEST(RunMetrics, TheRulesFleetIsMadeOfWhatTheProgramWrites) {
+    RunMetrics everything = BenchOnly();
+    everything.diag = DiagOnly().diag;
+    everything.stress = StressOnly().stress;
+    const std::string written = RunMetricsText(everything);
+    const LabelNames ours =
+        LabelNamesOf(written, std::regex(R"re((?:^|\n)(kestrovia_[a-z_]+)(?:\{([^}]*)\})?)re"));
+    std::ifstream file(std::string(KESTROVIA_FIXTURES) + "/../prometheus/kestrovia.rules.test.yml");
+    std::stringstream fleet;
+    fleet << file.rdbuf();
+    const LabelNames theirs =
+        LabelNamesOf(fleet.str(), std::regex(R"re(series: '(kestrovia_[a-z_]+)\{([^}]*)\})re"));
+    ASSERT_GE(theirs.size(), 5u) << fleet.str();
+    for (const auto& [name, keySets] : theirs) {
+        ASSERT_TRUE(ours.contains(name)) << name << " is not written:\n" << written;
+        for (const auto& keys : keySets)
+            EXPECT_TRUE(ours.at(name).contains(keys)) << name << " has other labels:\n" << written;
+    }
 }
 
 TEST(MetricsText, EscapesAndNumbersReadTheSameInAnyLocale) {

@@ -148,6 +148,13 @@ std::string RunMetricsText(const RunMetrics& metrics) {
         out.Sample(std::int64_t(1), {{"mode", mode},
                                      {"version", std::string(kProgramVersion)},
                                      {"build", std::to_string(kProgramBuild)}});
+    // Rules join on it to compare machines of one processor model (kestrovia.rules.yml).
+    out.Gauge("kestrovia_machine_info",
+              "The machine measured: its processor model and host name (always 1)");
+    for (const std::string& mode : modes)
+        out.Sample(std::int64_t(1), {{"mode", mode},
+                                     {"cpu_model", metrics.machine.processorName},
+                                     {"machine", metrics.machine.hostName}});
     out.Gauge("kestrovia_run_timestamp_seconds",
               "When the mode's last run ended, in seconds since the epoch");
     for (const std::string& mode : modes) out.Sample(metrics.finishedAt, {{"mode", mode}});

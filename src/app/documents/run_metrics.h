@@ -24,6 +24,8 @@ struct RunMetrics {
     std::optional<history::RunRecord> benchRun;
     std::optional<DiagnosticCounts> diag;
     std::optional<StressSummary> stress;
+    // The machine measured: its processor model and host name, for grouping a fleet by model.
+    history::Machine machine;
 };
 
 std::string RunMetricsText(const RunMetrics& metrics);

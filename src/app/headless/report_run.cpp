@@ -20,6 +20,7 @@
 #include "app/headless/window_start.h"
 #include "app/program/standard_streams.h"
 #include "app/results/result_recorder.h"
+#include "app/results/this_machine.h"
 #include "app/window/form1.h"
 #include "bench/mt_instances.h"
 #include "bench/work_buffer.h"
@@ -136,6 +137,7 @@ int RunReport(const CommandLine& options) {
     if (console.OutputFailed()) return OutputFailure(console);
     if (!options.metricsFile.empty()) {
         metrics.finishedAt = SecondsSinceEpoch();
+        metrics.machine = ThisMachine();
         if (const std::string error =
                 WriteFileAtomically(options.metricsFile, RunMetricsText(metrics));
             !error.empty()) {

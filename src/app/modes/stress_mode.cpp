@@ -16,6 +16,7 @@
 #include "app/files/named_files.h"
 #include "app/program/stop_signals.h"
 #include "app/results/stress_keeping.h"
+#include "app/results/this_machine.h"
 #include "history/result_store.h"
 #include "platform/affinity.h"
 #include "platform/memory_status.h"
@@ -144,6 +145,7 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams,
         RunMetrics metrics;
         metrics.finishedAt = SecondsSinceEpoch();
         metrics.stress = summary;
+        metrics.machine = ThisMachine();
         if (const std::string error =
                 WriteFileAtomically(request.metricsFile, RunMetricsText(metrics));
             !error.empty()) {
