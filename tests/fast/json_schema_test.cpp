@@ -58,7 +58,7 @@ Json ReportHead(const TForm1& form) {
                                         sysinfo::ClockMeasurement{2000, 1000});
     reported.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
     reported.Add("peakRead", ReadPeakJson({{"L1d", 48 << 10, 317.3e9, 24 << 10},
-                                           {"memory", 0, 31.5e9, 256 << 20}}));
+                                           {"memory", 0, 31.5e9, 16 << 20, true}}));
     document.Add("reported", std::move(reported));
     return document;
 }
