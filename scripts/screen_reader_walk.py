@@ -17,7 +17,7 @@ from gi.repository import GLib
 
 # The tree as the accessibility-bus test reads it.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "accessibility_bus"))
-from read_window import APP_NAME, find_app, labels_of, nodes, text_of  # noqa: E402
+from read_window import children, find_app, labels_of, nodes, text_of  # noqa: E402
 debug_file = sys.argv[1]
 program = int(sys.argv[2])
 focus = []  # the focused nodes, in order
@@ -35,7 +35,10 @@ def pump(seconds):
 def until(condition, seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        value = condition()
+        try:
+            value = condition()
+        except GLib.Error:  # the program is busy (a benchmark run): asked again
+            value = None
         if value:
             return value
         pump(0.2)
@@ -71,7 +74,8 @@ def field(root, label):
 
 
 def frame(app, title):
-    return next((n for n in app if n is not None and n.getRole() == pyatspi.ROLE_FRAME and n.name == title), None)
+    # A tool window is not a frame on the bus (nor is the main window): known by its title.
+    return next((n for n in children(app) if n.name == title), None)
 
 
 class Part:
@@ -146,8 +150,8 @@ def walk():
     until(lambda: spoken_count() > 0, 60)  # Orca is talking
     cpu = until(lambda: field(app, "CPU Name"), 60)
     until(lambda: cpu and text_of(cpu) not in ("", "N/A"), 120)
-    main_window = frame(app, APP_NAME) or app.getChildAtIndex(0)
-    subprocess.run(["xdotool", "search", "--sync", "--name", APP_NAME, "windowactivate"], capture_output=True)
+    main_window = next(w for w in children(app) if any(n.name == "CPU Info" for n in nodes(w)))
+    subprocess.run(["xdotool", "search", "--sync", "--name", "Kestrovia Multi Core", "windowactivate"], capture_output=True)
     pump(3)
 
     part("CPU Info: a round of Tab through the window")
@@ -162,8 +166,8 @@ def walk():
 
     part("CPU Benchmark: RUN by Space, then a round of Tab over the scores")
     if tab_to(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "RUN", 120):
+        status = field(main_window, "Status")  # found before the run, while the window answers at once
         key("space")
-        status = field(main_window, "Status")
         until(lambda: (text_of(status) or "").startswith("Yor system score:"), 1800)
         pump(2)
         tab_round(120)
@@ -182,11 +186,12 @@ def walk():
     else:
         print("(Ctrl+L opened no window)")
 
-    part("Stress window: the lower tab row, Right to Diagnostic, Tab onto the page, Menu, Return")
+    part("Stress window: the lower tab row, Right to Diagnostic, Tab onto a check box, Menu, Down, Return")
     if tab_to(in_page_tabs(["CPU Benchmark", "Diagnostic"]), 120):
         key("Right", settle=1)
-        key("Tab")
+        tab_to(lambda n: n.getRole() == pyatspi.ROLE_CHECK_BOX, 40)  # the menu key asks the focused page
         key("Menu", settle=1)
+        key("Down")
         key("Return", settle=2)
         stress = until(lambda: frame(app, "Stress run with watch"), 30)
         if stress is not None:
@@ -222,8 +227,8 @@ def walk():
 def main():
     try:
         code = walk()
-    except GLib.Error as error:  # the program stopped answering: what was spoken so far
-        print("(the walk stopped: %s)" % error.message)
+    except Exception as error:  # the program stopped answering, or a node went: what was spoken so far
+        print("(the walk stopped: %r)" % error)
         code = 1
     lines = spoken_lines()
     for i, p in enumerate(parts):

@@ -115,10 +115,13 @@ def read_memory_window(app, main):
     columns = [table.queryTable().getColumnDescription(c) for c in range(table.queryTable().nColumns)]
     print("Memory window columns:", columns)
     check(columns == ["Block size", "Latency", "Read", "Write", "Copy"], "the columns read %s" % columns)
-    # The first point comes in within moments; its row fills while the rest stay in place.
-    first = within(lambda: cells(table, 0)[1] and cells(table, 0), DEADLINE)
+    # The first point comes in within moments; its row fills while the rest stay in place. Each
+    # cell is read with its column, one not measured yet as such.
+    first = within(lambda: not cells(table, 0)[1].endswith(", not measured") and cells(table, 0), DEADLINE)
     print("Memory window first row:", first)
-    check(bool(first) and first[0] == "4 KiB" and first[1].endswith(" ns"), "the first row reads %s" % first)
+    check(bool(first) and first[0] == "Block size 4 KiB" and re.fullmatch(r"Latency \d+\.\d ns", first[1])
+          and all(cell.startswith(column) for column, cell in zip(columns, first)),
+          "the first row reads %s" % first)
     status = named(window, pyatspi.ROLE_TEXT, "Status")
     if check(status is not None, "no read-only field named 'Status' in the memory window"):
         print("Memory window status:", repr(text_of(status)))

@@ -60,7 +60,8 @@ def within(condition, seconds):
 
 
 def children(node):
-    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    """The node's children; a child gone while it was asked for (a closed popup) is left out."""
+    return [child for child in (node.getChildAtIndex(i) for i in range(node.childCount)) if child is not None]
 
 
 def nodes(root):

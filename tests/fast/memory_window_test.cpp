@@ -72,6 +72,13 @@ TEST(MemoryWindow, MeasuresLatencyThenBandwidthAndDrawsBoth) {
     for (const QString& cell : Row(*window, 2))
         EXPECT_FALSE(cell.isEmpty()) << Row(*window, 2).join("|").toStdString();
     EXPECT_TRUE(Row(*window, 2)[4].endsWith(" GB/s"));
+    // Each cell is read with its column, an empty one as not measured.
+    QAccessibleTableInterface* cells =
+        QAccessible::queryAccessibleInterface(const_cast<QTableWidget*>(table))->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->cellAt(2, 4)->text(QAccessible::Name), "Copy " + Row(*window, 2)[4]);
+    EXPECT_EQ(cells->cellAt(0, 0)->text(QAccessible::Name), "Block size 4 KiB");
+    EXPECT_EQ(cells->cellAt(0, 2)->text(QAccessible::Name), "Read, not measured");
     EXPECT_EQ(table->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 
     const PlotScene scene = window->Scene(720, 640);

@@ -198,13 +198,19 @@ void MemoryWindow::ShowProgress() {
             const QString text = QString::fromStdString(rows[std::size_t(r)][std::size_t(c)]);
             QTableWidgetItem* item = table_->item(r, c);
             if (item == nullptr) {
-                item = new QTableWidgetItem(text);
+                item = new QTableWidgetItem;
                 item->setTextAlignment(Qt::AlignVCenter |
                                        (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
                 table_->setItem(r, c, item);
-            } else if (item->text() != text) {
-                item->setText(text);
+            } else if (item->text() == text) {
+                continue;
             }
+            item->setText(text);
+            // A screen reader reads a row's cells one after another: each says its column, so
+            // that the three rates are told apart.
+            const QString column(kMemoryTableColumns[std::size_t(c)]);
+            item->setData(Qt::AccessibleTextRole,
+                          text.isEmpty() ? column + ", not measured" : column + " " + text);
         }
 }
 
