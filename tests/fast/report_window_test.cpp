@@ -84,7 +84,7 @@ TEST_F(ReportRows, ReadTheCaptionsAsTheWindowShowsThem) {
     // Blanks at either end go; a label continued by a second one is read as one.
     EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[0].rows[3]).label, "Brute force");
     EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[1].rows[7]).label, "Digit e");
-    EXPECT_EQ(PageTitle(*Form1, "TabSheet5"), "Diagnostic");
+    EXPECT_EQ(PageTitle("TabSheet5"), "Diagnostic");
     EXPECT_THROW(CaptionOf(*Form1, "Panel99"), std::logic_error);
 }
 
@@ -137,8 +137,8 @@ class StartupReport : public WindowFixture, public ::testing::WithParamInterface
 TEST_P(StartupReport, ReportsWhatTheWindowShows) {
     StartupFigures figures;
     figures.taken = true;
-    figures.l1 = {"48 Kbyte", 6000, 23000, 23076, true};
-    figures.l2 = {"1024 Kbyte", 524288, 19000, std::nullopt, true};  // its speed panel keeps "N/A"
+    figures.l1 = {48, 6000, 23000, 23076, true};
+    figures.l2 = {1024, 524288, 19000, std::nullopt, true};  // its speed panel keeps "N/A"
     figures.memRead = 13837;
     figures.memWrite = 12782;
     figures.processorCounts = {2, 2, 2};
@@ -149,33 +149,38 @@ TEST_P(StartupReport, ReportsWhatTheWindowShows) {
     Activate();
     Refresh();
 
-    const std::vector<PageRow> cpuInfo = CpuInfoReportRows(*Form1);
-    const std::vector<PageRow> ramInfo = RamInfoReportRows(*Form1);
+    const std::vector<FigureRow> cpuInfo = CpuInfoReportRows(*Form1);
+    const std::vector<FigureRow> ramInfo = RamInfoReportRows(*Form1);
     const std::vector<PageRow> cpuCaptions = ReadRows(*Form1, CpuInfoRows);
     const std::vector<PageRow> ramCaptions = ReadRows(*Form1, RamInfoRows);
     ASSERT_EQ(cpuInfo.size(), cpuCaptions.size());
     for (std::size_t i = 0; i < cpuInfo.size(); ++i) {
         EXPECT_EQ(cpuInfo[i].label, cpuCaptions[i].label);
-        EXPECT_EQ(cpuInfo[i].value, cpuCaptions[i].value) << cpuCaptions[i].label;
+        EXPECT_EQ(cpuInfo[i].figure.text, cpuCaptions[i].value) << cpuCaptions[i].label;
     }
     ASSERT_EQ(ramInfo.size(), ramCaptions.size());
     for (std::size_t i = 0; i < ramInfo.size(); ++i) {
         EXPECT_EQ(ramInfo[i].label, ramCaptions[i].label);
-        EXPECT_EQ(ramInfo[i].value, ramCaptions[i].value) << ramCaptions[i].label;
+        EXPECT_EQ(ramInfo[i].figure.text, ramCaptions[i].value) << ramCaptions[i].label;
     }
     // The rows the figures made, not the panels' first texts.
-    EXPECT_EQ(cpuInfo[4].value, "2x48 Kbyte");
-    EXPECT_EQ(cpuInfo[6].value, "Dual Core");
-    EXPECT_EQ(cpuInfo[9].value, "N/A");
-    EXPECT_EQ(cpuInfo[0].value.substr(0, 10), "AMD EPYC [");
-    EXPECT_EQ(cpuInfo[7].value.find(GetParam() == std::string("de_DE") ? '.' : ','),
+    EXPECT_EQ(cpuInfo[4].figure.text, "2x48 Kbyte");
+    EXPECT_EQ(cpuInfo[6].figure.text, "Dual Core");
+    EXPECT_EQ(cpuInfo[9].figure.text, "N/A");
+    EXPECT_EQ(cpuInfo[0].figure.text.substr(0, 10), "AMD EPYC [");
+    EXPECT_EQ(cpuInfo[7].figure.text.find(GetParam() == std::string("de_DE") ? '.' : ','),
               std::string::npos)
-        << cpuInfo[7].value;
+        << cpuInfo[7].figure.text;
+    // Its number is the same in every locale: the JSON's decimal point.
+    ASSERT_TRUE(cpuInfo[7].figure.number) << cpuInfo[7].figure.text;
+    EXPECT_EQ(cpuInfo[7].figure.number->find(','), std::string::npos) << *cpuInfo[7].figure.number;
     // Unchanged by the next activation that cannot read the description, as the panels are.
     platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/no_such_cpuinfo.txt");
     Activate();
-    EXPECT_EQ(CpuInfoReportRows(*Form1)[0].value, Form1->Panel("Panel4")->Caption().toStdString());
-    EXPECT_EQ(CpuInfoReportRows(*Form1)[7].value, Form1->Panel("Panel10")->Caption().toStdString());
+    EXPECT_EQ(CpuInfoReportRows(*Form1)[0].figure.text,
+              Form1->Panel("Panel4")->Caption().toStdString());
+    EXPECT_EQ(CpuInfoReportRows(*Form1)[7].figure.text,
+              Form1->Panel("Panel10")->Caption().toStdString());
     EXPECT_TRUE(Errors().empty());
 }
 

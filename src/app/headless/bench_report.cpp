@@ -13,6 +13,7 @@
 #include "app/headless/page_output.h"
 #include "app/window/activity.h"
 #include "app/window/form1.h"
+#include "app/window/layout_captions.h"
 #include "bench/benchmark_run.h"
 #include "toolkit/application.h"
 
@@ -54,7 +55,7 @@ class BenchmarkPrinter {
         width_ = LabelWidth(labels);
     }
 
-    void Begin() { Print(PageTitle(form_.frame.benchmark)); }
+    void Begin() { Print(PageTitle(kBenchmarkPage)); }
 
     // While the handler runs: the single-thread results are final as soon as their panels leave
     // the "0" the run put there.
@@ -192,23 +193,23 @@ Json BenchmarkJson(const TForm1& form) {
         Json& entry = page.Add(GroupNames[g], Json::Object());
         entry.Add("caption", Json::String(CaptionOf(form, BenchmarkGroups[g].box)));
         // The multi-thread figure has no unit, as its caption shows it.
-        entry.Add(
-            "score",
-            CaptionJson(scores[g] ? std::to_string(*scores[g]) + (g < 2 ? " Mark" : "") : ""));
-        std::vector<PageRow> rows;
+        entry.Add("score", FigureJson(!scores[g] ? PageFigure::Text("")
+                                      : g < 2    ? PageFigure::Whole(*scores[g], "Mark")
+                                                 : PageFigure::Whole(*scores[g])));
+        std::vector<FigureRow> rows;
         for (std::size_t i = 0; i < GroupSize; ++i) {
             const bool threaded = g == 2;
             const std::string_view title = threaded ? ThreadedRecord(int(i) + 1).twin->title
                                                     : WorkloadRecords[g * GroupSize + i].title;
             const std::int32_t value =
                 threaded ? run.mt[i] : run.SingleThreadResult(g * GroupSize + i);
-            rows.push_back({std::string(title), std::to_string(value)});
+            rows.push_back({std::string(title), PageFigure::Whole(value)});
         }
         entry.Add("results", RowsJson(rows));
     }
-    Json& system = page.Add(Trimmed(CaptionOf(form, SystemResults.box)), Json::Object());
+    Json& system = page.Add(Trimmed(LayoutCaption(SystemResults.box)), Json::Object());
     for (const auto& [key, score] : SystemScores(run))
-        system.Add(key, CaptionJson(std::to_string(score)));
+        system.Add(key, FigureJson(PageFigure::Whole(score)));
     system.Add("mtInstances", run.mtInstances != 0 ? Json::Integer(run.mtInstances) : Json::Null());
     page.Add("status", Json::String(form.frame.status->Caption().toStdString()));
     return page;

@@ -7,6 +7,7 @@
 #include "app/format/text_rows.h"
 #include "app/headless/message_points.h"
 #include "app/window/form1.h"
+#include "app/window/layout_captions.h"
 #include "app/window/page_rows.h"
 #include "diag/diagnostic_table.h"
 #include "diag/diagnostic_words.h"
@@ -25,7 +26,7 @@ class DiagnosticWatch {
     }
 
     void Begin() {
-        Print(PageTitle(form_.frame.diagnostic));
+        Print(PageTitle(kDiagnosticPage));
         HeadPass();
     }
 
