@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <chrono>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@
 #include "support/stream_capture.h"
 #include "support/substitute_run_fixture.h"
 #include "support/window_fixture.h"
+#include "support/window_rows.h"
 #include "sysinfo/startup_figures.h"
 
 namespace {
@@ -292,6 +294,42 @@ TEST_F(BenchmarkReport, ReportsWhatTheWindowShows) {
     EXPECT_EQ(Form1->Label("Label54")->Caption().toStdString(),
               "MT Score " + system->Find("mtInstances")->Text().substr(0, 1) + "T:");
     EXPECT_EQ(err.Text(), "");
+}
+
+// A watcher of the run hears every workload start in run order, each single-thread result as its
+// panel shows it, and each group's score once its group box shows it.
+TEST_F(BenchmarkReport, TheRunTellsItsWorkloadsAndScores) {
+    std::vector<std::size_t> started;
+    std::vector<std::pair<std::size_t, std::int32_t>> done;
+    std::vector<std::size_t> scored;
+    Form1->BenchmarkWatch.workloadStarted = [&](std::size_t w) { started.push_back(w); };
+    Form1->BenchmarkWatch.workloadDone = [&](std::size_t w, std::int32_t result) {
+        EXPECT_EQ(Form1->benchmark.results.at(w)->Caption().toStdString(), std::to_string(result));
+        done.emplace_back(w, result);
+    };
+    Form1->BenchmarkWatch.groupScored = [&](std::size_t g) {
+        const TGroupBox* boxes[] = {Form1->benchmark.alu, Form1->benchmark.fpu,
+                                    Form1->benchmark.multiThread};
+        EXPECT_EQ(boxes[g]->Caption().toStdString(), Form1->benchmarkTexts.groupCaptions[g]);
+        scored.push_back(g);
+    };
+    RunToEnd();
+    Form1->BenchmarkWatch = {};
+
+    std::vector<std::size_t> everyWorkload(WorkloadCount + GroupSize);
+    std::iota(everyWorkload.begin(), everyWorkload.end(), std::size_t(0));
+    EXPECT_EQ(started, everyWorkload);
+    const BenchmarkRun run = CurrentBenchmarkRun();
+    ASSERT_EQ(done.size(), WorkloadCount);
+    for (std::size_t w = 0; w < WorkloadCount; ++w)
+        EXPECT_EQ(done[w], std::make_pair(w, run.SingleThreadResult(w)));
+    // The multi-thread group scores again as each "Prime" instance ends.
+    std::vector<std::size_t> groups{0, 1};
+    groups.resize(std::max<std::size_t>(scored.size(), 3), 2);
+    EXPECT_EQ(scored, groups);
+    EXPECT_EQ(Form1->benchmarkTexts.groupCaptions[0],
+              "ALU Speed: " + std::to_string(run.aluScore) + " Mark");
+    EXPECT_EQ(Form1->benchmarkTexts.status, Form1->Label("Label25")->Caption().toStdString());
 }
 
 TEST_F(BenchmarkReport, SeveralRunsEndWithHowRepeatableTheyWere) {

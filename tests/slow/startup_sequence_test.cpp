@@ -13,6 +13,7 @@
 #include "platform/processors.h"
 #include "support/stepping_ticks.h"
 #include "support/window_fixture.h"
+#include "support/window_rows.h"
 #include "sysinfo/cache_choice.h"
 #include "sysinfo/cache_decisions.h"
 #include "sysinfo/startup_figures.h"

@@ -1,7 +1,5 @@
 #include "app/window/page_rows.h"
 
-#include <stdexcept>
-
 #include "app/format/text_rows.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/cpu_info_captions.h"
@@ -10,18 +8,8 @@
 #include "app/window/result_controls.h"
 #include "bench/benchmark_run.h"
 #include "bench/workload_records.h"
-#include "toolkit/controls.h"
-#include "toolkit/form.h"
-#include "toolkit/page_control.h"
 
 namespace {
-
-template <class Control>
-bool Read(const QWidget* widget, QString& caption) {
-    const auto* control = dynamic_cast<const Control*>(widget);
-    if (control) caption = control->Caption();
-    return control != nullptr;
-}
 
 // The benchmark's rows are those of the workload records: single-thread rows in run order, then
 // the multi-thread twins by slot.
@@ -123,31 +111,6 @@ const std::array<GroupControls, 3> BenchmarkGroups{{
 }};
 
 const GroupControls SystemResults{"Label51", ScoreRows};
-
-std::string CaptionOf(const TForm& form, std::string_view control) {
-    const auto* widget =
-        form.findChild<QWidget*>(QString::fromUtf8(control.data(), qsizetype(control.size())));
-    QString caption;
-    if (!widget || !(Read<TPanel>(widget, caption) || Read<TLabel>(widget, caption) ||
-                     Read<TGroupBox>(widget, caption) || Read<TButton>(widget, caption) ||
-                     Read<TTabSheet>(widget, caption))) {
-        throw std::logic_error("no control with a caption named " + std::string(control));
-    }
-    return caption.toStdString();
-}
-
-PageRow ReadRow(const TForm& form, const RowControls& row) {
-    std::string label =
-        row.ownLabel.empty() ? Trimmed(CaptionOf(form, row.label)) : std::string(row.ownLabel);
-    if (!row.labelTail.empty()) label += " " + Trimmed(CaptionOf(form, row.labelTail));
-    return {std::move(label), CaptionOf(form, row.value)};
-}
-
-std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> rows) {
-    std::vector<PageRow> read;
-    for (const RowControls& row : rows) read.push_back(ReadRow(form, row));
-    return read;
-}
 
 std::string RowLabel(const RowControls& row) {
     std::string label =

@@ -11,9 +11,7 @@
 #include "app/format/page_figure.h"
 #include "app/format/text_rows.h"
 
-class TForm;
 class TForm1;
-class TTabSheet;
 
 struct RowControls {
     std::string_view label;           // the row label
@@ -22,13 +20,6 @@ struct RowControls {
     // For a value without a row label of its own in the window, the report's name for it.
     std::string_view ownLabel = {};
 };
-
-// The caption of a panel, label, group box, button or page, in UTF-8; throws std::logic_error when
-// the window has no such control.
-std::string CaptionOf(const TForm& form, std::string_view control);
-
-PageRow ReadRow(const TForm& form, const RowControls& row);
-std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> rows);
 
 // A row's label as the window's layout gives it, without blanks at either end.
 std::string RowLabel(const RowControls& row);
