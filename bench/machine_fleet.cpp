@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchmark_run.h"
+#include "bench/workload_records.h"
 #include "history/result_store.h"
 
 namespace {
@@ -46,6 +48,17 @@ std::string ModelName(int model) {
 
 int ModelProcessors(int model) {
     return 4 << (model % 4);
+}
+
+// The group and title of workload w of a run's 24 (the import takes only a run's own workloads).
+std::string WorkloadGroup(int w) {
+    return std::string(GroupNames[std::size_t(w) / GroupSize]);
+}
+
+std::string WorkloadTitle(int w) {
+    return std::string(std::size_t(w) < WorkloadCount
+                           ? WorkloadRecords[std::size_t(w)].title
+                           : ThreadedRecord(w - int(WorkloadCount) + 1).twin->title);
 }
 
 std::string Hex(std::uint64_t value, int digits) {
@@ -80,12 +93,10 @@ std::string Line(std::mt19937_64& random, int machine, int model, int run, doubl
             ",\"mtScore\":" + score(processors * 0.8) + ",\"totalScore\":" + score(1) +
             "},\"mtInstances\":" + std::to_string(processors) +
             ",\"coreClockMhz\":null,\"workloads\":[";
-    const char* groups[] = {"ALU Speed", "FPU Speed", "MultyThread Speed"};
     for (int w = 0; w < 24; ++w) {
-        line += std::string(w ? "," : "") + "{\"group\":\"" + groups[w / 8] +
-                "\",\"name\":\"Made-up workload " + std::to_string(w % 8 + 1) +
-                "\",\"ms\":" + std::to_string(1000 + w) + ",\"figure\":" + score(1 + w / 10.0) +
-                "}";
+        line += std::string(w ? "," : "") + "{\"group\":\"" + WorkloadGroup(w) + "\",\"name\":\"" +
+                WorkloadTitle(w) + "\",\"ms\":" + std::to_string(1000 + w) +
+                ",\"figure\":" + score(1 + w / 10.0) + "}";
     }
     return line + "],\"importedAt\":null}}\n";
 }
@@ -159,11 +170,7 @@ void SaveOwnRuns(const std::filesystem::path& store) {
         run.aluScore = run.fpuScore = run.mtScore = run.totalScore;
         run.mtInstances = ModelProcessors(0);
         for (int w = 0; w < 24; ++w)
-            run.workloads.push_back({w < 8    ? "ALU Speed"
-                                     : w < 16 ? "FPU Speed"
-                                              : "MultyThread Speed",
-                                     "Made-up workload " + std::to_string(w % 8 + 1), 1000,
-                                     run.totalScore + w});
+            run.workloads.push_back({WorkloadGroup(w), WorkloadTitle(w), 1000, run.totalScore + w});
         if (const auto saved = history::SaveRun(store, run); !saved.saved) {
             std::fprintf(stderr, "%s\n", saved.warning.c_str());
             std::exit(1);

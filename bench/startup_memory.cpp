@@ -6,7 +6,9 @@
 //        two, at most 256 MiB), committed on a thread while the in-cache passes run, then swept
 //        unflushed in three rounds of at least 30 ms by the tick counter.
 // Then the diagnostic's memory read-back rate beside "Mem read" and the L3 read figure of
-// --bandwidth, with the caches flushed before each pass (the program) and without (before).
+// --bandwidth, with the caches flushed before each pass (the program) and without (before), and
+// the report's memory read figure from its flushed 16 MiB block beside the block past the caches
+// it read before.
 //   startup_memory [PAIRS]         PAIRS alternated pairs of processes (5)
 //   startup_memory --one new|old   one process: one line of figures
 // The machine's other work changes every figure: compare within one run, and read the medians.
@@ -265,6 +267,33 @@ double L3ReadFigure() {
     return 0;
 }
 
+// The report's memory read figure, median of five each way: the 16 MiB block flushed before each
+// pass (now), and the block past the caches it read before (four times the largest cache, at least
+// 64 MiB, at most 256 MiB; one thread, best of its runs of passes).
+void ReportMemoryRead() {
+    const platform::ProcessorReport& report = platform::MachineProcessorReport();
+    std::uint64_t largest = 0;
+    for (const auto& cache : sysinfo::DataCacheLevels(report.caches))
+        largest = std::max(largest, cache.sizeBytes);
+    const std::uint64_t oldBlock =
+        std::min(std::max(4 * largest, std::uint64_t{64} << 20), std::uint64_t{256} << 20);
+    sysinfo::BandwidthOptions options;
+    options.readOnly = true;
+    const std::atomic<bool> cancel{false};
+    std::vector<double> flushed, past;
+    for (int i = 0; i < 5; ++i) {
+        if (const auto memory = sysinfo::FlushedMemoryRead(WorkBuffer, sysinfo::ReadPeakBlockBytes,
+                                                           sysinfo::WidestVectorWidth()))
+            flushed.push_back(memory->readBytesPerSecond);
+        const auto curve = sysinfo::MeasureBandwidthCurve({oldBlock}, options, cancel);
+        if (!curve.empty()) past.push_back(curve.front().readBytesPerSecond);
+    }
+    std::printf("\nthe report's Memory read (median of 5, GB/s)\n");
+    std::printf("  16 MiB, flushed before each pass (now): %6.1f\n", Median(flushed) / 1e9);
+    std::printf("  %3llu MiB past the caches (before):       %6.1f\n",
+                static_cast<unsigned long long>(oldBlock >> 20), Median(past) / 1e9);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,4 +367,5 @@ int main(int argc, char** argv) {
     std::printf("  not flushed (before):            %7.0f MiB/s\n", regionMiB / unflushed);
     std::printf("  Mem read (new, median):          %7.0f MiB/s\n", memRead);
     std::printf("  L3 read of --bandwidth:          %7.0f MiB/s\n", l3 / (1 << 20));
+    ReportMemoryRead();
 }

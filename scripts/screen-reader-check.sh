@@ -31,19 +31,9 @@ work=$(mktemp -d)
 mkdir -p "$logs"
 logs=$(cd "$logs" && pwd)
 
-# The first display number nobody holds.
-display=99
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-export DISPLAY=":${display}"
-
-pids=()
+source scripts/virtual-display.sh
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
+  stop_started
   # The speech server Orca spawned on our socket (its synthesiser modules end with it).
   while read -r server; do
     kill "$server" 2>/dev/null || true
@@ -51,15 +41,7 @@ cleanup() {
   rm -rf "${work:?}/home" "${work:?}/run" "${work:?}/bus-address" "${work:?}/bus-pid"
 }
 trap cleanup EXIT
-
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${display}" ] && xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_virtual_display 1280x1024
 
 # A private session bus, and the accessibility bus on it.
 dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/bus-address" 4>"$work/bus-pid"

@@ -37,45 +37,21 @@ scripts/install-deps.sh
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
 cmake --build build/release -j2 --target kestrovia >/dev/null
 
-# The first display number nobody holds.
-display=99
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-export DISPLAY=":${display}"
-
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-}
-trap cleanup EXIT
+source scripts/virtual-display.sh
 
 # A screen that holds the whole window at its scale.
 # The memory window beside the main window, not over it.
 width=1024
 [ "$page" = memory ] && width=1200
 [ -n "$screen" ] || screen=$(awk -v s="${scale:-1}" -v w="$width" 'BEGIN { printf "%dx%d", w * (s > 1 ? s : 1), 768 * (s > 1 ? s : 1) }')
-Xvfb "$DISPLAY" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${display}" ] && xwininfo -root >/dev/null 2>&1 && break
-  sleep 0.1
-done
-
-# A window manager, so that the window gets its frame and is activated (FormActivate).
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_virtual_display "$screen"
 
 program_env=(KESTROVIA_PAGE="$page")
 [ -n "$scale" ] && program_env+=(QT_SCALE_FACTOR="$scale")
 if [ "$theme" = dark ]; then
   # A desktop whose Qt theme plugin hands every program a dark palette.
   config=$(mktemp -d)
-  trap 'cleanup; rm -rf "$config"' EXIT
+  trap 'stop_started; rm -rf "$config"' EXIT
   mkdir -p "$config/qt6ct"
   printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\nstyle=Fusion\n' \
     /usr/share/qt6ct/colors/darker.conf >"$config/qt6ct/qt6ct.conf"

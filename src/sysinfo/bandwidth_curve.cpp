@@ -23,7 +23,6 @@ constexpr std::uint64_t RunBytes = 32ull << 20;
 constexpr int RunsSmall = 5;
 constexpr int RunsLarge = 3;
 constexpr std::uint64_t LargeBlock = 16ull << 20;
-constexpr std::uint64_t StepBytes = 256;  // four vectors of the widest width
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -81,9 +80,11 @@ class Team {
     void Work(unsigned cpu, std::uint64_t largest) {
         platform::PinCurrentThread(cpu);
         // Allocated and committed by the thread that uses them, so they lie on its memory node.
-        Block from = CommittedBlock(largest);
+        const bool given = options_.readOnly && options_.readBlock != nullptr;
+        Block from = given ? nullptr : CommittedBlock(largest);
         Block to = options_.readOnly ? nullptr : CommittedBlock(largest);
-        if (from == nullptr || (to == nullptr && !options_.readOnly)) ready_ = false;
+        const auto* source = given ? static_cast<const std::byte*>(options_.readBlock) : from.get();
+        if (source == nullptr || (to == nullptr && !options_.readOnly)) ready_ = false;
         start_.arrive_and_wait();
         done_.arrive_and_wait();
         std::uint64_t sink = 0;
@@ -94,14 +95,13 @@ class Team {
                 for (std::uint64_t r = 0; r < reps_; ++r) {
                     switch (kind_) {
                         case Kind::Read:
-                            sink += BandwidthReadPass(options_.width, from.get(), bytes_);
+                            sink += BandwidthReadPass(options_.width, source, bytes_);
                             break;
                         case Kind::Write:
                             BandwidthWritePass(options_.width, to.get(), bytes_, r, streaming_);
                             break;
                         case Kind::Copy:
-                            BandwidthCopyPass(options_.width, to.get(), from.get(), bytes_,
-                                              streaming_);
+                            BandwidthCopyPass(options_.width, to.get(), source, bytes_, streaming_);
                             break;
                     }
                 }
@@ -193,11 +193,14 @@ std::vector<BandwidthPoint> MeasureBandwidthCurve(
     std::vector<BandwidthPoint> curve;
     if (sizes.empty() || options.threads == 0) return curve;
     const std::uint64_t largest = *std::max_element(sizes.begin(), sizes.end());
-    Team team(options.threads, (largest + StepBytes - 1) / StepBytes * StepBytes, options);
+    Team team(options.threads,
+              (largest + BandwidthStepBytes - 1) / BandwidthStepBytes * BandwidthStepBytes,
+              options);
     if (!team.Ready()) return curve;
     for (const std::uint64_t size : sizes) {
         if (cancel.load(std::memory_order_relaxed)) break;
-        const std::uint64_t bytes = std::max(size / StepBytes * StepBytes, StepBytes);
+        const std::uint64_t bytes =
+            std::max(size / BandwidthStepBytes * BandwidthStepBytes, BandwidthStepBytes);
         BandwidthPoint point;
         point.bytes = bytes;
         point.readBytesPerSecond =

@@ -40,6 +40,9 @@ struct BandwidthOptions {
     std::uint64_t tryStreamingFromBytes = NeverStreaming;
     // Read figures only: write and copy stay 0 and no block to write into is held.
     bool readOnly = false;
+    // With readOnly: a block the threads read (64-byte aligned, at least the largest size) in place
+    // of one each allocates, so that the curve takes no memory of its own.
+    const void* readBlock = nullptr;
 };
 
 // Measures each size in order and hands every point to pointReady as soon as it is known. Stops
@@ -49,6 +52,9 @@ std::vector<BandwidthPoint> MeasureBandwidthCurve(
     const std::vector<std::uint64_t>& sizes, const BandwidthOptions& options,
     const std::atomic<bool>& cancel,
     const std::function<void(const BandwidthPoint&)>& pointReady = {});
+
+// Every block is read in whole steps of four vectors of the widest width.
+inline constexpr std::uint64_t BandwidthStepBytes = 256;
 
 // One kernel pass, for tests and the bench program: the sum of the block's 64-bit words, the
 // block filled with `value`, and `from` copied to `to`. bytes is a multiple of 256; the blocks

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/memory_status.h"
+#include "platform/cache_flush.h"
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"
+#include "sysinfo/memory_rounds.h"
 
 namespace sysinfo {
 namespace {
@@ -62,32 +63,41 @@ std::vector<LevelBandwidth> PeakReadByLevel(const std::vector<BandwidthPoint>& c
     return peaks;
 }
 
-std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches) {
+std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches,
+                                         std::uint64_t blockBytes) {
     std::vector<std::uint64_t> sizes;
-    std::uint64_t largest = 0;
     for (const auto& cache : DataCacheLevels(caches)) {
-        sizes.push_back(cache.sizeBytes / 4);
-        sizes.push_back(cache.sizeBytes / 2);
-        largest = cache.sizeBytes;
+        sizes.push_back(std::min(cache.sizeBytes / 4, blockBytes));
+        sizes.push_back(std::min(cache.sizeBytes / 2, blockBytes));
     }
-    sizes.push_back(std::min(std::max(4 * largest, std::uint64_t{64} << 20), LatencyLastBlockCap));
-    // A reported cache of gigabytes (a virtual machine's host's) is not read in blocks beyond the
-    // memory block, nor in blocks that would push the machine into swap.
-    const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
-    std::erase_if(sizes, [&](std::uint64_t bytes) {
-        return bytes > LatencyLastBlockCap ||
-               (memory.availPhysRead && bytes > memory.availPhys / 2);
-    });
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     return sizes;
 }
 
-std::vector<LevelBandwidth> MeasureReadPeaks(const platform::CacheTopology& caches) {
+std::optional<LevelBandwidth> FlushedMemoryRead(const void* block, std::uint64_t bytes,
+                                                VectorWidth width) {
+    if (!platform::MachineCacheFlush().Possible()) return std::nullopt;
+    bytes = bytes / BandwidthStepBytes * BandwidthStepBytes;
+    std::uint64_t sink = 0;
+    const std::uint64_t nanoseconds = FastestSweepNanoseconds(
+        block, bytes, [&] { sink += BandwidthReadPass(width, block, bytes); });
+    asm volatile("" : : "r"(sink));
+    return LevelBandwidth{"memory", 0, static_cast<double>(bytes) * 1e9 / double(nanoseconds),
+                          bytes, true};
+}
+
+std::vector<LevelBandwidth> MeasureReadPeaks(const platform::CacheTopology& caches,
+                                             const void* block, std::uint64_t blockBytes) {
     BandwidthOptions options;
     options.readOnly = true;
+    options.readBlock = block;
     const std::atomic<bool> cancel{false};
-    return PeakReadByLevel(MeasureBandwidthCurve(ReadPeakSizes(caches), options, cancel), caches);
+    std::vector<LevelBandwidth> peaks = PeakReadByLevel(
+        MeasureBandwidthCurve(ReadPeakSizes(caches, blockBytes), options, cancel), caches);
+    // The levels' blocks all lie inside the caches, so memory's figure is the flushed block's.
+    if (auto memory = FlushedMemoryRead(block, blockBytes, options.width)) peaks.push_back(*memory);
+    return peaks;
 }
 
 }  // namespace sysinfo

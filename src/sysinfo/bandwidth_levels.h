@@ -3,6 +3,7 @@
 // the best point whose block fits in that level (and not in the one below), and for memory the
 // best point at four times the largest cache or beyond.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct LevelBandwidth {
     std::uint64_t bytes = 0;  // the level's size; 0 for memory
     double readBytesPerSecond = 0;
     std::uint64_t atBlock = 0;  // the block it was measured with
+    // Read from a block flushed from every cache level before each pass (memory's figure in the
+    // report), not from one larger than the caches.
+    bool flushed = false;
 };
 
 // Levels without a point inside them are left out.
@@ -26,12 +30,26 @@ std::vector<LevelBandwidth> PeakReadByLevel(const std::vector<BandwidthPoint>& c
 // cores have the larger ones).
 std::vector<platform::CacheInfo> DataCacheLevels(const platform::CacheTopology& caches);
 
-// The few blocks the report reads: a quarter and a half of each level, and one memory block past
-// the largest cache (four times it, at least 64 MiB, at most LatencyLastBlockCap); the memory
-// block is left out when half the available memory cannot hold it.
-std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches);
+// The report reads the first 16 MiB of the work buffer, committed at start, and no block of its
+// own.
+inline constexpr std::uint64_t ReadPeakBlockBytes = 16ull << 20;
 
-// One thread reading those blocks, each level's peak as PeakReadByLevel finds it.
-std::vector<LevelBandwidth> MeasureReadPeaks(const platform::CacheTopology& caches);
+// The few blocks the report reads for the cache levels: a quarter and a half of each level, none
+// larger than blockBytes (a level larger than that is read over the whole block, which still lies
+// inside it).
+std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches,
+                                         std::uint64_t blockBytes);
+
+// Memory's read figure without a block past the caches: the fastest of a few single passes over
+// the block, each after the block was flushed from every cache level. Nothing where the processor
+// has no flush instruction.
+std::optional<LevelBandwidth> FlushedMemoryRead(const void* block, std::uint64_t bytes,
+                                                VectorWidth width);
+
+// One thread reading those blocks from `block` (64-byte aligned), each level's peak as
+// PeakReadByLevel finds it, and memory's from the flushed block (none without a flush
+// instruction).
+std::vector<LevelBandwidth> MeasureReadPeaks(const platform::CacheTopology& caches,
+                                             const void* block, std::uint64_t blockBytes);
 
 }  // namespace sysinfo

@@ -16,12 +16,11 @@
 // one sweep, and the fastest of ten is still a sweep from memory.
 inline constexpr int MemoryFigureSweeps = 10;
 
-// bytesPerSweep over the fastest sweep, in units of bytesPerUnit per second (an interval of 0 ns
-// counts as 1 ns). flushBytes from block are flushed before each sweep.
+// Nanoseconds of the fastest of MemoryFigureSweeps sweeps, at least 1. flushBytes from block are
+// flushed before each sweep.
 template <class Sweep>
-std::int32_t FastestSweepFigure(const volatile void* block, std::uint64_t flushBytes,
-                                std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit,
-                                Sweep sweep) {
+std::uint64_t FastestSweepNanoseconds(const volatile void* block, std::uint64_t flushBytes,
+                                      Sweep sweep) {
     std::uint64_t fastest = std::numeric_limits<std::uint64_t>::max();
     for (int i = 0; i < MemoryFigureSweeps; ++i) {
         platform::FlushFromCaches(block, flushBytes);
@@ -29,8 +28,18 @@ std::int32_t FastestSweepFigure(const volatile void* block, std::uint64_t flushB
         sweep();
         fastest = std::min(fastest, platform::GetNanoseconds() - start);
     }
+    return std::max<std::uint64_t>(fastest, 1);
+}
+
+// bytesPerSweep over the fastest sweep, in units of bytesPerUnit per second (an interval of 0 ns
+// counts as 1 ns).
+template <class Sweep>
+std::int32_t FastestSweepFigure(const volatile void* block, std::uint64_t flushBytes,
+                                std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit,
+                                Sweep sweep) {
+    const std::uint64_t fastest = FastestSweepNanoseconds(block, flushBytes, sweep);
     const long double perSecond = static_cast<long double>(bytesPerSweep) * 1e9L /
-                                  static_cast<long double>(std::max<std::uint64_t>(fastest, 1)) /
+                                  static_cast<long double>(fastest) /
                                   static_cast<long double>(bytesPerUnit);
     return perSecond >= static_cast<long double>(INT32_MAX) ? INT32_MAX
                                                             : static_cast<std::int32_t>(perSecond);

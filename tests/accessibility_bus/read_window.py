@@ -48,6 +48,17 @@ def until(condition, passes):
     return None
 
 
+def within(condition, seconds):
+    """The condition's value once it holds, pumping events in between; None past the deadline.
+    For waits that a loaded machine may stretch: the deadline is generous, the wait ends early."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value or None
+        pump()
+
+
 def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
 
@@ -133,7 +144,7 @@ def tab_until(app, wanted, presses):
     for _ in range(presses):
         count = len(focused_events())
         pyatspi.Registry.generateKeyboardEvent(TAB, None, pyatspi.KEY_SYM)
-        if not until(lambda: len(focused_events()) > count, 100):
+        if not within(lambda: len(focused_events()) > count, 30):
             failures.append("Tab moved the focus nowhere")
             break
         node = focused_events()[-1][1]
@@ -206,14 +217,17 @@ def on_event(event):
         events.append(("insert", event.source, str(event.any_data)))
 
 
-def main():
-    host = sys.argv[1]
+def start_host(host):
+    """A window manager (so that the window is activated and takes the keyboard focus), then the
+    window host; both processes, the host first."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    helpers = []
-    # A window manager, so that the window is activated and takes the keyboard focus.
-    helpers.append(subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    until(window_manager_runs, 200)
-    window = subprocess.Popen([host], env=env)
+    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    within(window_manager_runs, 90)
+    return subprocess.Popen([host], env=env), [manager]
+
+
+def main():
+    window, helpers = start_host(sys.argv[1])
     try:
         pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
                                                "object:text-changed:insert")

@@ -76,6 +76,43 @@ TEST(AtomicFile, ReplacesTheFileASymlinkLeadsToAndKeepsTheLink) {
     EXPECT_EQ(Names(folder.Path() / "elsewhere"), std::vector<std::string>{"plot.png"});
 }
 
+// Two programs given the same --metrics file (a --diag and a --stress): each write lands whole,
+// a reader meanwhile sees one of them whole, and neither leaves a temporary behind.
+TEST(AtomicFile, TwoProgramsWritingOneNameEachLandWhole) {
+    TempFolder folder;
+    const fs::path target = folder.Path() / "kestrovia.prom";
+    const std::string first(1 << 20, 'a'), second(1 << 20, 'b');
+    constexpr int kWrites = 40;
+    std::vector<pid_t> writers;
+    for (const std::string* bytes : {&first, &second}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < kWrites; ++i) {
+                if (!CheckFileWritable(target.string()).empty() ||
+                    !WriteFileAtomically(target.string(), *bytes).empty())
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        writers.push_back(child);
+    }
+    int mixed = 0;
+    for (int i = 0; i < 200; ++i) {
+        const std::string read = Bytes(target);
+        if (!read.empty() && read != first && read != second) ++mixed;
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    EXPECT_EQ(mixed, 0);
+    const std::string last = Bytes(target);
+    EXPECT_TRUE(last == first || last == second);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"kestrovia.prom"});
+}
+
 TEST(AtomicFile, KeepsTheBytesOfANameThatIsNotUtf8) {
     TempFolder folder;
     const std::string name = "plot-\xff\xfe\x80.svg";

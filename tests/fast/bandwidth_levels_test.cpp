@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/cache_flush.h"
+#include "support/stepping_ticks.h"
+#include "sysinfo/memory_rounds.h"
 
 namespace {
 
@@ -71,9 +79,10 @@ TEST(PeakReadByLevel, NothingReportedStillGivesMemory) {
     EXPECT_EQ(peaks[0].level, "memory");
 }
 
-// The report reads a few blocks only: a quarter and a half of each level and one memory block.
-// Each must land in its own level, so that every level and memory get a figure.
-TEST(ReadPeakSizes, AQuarterAndAHalfOfEachLevelAndOneMemoryBlockEachFoundInItsLevel) {
+// The report reads a few blocks only, none larger than its block: a quarter and a half of each
+// level, a level larger than the block over the whole block. Each must land in its own level; no
+// block is past the caches (memory's figure is the flushed block's).
+TEST(ReadPeakSizes, AQuarterAndAHalfOfEachLevelWithinTheBlockEachFoundInItsLevel) {
     const struct {
         const char* name;
         std::vector<CacheInfo> caches;
@@ -85,29 +94,30 @@ TEST(ReadPeakSizes, AQuarterAndAHalfOfEachLevelAndOneMemoryBlockEachFoundInItsLe
           CacheInfo{.level = 1, .kind = CacheKind::Instruction, .sizeBytes = 32 * KiB},
           CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 1 * MiB},
           CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 32 * MiB}},
-         {12 * KiB, 24 * KiB, 256 * KiB, 512 * KiB, 8 * MiB, 16 * MiB, 128 * MiB},
-         {"L1d", "L2", "L3", "memory"}},
-        {"a small last level: memory from 64 MiB",
+         {12 * KiB, 24 * KiB, 256 * KiB, 512 * KiB, 8 * MiB, 16 * MiB},
+         {"L1d", "L2", "L3"}},
+        {"two levels",
          {CacheInfo{.level = 1, .kind = CacheKind::Data, .sizeBytes = 32 * KiB},
           CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 2 * MiB}},
-         {8 * KiB, 16 * KiB, 512 * KiB, 1 * MiB, 64 * MiB},
-         {"L1d", "L2", "memory"}},
-        {"a virtual machine's host L3: memory at the cap, inside the reported size",
+         {8 * KiB, 16 * KiB, 512 * KiB, 1 * MiB},
+         {"L1d", "L2"}},
+        {"a virtual machine's host L3: read over the whole block, inside it",
          {CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 1 * MiB},
           CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 508 * MiB}},
-         {256 * KiB, 512 * KiB, 127 * MiB, 254 * MiB, 256 * MiB},
-         {"L2", "L3", "memory"}},
-        {"a reported GiB: nothing beyond the cap",
-         {CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 1024 * MiB}},
-         {256 * MiB},
-         {"memory"}},
-        {"nothing reported", {}, {64 * MiB}, {"memory"}},
+         {256 * KiB, 512 * KiB, 16 * MiB},
+         {"L2", "L3"}},
+        {"the block inside the level below: that level has no figure",
+         {CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 32 * MiB},
+          CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 96 * MiB}},
+         {8 * MiB, 16 * MiB},
+         {"L2"}},
+        {"nothing reported", {}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::CacheTopology caches;
         caches.caches = c.caches;
-        const auto sizes = sysinfo::ReadPeakSizes(caches);
+        const auto sizes = sysinfo::ReadPeakSizes(caches, 16 * MiB);
         EXPECT_EQ(sizes, c.sizes);
         std::vector<sysinfo::BandwidthPoint> curve;
         for (const std::uint64_t bytes : sizes) curve.push_back({bytes, 1e9, 0, 0});
@@ -116,6 +126,82 @@ TEST(ReadPeakSizes, AQuarterAndAHalfOfEachLevelAndOneMemoryBlockEachFoundInItsLe
             levels.push_back(peak.level);
         EXPECT_EQ(levels, c.levels);
     }
+}
+
+struct FreeBlock {
+    void operator()(void* p) const { std::free(p); }
+};
+
+std::unique_ptr<std::byte, FreeBlock> AlignedBlock(std::size_t bytes) {
+    return std::unique_ptr<std::byte, FreeBlock>(
+        static_cast<std::byte*>(std::aligned_alloc(4096, bytes)));
+}
+
+std::size_t flushedWhole = 0, flushedElsewhere = 0;
+const void* flushedBlock = nullptr;
+
+class FlushedMemoryRead : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        flushedWhole = flushedElsewhere = 0;
+        flushedBlock = block_.get();
+        std::memset(block_.get(), 1, Bytes);
+        platform::SetFlushWatch([](const volatile void* start, std::size_t bytes) {
+            (start == flushedBlock && bytes == Bytes ? flushedWhole : flushedElsewhere) += 1;
+        });
+    }
+    void TearDown() override {
+        platform::SetFlushWatch(nullptr);
+        platform::SetMachineCacheFlush(std::nullopt);
+    }
+    static constexpr std::size_t Bytes = 1 * MiB;
+    std::unique_ptr<std::byte, FreeBlock> block_ = AlignedBlock(Bytes);
+};
+
+// Bytes over the fastest single pass, the block flushed whole before every pass.
+TEST_F(FlushedMemoryRead, TheFastestPassOfAFlushedBlock) {
+    if (!platform::MachineCacheFlush().Possible()) GTEST_SKIP() << "this processor cannot flush";
+    std::optional<sysinfo::LevelBandwidth> memory;
+    {
+        const SteppingNanoseconds clock({1, 4'000'000, 1, 2'000'000, 1, 8'000'000});
+        memory = sysinfo::FlushedMemoryRead(block_.get(), Bytes, sysinfo::VectorWidth::Sse2);
+    }
+    ASSERT_TRUE(memory.has_value());
+    EXPECT_EQ(memory->level, "memory");
+    EXPECT_EQ(memory->atBlock, Bytes);
+    EXPECT_TRUE(memory->flushed);
+    EXPECT_DOUBLE_EQ(memory->readBytesPerSecond, Bytes / 2e-3);
+    EXPECT_EQ(flushedWhole, std::size_t(MemoryFigureSweeps));
+    EXPECT_EQ(flushedElsewhere, 0u);
+}
+
+// The report reads every level and memory from the one block it is given; a processor that
+// cannot flush gets no memory figure rather than a block past its caches.
+TEST_F(FlushedMemoryRead, TheReportReadsEveryLevelAndMemoryFromItsBlock) {
+    if (!platform::MachineCacheFlush().Possible()) GTEST_SKIP() << "this processor cannot flush";
+    platform::CacheTopology caches;
+    caches.caches = {CacheInfo{.level = 1, .kind = CacheKind::Data, .sizeBytes = 32 * KiB},
+                     CacheInfo{.level = 2, .kind = CacheKind::Unified, .sizeBytes = 512 * KiB},
+                     CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 64 * MiB}};
+    const auto levelsOf = [](const std::vector<sysinfo::LevelBandwidth>& peaks) {
+        std::vector<std::string> levels;
+        for (const auto& peak : peaks) {
+            EXPECT_GT(peak.readBytesPerSecond, 0) << peak.level;
+            EXPECT_LE(peak.atBlock, Bytes) << peak.level;
+            EXPECT_EQ(peak.flushed, peak.level == "memory") << peak.level;
+            levels.push_back(peak.level);
+        }
+        return levels;
+    };
+    EXPECT_EQ(levelsOf(sysinfo::MeasureReadPeaks(caches, block_.get(), Bytes)),
+              (std::vector<std::string>{"L1d", "L2", "L3", "memory"}));
+    EXPECT_EQ(flushedWhole, std::size_t(MemoryFigureSweeps));
+
+    platform::SetMachineCacheFlush(platform::CacheFlush{});
+    flushedWhole = 0;
+    EXPECT_EQ(levelsOf(sysinfo::MeasureReadPeaks(caches, block_.get(), Bytes)),
+              (std::vector<std::string>{"L1d", "L2", "L3"}));
+    EXPECT_EQ(flushedWhole + flushedElsewhere, 0u);
 }
 
 }  // namespace

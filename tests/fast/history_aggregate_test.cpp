@@ -66,14 +66,14 @@ TEST(SummarizeRuns, RowsPerWorkloadAndScoreWithErrorRunsLeftOut) {
     const std::vector<std::optional<history::RunRecord>> runs{SampleRun(10), std::nullopt,
                                                               SampleRun(30), SampleRun(20)};
     const auto table = history::SummarizeRuns(runs);
-    ASSERT_EQ(table.size(), 3u + 4u);
+    ASSERT_EQ(table.size(), 24u + 4u);  // each workload, then the scores
     EXPECT_EQ(table[0].row.group, "ALU Speed");
     EXPECT_EQ(table[0].row.name, "Fibonachi digits");
     EXPECT_DOUBLE_EQ(table[0].summary.median, 40);  // figures 20, 60, 40
-    EXPECT_EQ(table[2].row.group, "MultyThread Speed");
-    EXPECT_EQ(table[6].row.name, "Total Score");
-    EXPECT_DOUBLE_EQ(table[6].summary.median, 20);
-    EXPECT_DOUBLE_EQ(*table[6].summary.spread, 1.0);
+    EXPECT_EQ(table[16].row.group, "MultyThread Speed");
+    EXPECT_EQ(table[27].row.name, "Total Score");
+    EXPECT_DOUBLE_EQ(table[27].summary.median, 20);
+    EXPECT_DOUBLE_EQ(*table[27].summary.spread, 1.0);
     for (const auto& row : table) {
         EXPECT_EQ(row.summary.counted, 3) << row.row.name;
         EXPECT_EQ(row.summary.excluded, 1) << row.row.name;
@@ -100,7 +100,7 @@ TEST(CompareLast, SetsTheLastRunAgainstEarlierRunsOfItsMachine) {
     EXPECT_EQ(c.last->totalScore, 121);
     EXPECT_EQ(c.earlierRuns, 2);
     EXPECT_EQ(c.otherInstanceRuns, 1);
-    ASSERT_EQ(c.rows.size(), 7u);
+    ASSERT_EQ(c.rows.size(), 24u + 4u);
     const history::ComparisonRow& total = c.rows.back();
     EXPECT_EQ(total.row.name, "Total Score");
     EXPECT_DOUBLE_EQ(total.last, 121);

@@ -109,7 +109,7 @@ TEST_F(ResultStore, TwoWritersFinishingTogetherBothLand) {
     const auto loaded = history::LoadRuns(Store());
     ASSERT_EQ(loaded.warning, "");
     ASSERT_EQ(loaded.runs.size(), std::size_t(2 * kEach));
-    for (const auto& run : loaded.runs) EXPECT_EQ(run.workloads.size(), 3u);
+    for (const auto& run : loaded.runs) EXPECT_EQ(run.workloads.size(), 24u);
 }
 
 TEST_F(ResultStore, HeldByAnotherProgramGivesAWarningAndKeepsItsRuns) {

@@ -59,7 +59,7 @@ Json ReportHead(const TForm1& form) {
                                         sysinfo::ClockMeasurement{2000, 1000});
     reported.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
     reported.Add("peakRead", ReadPeakJson({{"L1d", 48 << 10, 317.3e9, 24 << 10},
-                                           {"memory", 0, 31.5e9, 256 << 20}}));
+                                           {"memory", 0, 31.5e9, 16 << 20, true}}));
     document.Add("reported", std::move(reported));
     return document;
 }
@@ -154,10 +154,10 @@ TEST(StressDocuments, PassingFailingCutShortAndUnstartedRunsFitTheSchema) {
                     {"unstarted.json", StressSummaryJson(unstarted, "")}});
 }
 
-using history_records::FullRun;
+using history_records::SampleRun;
 
 std::vector<history::RunRecord> StoredRuns() {
-    std::vector<history::RunRecord> runs{FullRun(100), FullRun(120), FullRun(121)};
+    std::vector<history::RunRecord> runs{SampleRun(100), SampleRun(120), SampleRun(121)};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         runs[i].id = std::int64_t(i) + 1;
         runs[i].uuid = "3b241101-e2bb-4255-8caf-4136c566a96" + std::to_string(i);

@@ -31,7 +31,7 @@ TEST(RepeatSummary, MarksUnsteadyRowsAndSaysHowRepeatableTheTotalWas) {
     EXPECT_NE(text.find("Repeated runs: 3 of 4 counted\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1 run ended with a zero-millisecond error"), std::string::npos) << text;
     // Total 100, 105, 110: median 105, spread 10 / 105.
-    EXPECT_NE(text.find("    Total Score             105      100      110     9.5%  *\n"),
+    EXPECT_NE(text.find("    Total Score                 105      100      110     9.5%  *\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  System results\n"), std::string::npos) << text;
@@ -50,7 +50,7 @@ TEST(RepeatSummary, MarksUnsteadyRowsAndSaysHowRepeatableTheTotalWas) {
 TEST(RepeatSummary, SteadyTotalAndEvenCount) {
     const std::string text = Joined(
         RepeatSummaryLines(Runs{SampleRun(100), SampleRun(101), SampleRun(102), SampleRun(103)}));
-    EXPECT_NE(text.find("    Total Score           101.5      100      103     3.0%\n"),
+    EXPECT_NE(text.find("    Total Score               101.5      100      103     3.0%\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("The total was repeatable: it spread 3.0% over 4 runs (100 to 103).\n"),
@@ -72,8 +72,9 @@ TEST(HistoryListing, ComparesTheLastRunInPercent) {
     EXPECT_NE(text.find("beside the median of 2 earlier runs on this machine"), std::string::npos)
         << text;
     EXPECT_NE(
-        text.find("    Total Score              121       110   1.100      +10.0%       -   range"
-                  "  faster\n"),
+        text.find(
+            "    Total Score                  121       110   1.100      +10.0%       -   range"
+            "  faster\n"),
         std::string::npos)
         << text;
     const std::string json = ComparisonJson(comparison).Text();

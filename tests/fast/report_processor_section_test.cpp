@@ -88,6 +88,7 @@ TEST(ProcessorReportSection, PeakReadRowsAndJson) {
         std::vector<sysinfo::LevelBandwidth> peaks;
         std::vector<PageRow> rows;
         std::vector<const char*> inJson;
+        bool flushPossible = true;
     } cases[] = {
         {"every level measured",
          threeLevels,
@@ -120,6 +121,25 @@ TEST(ProcessorReportSection, PeakReadRowsAndJson) {
            "29.3 GB/s at best, one thread over 256 MiB blocks (smaller than the 508 MiB L3 "
            "reported)"}},
          {"\"atBlock\": 268435456"}},
+        {"memory from a flushed block, whatever the cache reported",
+         {CacheInfo{.level = 3, .kind = CacheKind::Unified, .sizeBytes = 508 * MiB}},
+         {l3, {"memory", 0, 41.2e9, 16 * MiB, true}},
+         {{"L3 read", "60.0 GB/s at best, one thread over 16 MiB blocks"},
+          {"Memory read",
+           "41.2 GB/s at best, one thread over 16 MiB blocks flushed from the caches before each "
+           "pass"}},
+         {"\"flushed\": true", "\"flushed\": false", "\"atBlock\": 16777216"}},
+        {"no flush instruction: memory not measured, and why",
+         threeLevels,
+         {l1, l2, l3},
+         {{"L1 data read", "317.3 GB/s at best, one thread over 24 KiB blocks"},
+          {"L2 read", "150.1 GB/s at best, one thread over 512 KiB blocks"},
+          {"L3 read", "60.0 GB/s at best, one thread over 16 MiB blocks"},
+          {"Memory read",
+           "not measured: the processor has no flush instruction, and the report reads no block "
+           "past the caches"}},
+         {},
+         false},
         {"nothing measured",
          threeLevels,
          {},
@@ -133,7 +153,7 @@ TEST(ProcessorReportSection, PeakReadRowsAndJson) {
         SCOPED_TRACE(c.name);
         platform::CacheTopology caches;
         caches.caches = c.caches;
-        const auto rows = ReadPeakRows(c.peaks, caches);
+        const auto rows = ReadPeakRows(c.peaks, caches, c.flushPossible);
         ASSERT_EQ(rows.size(), c.rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].label, c.rows[i].label);

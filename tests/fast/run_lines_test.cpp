@@ -107,6 +107,12 @@ std::string Changed(const std::string& from, const std::string& to, const std::s
     return at == std::string::npos ? line : line.substr(0, at) + to + line.substr(at + from.size());
 }
 
+// The text of the first workload of a line, as {"group":...}.
+std::string FirstWorkload(const std::string& line) {
+    const std::size_t from = line.find("\"workloads\":[") + std::string("\"workloads\":[").size();
+    return line.substr(from, line.find('}', from) + 1 - from);
+}
+
 struct Case {
     std::string line;
     const char* said;
@@ -148,7 +154,7 @@ TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
         {Changed(":64,", ":\"64\",", line), "not a whole number"},
         {Changed("\"6.1.0-13-amd64\"", "\"" + std::string(600, 'x') + "\"", line),
          "\"kernel\" is too long"},
-        {Changed("\"workloads\":[", "\"workloads\":[7,", line), "entry of \"workloads\""},
+        {Changed(FirstWorkload(line), "7", line), "entry of \"workloads\""},
         {Changed("0123456789abcdef", "0123456789ABCDEF", line), "\"machineId\""},
         {Changed("0123456789abcdef", "0123456789abcdef0123456789abcdef", line), "\"machineId\""},
         {Changed("\"version\":\"1.0.0 build 8\"", "\"version\":\"\xff\"", line), "not JSON"},
@@ -173,7 +179,7 @@ TEST(RunLines, ATextOf512CharactersOfAnyKindIsTakenAndNoMore) {
 // Runs this program cannot have made: nothing of them is taken.
 TEST(RunLines, RunsNoProgramCouldHaveMadeAreRefused) {
     const std::string line = RunLine(ExportedRun());
-    const std::string alu = "{\"group\":\"ALU Speed\",\"name\":\"Fibonachi digits\"";
+    const std::string first = FirstWorkload(line);
     const std::string stress = StressRunLine(ExportedStress());
     const Case cases[] = {
         {Changed("\"mtInstances\":2", "\"mtInstances\":0", line), "\"mtInstances\""},
@@ -182,10 +188,13 @@ TEST(RunLines, RunsNoProgramCouldHaveMadeAreRefused) {
          "\"physicalMemoryBytes\""},
         {Changed(line.substr(line.find("\"workloads\":[")), "\"workloads\":[]}}", line),
          "\"workloads\" is empty"},
-        {Changed("\"workloads\":[", "\"workloads\":[" + alu + ",\"ms\":1,\"figure\":1},", line),
-         "names a workload twice"},
+        {Changed(first + ",", "", line), "has 23 entries, not the 24 of a run"},
+        {Changed(first, first + "," + first, line), "has 25 entries, not the 24 of a run"},
+        {Changed("Factorial formula", "Fibonachi digits", line), "names a workload twice"},
+        {Changed("\"name\":\"Prime\"", "\"name\":\"Digit e\"", line), "names a workload twice"},
         {Changed("Fibonachi digits", "Fibonacci digits", line), "does not have"},
         {Changed("\"group\":\"ALU Speed\"", "\"group\":\"FPU Speed\"", line), "does not have"},
+        {Changed("\"name\":\"Factorial\"", "\"name\":\"Brute force\"", line), "does not have"},
         {Changed("\"verdict\":\"FAIL\"", "\"verdict\":\"MAYBE\"", stress),
          "\"verdict\" is none of"},
         {Changed("\"verdict\":\"FAIL\"", "\"verdict\":\"PASS\"", stress),

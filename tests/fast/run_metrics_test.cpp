@@ -37,8 +37,14 @@ RunMetrics BenchOnly() {
     metrics.finishedAt = 1765900000.125;
     metrics.bench = true;
     metrics.benchRun = history_records::SampleRun(5000);
-    metrics.benchRun->workloads.push_back({"ALU Speed", "Qsort [256kb]", 250, 68000});
-    metrics.benchRun->workloads.push_back({"MultyThread Speed", "Factorial", 1000, 17000});
+    // Qsort [256kb] and, of the multi-thread ones, Factorial, with figures of their own.
+    history::WorkloadResult& qsort = metrics.benchRun->workloads[6];
+    history::WorkloadResult& factorial = metrics.benchRun->workloads[16];
+    EXPECT_EQ(qsort.name + "/" + factorial.name, "Qsort [256kb]/Factorial");
+    qsort.ms = 250;
+    qsort.figure = 68000;
+    factorial.ms = 1000;
+    factorial.figure = 17000;
     metrics.machine.processorName = "Test CPU 3000";
     metrics.machine.hostName = "web-1";
     return metrics;
@@ -116,7 +122,7 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     ExpectSample(out,
                  "kestrovia_bench_workload_result{group=\"alu\",workload=\"fibonacci\"} 10000.0");
     ExpectSample(out, "kestrovia_bench_workload_result{group=\"alu\",workload=\"qsort\"} 68000.0");
-    ExpectSample(out, "kestrovia_bench_workload_result{group=\"fpu\",workload=\"prime\"} 15000.0");
+    ExpectSample(out, "kestrovia_bench_workload_result{group=\"fpu\",workload=\"prime\"} 15006.0");
     ExpectSample(
         out,
         "kestrovia_bench_workload_result{group=\"mt\",workload=\"factorial_formula\"} 17000.0");
@@ -132,7 +138,7 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     ExpectSample(
         out, "kestrovia_bench_workload_duration_seconds{group=\"alu\",workload=\"qsort\"} 0.25");
     // A multi-thread workload without a time has a result but no duration.
-    ExpectSample(out, "kestrovia_bench_workload_result{group=\"mt\",workload=\"prime\"} 20000.0");
+    ExpectSample(out, "kestrovia_bench_workload_result{group=\"mt\",workload=\"prime\"} 20007.0");
     EXPECT_EQ(
         out.find("kestrovia_bench_workload_duration_seconds{group=\"mt\",workload=\"prime\"}"),
         std::string::npos)

@@ -214,10 +214,14 @@ TEST_F(ReportProcess, ReportCarriesWhatTheProcessorReports) {
     EXPECT_GT(reported.value("clock").toObject().value("timeStampCounterMhz").toDouble(), 0);
     const QJsonArray peaks = reported.value("peakRead").toArray();
     ASSERT_FALSE(peaks.isEmpty());
+    // Memory from the report's 16 MiB block, flushed, not from a block past the caches.
     EXPECT_EQ(peaks.last().toObject().value("level").toString(), "memory");
-    for (const auto& peak : peaks)
+    EXPECT_TRUE(peaks.last().toObject().value("flushed").toBool());
+    for (const auto& peak : peaks) {
         EXPECT_GT(peak.toObject().value("readBytesPerSecond").toDouble(), 0)
             << peak.toObject().value("level").toString().toStdString();
+        EXPECT_LE(peak.toObject().value("atBlock").toInteger(), 16 << 20);
+    }
 }
 
 TEST_F(ReportProcess, LatencyCurveAsJsonAndAsPicture) {

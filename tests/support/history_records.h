@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/benchmark_run.h"
 #include "bench/workload_records.h"
 #include "history/run_record.h"
 
@@ -16,35 +17,31 @@ inline history::Machine MachineA() {
     return {"Test CPU 3000", 2, 8ULL << 30, "6.1.0-test"};
 }
 
-// A complete run whose figures all derive from `total`.
+// A complete run as the benchmark stores it (all 24 workloads by their titles, in run order),
+// whose figures all derive from `total`: ALU figures from total * 2, FPU from total * 3,
+// multi-thread from total * 4, each workload one more than the one before in its group.
 inline history::RunRecord SampleRun(std::int32_t total, history::Machine machine = MachineA()) {
     history::RunRecord run;
     run.finishedAt = "2026-12-16T05:00:00Z";
     run.programVersion = "1.0.0 build 8";
     run.source = "report";
     run.machine = std::move(machine);
-    run.workloads = {{"ALU Speed", "Fibonachi digits", 3000, total * 2},
-                     {"FPU Speed", "Prime", 1500, total * 3},
-                     {"MultyThread Speed", "Prime", std::nullopt, total * 4}};
+    for (std::size_t i = 0; i < WorkloadCount; ++i) {
+        const bool alu = i < GroupSize;
+        const auto place = std::int32_t(alu ? i : i - GroupSize);
+        run.workloads.push_back({std::string(GroupNames[alu ? 0 : 1]),
+                                 std::string(WorkloadRecords[i].title), (alu ? 3000 : 1500) + place,
+                                 total * (alu ? 2 : 3) + place});
+    }
+    for (int slot = 1; slot <= int(GroupSize); ++slot)
+        run.workloads.push_back({std::string(GroupNames[2]),
+                                 std::string(ThreadedRecord(slot).twin->title), std::nullopt,
+                                 total * 4 + slot - 1});
     run.aluScore = total * 2;
     run.fpuScore = total * 3;
     run.mtScore = total * 4;
     run.totalScore = total;
     run.mtInstances = 2;
-    return run;
-}
-
-// A run as the benchmark stores it: all 24 workloads by their titles, in run order.
-inline history::RunRecord FullRun(std::int32_t total, history::Machine machine = MachineA()) {
-    history::RunRecord run = SampleRun(total, std::move(machine));
-    run.workloads.clear();
-    for (std::size_t i = 0; i < WorkloadCount; ++i)
-        run.workloads.push_back({i < GroupSize ? "ALU Speed" : "FPU Speed",
-                                 std::string(WorkloadRecords[i].title), std::int32_t(100 + i),
-                                 total + std::int32_t(i)});
-    for (int slot = 1; slot <= int(GroupSize); ++slot)
-        run.workloads.push_back({"MultyThread Speed", std::string(ThreadedRecord(slot).twin->title),
-                                 std::nullopt, total * 2 + slot});
     return run;
 }
 

@@ -171,7 +171,8 @@ namespace {
 
 std::string ReadPeakText(const sysinfo::LevelBandwidth& peak) {
     return FixedDecimal(peak.readBytesPerSecond / 1e9, 1) + " GB/s at best, one thread over " +
-           sysinfo::ByteSizeText(peak.atBlock) + " blocks";
+           sysinfo::ByteSizeText(peak.atBlock) + " blocks" +
+           (peak.flushed ? " flushed from the caches before each pass" : "");
 }
 
 const sysinfo::LevelBandwidth* PeakOf(const std::vector<sysinfo::LevelBandwidth>& peaks,
@@ -184,7 +185,7 @@ const sysinfo::LevelBandwidth* PeakOf(const std::vector<sysinfo::LevelBandwidth>
 }  // namespace
 
 std::vector<PageRow> ReadPeakRows(const std::vector<sysinfo::LevelBandwidth>& peaks,
-                                  const platform::CacheTopology& caches) {
+                                  const platform::CacheTopology& caches, bool flushPossible) {
     std::vector<PageRow> rows;
     const std::vector<platform::CacheInfo> levels = sysinfo::DataCacheLevels(caches);
     for (const auto& cache : levels) {
@@ -194,11 +195,17 @@ std::vector<PageRow> ReadPeakRows(const std::vector<sysinfo::LevelBandwidth>& pe
     }
     const sysinfo::LevelBandwidth* memory = PeakOf(peaks, "memory");
     std::string text = memory != nullptr ? ReadPeakText(*memory) : "not measured";
-    // The memory block stops at a few hundred MiB; a larger reported cache (a virtual machine's
-    // host's) is said, not hidden.
-    if (memory != nullptr && !levels.empty() && memory->atBlock <= levels.back().sizeBytes)
+    // An unflushed block no larger than a reported cache (a virtual machine may report its host's)
+    // may be read from that cache: said, not hidden.
+    if (memory != nullptr && !memory->flushed && !levels.empty() &&
+        memory->atBlock <= levels.back().sizeBytes)
         text += " (smaller than the " + sysinfo::ByteSizeText(levels.back().sizeBytes) + " " +
                 LevelLabel(levels.back()) + " reported)";
+    // Memory is read from a small flushed block, not from one larger than the caches.
+    if (memory == nullptr && !flushPossible)
+        text +=
+            ": the processor has no flush instruction, and the report reads no block past the "
+            "caches";
     rows.push_back({"Memory read", text});
     return rows;
 }
@@ -213,6 +220,7 @@ Json ReadPeakJson(const std::vector<sysinfo::LevelBandwidth>& peaks) {
         level.Add("readBytesPerSecond",
                   Json::Integer(static_cast<long long>(peak.readBytesPerSecond)));
         level.Add("atBlock", Json::Integer(static_cast<long long>(peak.atBlock)));
+        level.Add("flushed", Json::Bool(peak.flushed));
         levels.Push(std::move(level));
     }
     return levels;

@@ -26,9 +26,10 @@ std::vector<PageRow> StartupTimingRows(const StartupFigureSources& sources);
 Json StartupTimingJson(const StartupFigureSources& sources);
 
 // The peak read bandwidth of each reported data or unified level and of memory, one thread: rows
-// that follow the start-up timing's, "not measured" for a level without a figure.
+// that follow the start-up timing's, "not measured" for a level without a figure (for memory, why,
+// where the processor cannot flush its caches).
 std::vector<PageRow> ReadPeakRows(const std::vector<sysinfo::LevelBandwidth>& peaks,
-                                  const platform::CacheTopology& caches);
+                                  const platform::CacheTopology& caches, bool flushPossible);
 // The measured peaks as JSON ("peakRead" of --bandwidth and of the report's "reported").
 Json ReadPeakJson(const std::vector<sysinfo::LevelBandwidth>& peaks);
 

@@ -24,8 +24,10 @@
 #include "app/window/form1.h"
 #include "app/window/layout_captions.h"
 #include "bench/mt_instances.h"
+#include "bench/work_buffer.h"
 #include "history/result_store.h"
 #include "platform/affinity.h"
+#include "platform/cache_flush.h"
 #include "sysinfo/bandwidth_levels.h"
 #include "sysinfo/core_clock.h"
 #include "sysinfo/startup_figures.h"
@@ -84,15 +86,17 @@ int RunReport(const CommandLine& options) {
     const platform::ProcessorReport& reported = platform::MachineProcessorReport();
     const sysinfo::ClockMeasurement& clock = sysinfo::MachineEffectiveClock();
     // A read pass per level, a fraction of a second: the window's figures do not say what the
-    // caches and memory can deliver.
+    // caches and memory can deliver. Over the work buffer, idle now, so that the report commits
+    // no block of its own.
     const std::vector<sysinfo::LevelBandwidth> readPeaks =
-        sysinfo::MeasureReadPeaks(reported.caches);
+        sysinfo::MeasureReadPeaks(reported.caches, WorkBuffer, sysinfo::ReadPeakBlockBytes);
     if (text) {
         console.Line("");
         std::vector<PageRow> rows = ProcessorReportRows(reported, clock);
         for (PageRow& row : StartupTimingRows(StartupFiguresKept.sources))
             rows.push_back(std::move(row));
-        for (PageRow& row : ReadPeakRows(readPeaks, reported.caches))
+        for (PageRow& row :
+             ReadPeakRows(readPeaks, reported.caches, platform::MachineCacheFlush().Possible()))
             rows.push_back(std::move(row));
         PrintPage(console, kProcessorReportsTitle, rows);
     }

@@ -22,7 +22,8 @@ using history::ImportRefused;
 
 // No text of a run is longer in a store this program wrote; more is not a run.
 constexpr qsizetype kLongestText = 512;
-constexpr qsizetype kMostWorkloads = 256;
+// Every benchmark run stores each single-thread workload and each multi-thread one once.
+constexpr qsizetype kRunWorkloads = qsizetype(WorkloadCount + GroupSize);
 
 [[noreturn]] void Refuse(const std::string& why) {
     throw ImportRefused(why);
@@ -145,7 +146,11 @@ history::RunRecord ReadBenchmarkRun(const QJsonObject& run) {
     const QJsonValue workloads = Member(run, "workloads");
     if (!workloads.isArray()) Refuse("\"workloads\" is not a list");
     const QJsonArray list = workloads.toArray();
-    if (list.size() > kMostWorkloads) Refuse("\"workloads\" has more entries than any run");
+    if (list.isEmpty()) Refuse("\"workloads\" is empty");
+    // Known and none twice, so the right number is the whole set.
+    if (list.size() != kRunWorkloads)
+        Refuse("\"workloads\" has " + std::to_string(list.size()) + " entries, not the " +
+               std::to_string(kRunWorkloads) + " of a run");
     for (const QJsonValue& entry : list) {
         if (!entry.isObject()) Refuse("an entry of \"workloads\" is not an object");
         const QJsonObject w = entry.toObject();
@@ -161,7 +166,6 @@ history::RunRecord ReadBenchmarkRun(const QJsonObject& run) {
         }
         record.workloads.push_back(std::move(result));
     }
-    if (record.workloads.empty()) Refuse("\"workloads\" is empty");
     return record;
 }
 

@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Whole `--report` processes of two builds side by side: wall time and peak resident memory.
+
+    bench/report_pairs.py BASE_PROGRAM [PROGRAM] [--pairs N] [--busy] [--mode ARG...]
+
+PROGRAM is build/release/kestrovia by default. The two run alternated, and which goes first
+alternates too, N pairs (7 by default); each process's wall time and peak resident memory (from
+wait4) are printed with the load average just before it, then the medians and their ratio.
+--busy keeps one core busy with a process of its own for the whole run (a user's build beside the
+program). Both run with a HOME and XDG folders of their own, so that no history is read or written.
+The machine's other work changes every figure: read the load averages beside them. A benchmark,
+not a test.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return f.read().split()[0]
+
+
+def run_once(program, args, env):
+    start = time.monotonic()
+    child = subprocess.Popen([program] + args, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, env=env)
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    return time.monotonic() - start, usage.ru_maxrss / 1024.0, child.returncode
+
+
+def main():
+    argv = sys.argv[1:]
+    pairs, busy, mode = 7, False, ["--report"]
+    programs = []
+    while argv:
+        arg = argv.pop(0)
+        if arg == "--pairs":
+            pairs = int(argv.pop(0))
+        elif arg == "--busy":
+            busy = True
+        elif arg == "--mode":
+            mode = argv[:]
+            argv = []
+        else:
+            programs.append(arg)
+    if not programs or len(programs) > 2:
+        sys.exit(__doc__)
+    here = os.path.dirname(os.path.abspath(__file__))
+    if len(programs) == 1:
+        programs.append(os.path.join(here, "..", "build", "release", "kestrovia"))
+    base, new = programs
+
+    home = tempfile.mkdtemp(prefix="report_pairs.")
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CONFIG_HOME=os.path.join(home, "config"), QT_QPA_PLATFORM="offscreen")
+    spinner = None
+    if busy:
+        spinner = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+        time.sleep(0.5)
+    print(f"{' '.join(mode)}: {pairs} alternated pairs{', one core kept busy' if busy else ''}")
+    print(f"  base {base}\n  new  {new}")
+    print(f"{'pair':>4} {'first':>5} {'load':>6} {'base s':>8} {'base MiB':>9} "
+          f"{'load':>6} {'new s':>8} {'new MiB':>9}")
+    results = {"base": [], "new": []}
+    try:
+        for pair in range(pairs):
+            order = ["base", "new"] if pair % 2 == 0 else ["new", "base"]
+            row = {}
+            for which in order:
+                load = load_average()
+                seconds, mib, code = run_once(base if which == "base" else new, mode, env)
+                if code != 0:
+                    print(f"  {which} exited with {code}", file=sys.stderr)
+                results[which].append((seconds, mib))
+                row[which] = (load, seconds, mib)
+            print(f"{pair + 1:>4} {order[0]:>5} {row['base'][0]:>6} {row['base'][1]:8.2f} "
+                  f"{row['base'][2]:9.1f} {row['new'][0]:>6} {row['new'][1]:8.2f} "
+                  f"{row['new'][2]:9.1f}", flush=True)
+    finally:
+        if spinner is not None:
+            spinner.kill()
+            spinner.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    wall = [statistics.median(s for s, _ in results[w]) for w in ("base", "new")]
+    peak = [statistics.median(m for _, m in results[w]) for w in ("base", "new")]
+    print(f"median wall time: base {wall[0]:.2f} s, new {wall[1]:.2f} s, new/base "
+          f"{wall[1] / wall[0]:.3f}")
+    print(f"median peak resident memory: base {peak[0]:.1f} MiB, new {peak[1]:.1f} MiB, new/base "
+          f"{peak[1] / peak[0]:.3f}")
+    print(f"load average at the end: {load_average()}")
+
+
+if __name__ == "__main__":
+    main()
