@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """Whole `--report` processes of two builds side by side: wall time and peak resident memory.
 
-    bench/report_pairs.py BASE_PROGRAM [PROGRAM] [--pairs N] [--busy] [--mode ARG...]
+    bench/report_pairs.py BASE_PROGRAM [PROGRAM] [--pairs N] [--busy] [--window | --mode ARG...]
 
 PROGRAM is build/release/kestrovia by default. The two run alternated, and which goes first
 alternates too, N pairs (7 by default); each process's wall time and peak resident memory (from
 wait4) are printed with the load average just before it, then the medians and their ratio.
 --busy keeps one core busy with a process of its own for the whole run (a user's build beside the
 program). Both run with a HOME and XDG folders of their own, so that no history is read or written.
-The machine's other work changes every figure: read the load averages beside them. A benchmark,
-not a test.
+--window times the window's first show instead: from the start of the program (no arguments)
+until xdotool finds a visible window of the process, which is then asked to close (run it on a
+display, e.g. `xvfb-run -a bench/report_pairs.py ... --window`); the peak memory is the process's
+up to then. The machine's other work changes every figure: read the load averages beside them. A
+benchmark, not a test.
 """
 import os
 import shutil
@@ -25,18 +28,48 @@ def load_average():
         return f.read().split()[0]
 
 
-def run_once(program, args, env):
+def window_shown(pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return found.returncode == 0 and found.stdout.strip() != b""
+
+
+def reaped(pid, seconds):
+    """The child's exit status and resource use, waiting up to `seconds` (None: for ever)."""
+    end = None if seconds is None else time.monotonic() + seconds
+    while True:
+        done, status, usage = os.wait4(pid, 0 if end is None else os.WNOHANG)
+        if done != 0:
+            return os.waitstatus_to_exitcode(status), usage
+        if time.monotonic() >= end:
+            return None, None
+        time.sleep(0.005)
+
+
+def run_once(program, args, env, window):
     start = time.monotonic()
     child = subprocess.Popen([program] + args, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, env=env)
-    _, status, usage = os.wait4(child.pid, 0)
-    child.returncode = os.waitstatus_to_exitcode(status)
-    return time.monotonic() - start, usage.ru_maxrss / 1024.0, child.returncode
+    if not window:
+        code, usage = reaped(child.pid, None)
+        return time.monotonic() - start, usage.ru_maxrss / 1024.0, code
+    code = None
+    while not window_shown(child.pid):
+        code, usage = reaped(child.pid, 0.005)
+        if code is not None:  # ended without showing a window
+            return time.monotonic() - start, usage.ru_maxrss / 1024.0, code or -1
+    seconds = time.monotonic() - start
+    child.terminate()
+    code, usage = reaped(child.pid, 10)
+    if code is None:
+        child.kill()
+        code, usage = reaped(child.pid, None)
+    return seconds, usage.ru_maxrss / 1024.0, 0
 
 
 def main():
     argv = sys.argv[1:]
-    pairs, busy, mode = 7, False, ["--report"]
+    pairs, busy, window, mode = 7, False, False, ["--report"]
     programs = []
     while argv:
         arg = argv.pop(0)
@@ -44,6 +77,8 @@ def main():
             pairs = int(argv.pop(0))
         elif arg == "--busy":
             busy = True
+        elif arg == "--window":
+            window, mode = True, []
         elif arg == "--mode":
             mode = argv[:]
             argv = []
@@ -58,12 +93,15 @@ def main():
 
     home = tempfile.mkdtemp(prefix="report_pairs.")
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
-               XDG_CONFIG_HOME=os.path.join(home, "config"), QT_QPA_PLATFORM="offscreen")
+               XDG_CONFIG_HOME=os.path.join(home, "config"))
+    if not window:
+        env["QT_QPA_PLATFORM"] = "offscreen"
     spinner = None
     if busy:
         spinner = subprocess.Popen([sys.executable, "-c", "while True: pass"])
         time.sleep(0.5)
-    print(f"{' '.join(mode)}: {pairs} alternated pairs{', one core kept busy' if busy else ''}")
+    what = "the window's first show" if window else " ".join(mode)
+    print(f"{what}: {pairs} alternated pairs{', one core kept busy' if busy else ''}")
     print(f"  base {base}\n  new  {new}")
     print(f"{'pair':>4} {'first':>5} {'load':>6} {'base s':>8} {'base MiB':>9} "
           f"{'load':>6} {'new s':>8} {'new MiB':>9}")
@@ -74,7 +112,8 @@ def main():
             row = {}
             for which in order:
                 load = load_average()
-                seconds, mib, code = run_once(base if which == "base" else new, mode, env)
+                seconds, mib, code = run_once(base if which == "base" else new, mode, env,
+                                              window)
                 if code != 0:
                     print(f"  {which} exited with {code}", file=sys.stderr)
                 results[which].append((seconds, mib))

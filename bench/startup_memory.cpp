@@ -288,10 +288,40 @@ void ReportMemoryRead() {
         const auto curve = sysinfo::MeasureBandwidthCurve({oldBlock}, options, cancel);
         if (!curve.empty()) past.push_back(curve.front().readBytesPerSecond);
     }
+    // The same block read in single passes, timed by the wall clock and by the thread's own CPU
+    // time: what the runs above would give had no other process taken the core during a run.
+    double byWall = 0, byCpu = 0, flushedByWall = 0, flushedByCpu = 0;
+    const auto width = sysinfo::WidestVectorWidth();
+    auto* block = static_cast<std::byte*>(std::aligned_alloc(2u << 20, oldBlock));
+    if (block != nullptr) {
+        madvise(block, oldBlock, MADV_HUGEPAGE);
+        std::memset(block, 1, oldBlock);
+        std::uint64_t sink = 0;
+        for (int i = 0; i < 20; ++i) {
+            // Every other pass from the block flushed first: the same block both ways.
+            const bool flush = i % 2 == 1;
+            if (flush) platform::FlushFromCaches(block, oldBlock);
+            const auto start = Clock::now();
+            const double cpuStart = ThreadSeconds();
+            sink += sysinfo::BandwidthReadPass(width, block, oldBlock);
+            double& cpu = flush ? flushedByCpu : byCpu;
+            double& wall = flush ? flushedByWall : byWall;
+            cpu = std::max(cpu, double(oldBlock) / (ThreadSeconds() - cpuStart));
+            wall = std::max(wall, double(oldBlock) / Since(start));
+        }
+        asm volatile("" : : "r"(sink));
+        std::free(block);
+    }
     std::printf("\nthe report's Memory read (median of 5, GB/s)\n");
     std::printf("  16 MiB, flushed before each pass (now): %6.1f\n", Median(flushed) / 1e9);
     std::printf("  %3llu MiB past the caches (before):       %6.1f\n",
                 static_cast<unsigned long long>(oldBlock >> 20), Median(past) / 1e9);
+    std::printf(
+        "    its fastest of 10 single passes:      %6.1f by the wall clock, %.1f by CPU time\n",
+        byWall / 1e9, byCpu / 1e9);
+    std::printf(
+        "    the same, flushed before each pass:   %6.1f by the wall clock, %.1f by CPU time\n",
+        flushedByWall / 1e9, flushedByCpu / 1e9);
 }
 
 }  // namespace

@@ -75,6 +75,11 @@ TEST_F(ResultStore, KeepsEveryMemberOfARun) {
         EXPECT_EQ(back.workloads[i].figure, odd.workloads[i].figure);
     }
     EXPECT_EQ(loaded.runs[0].totalScore, 100);
+    // Saved, then read (a --bench and its comparison): no log or index of it is left beside it.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(Store().parent_path()))
+        left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"results.sqlite"});
 }
 
 TEST_F(ResultStore, AbsentStoreHoldsNoRunsAndIsNotCreatedByReading) {
