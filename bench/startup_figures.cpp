@@ -18,7 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void PrintDecision(const char* level, const CacheDecision& decision, const char* sizeUnit) {
-    std::printf("%s: %s, %d %s, speed %d MiB/s, %s\n", level, decision.sizeText.c_str(),
+    std::printf("%s: %s, %d %s, speed %d MiB/s, %s\n", level, decision.SizeText().c_str(),
                 decision.size, sizeUnit, decision.speed,
                 decision.reported     ? "reported size"
                 : decision.speedPanel ? "drop found"

@@ -95,6 +95,8 @@ struct StressSummary {
     bool Covered() const { return bufferBytes > 0 && bytesCovered >= bufferBytes; }
     StressVerdict Verdict() const;
     bool Passed() const { return Verdict() == StressVerdict::Pass; }
+    // The lowest clock, the hottest sensor and the throttling seen over the timeline.
+    StressWatch Watch() const { return SummariseWatch(timeline); }
 };
 
 // The smallest buffer for `threads` threads: one page each.

@@ -44,7 +44,7 @@ CacheDecision ChooseL1(const ReportedCacheSizes& reported, const L1Figures& figu
     for (std::size_t i = 0; i < L1Series.size(); ++i)
         if (BlockBytes(L1Series[i]) <= reported.l1Data) chosen = std::ptrdiff_t(i);
     if (chosen < 0) return DecideL1(figures, l2Speed);
-    return {KbyteText(reported.l1Data), L1Series[std::size_t(chosen)].blockElements,
+    return {std::int64_t(reported.l1Data / 1024), L1Series[std::size_t(chosen)].blockElements,
             figures[std::size_t(chosen)], figures[std::size_t(chosen)], true};
 }
 
@@ -62,7 +62,8 @@ CacheDecision ChooseL2(const ReportedCacheSizes& reported, std::uint64_t l1DataB
     if (chosen < 0) chosen = largestWithin(reported.l2);
     if (chosen < 0) return DecideL2(figures);
     const auto i = std::size_t(chosen);
-    return {KbyteText(reported.l2), L2Series[i].blockElements * 8, figures[i], figures[i], true};
+    return {std::int64_t(reported.l2 / 1024), L2Series[i].blockElements * 8, figures[i], figures[i],
+            true};
 }
 
 ReportedCacheSizes MachineReportedSizes() {

@@ -13,36 +13,36 @@ constexpr long double L2DropFactor = 1.37L;
 constexpr long double L1DropFactor = 1.3L;
 
 struct DecisionRow {
-    const char* sizeText;
+    std::int64_t sizeKbyte;
     std::int32_t size;
 };
 
 // Row r compares the figure of pass r with that of pass r + 1.
 constexpr std::array<DecisionRow, 11> L2Rows{{
-    {"8 Kbyte", 8192},
-    {"16 Kbyte", 16384},
-    {"32 Kbyte", 32768},
-    {"64 Kbyte", 65536},
-    {"128 Kbyte", 131072},
-    {"256 Kbyte", 262144},
-    {"512 Kbyte", 524288},
-    {"1024 Kbyte", 1048576},
-    {"2048 Kbyte", 2097152},
-    {"4096 Kbyte", 4194304},
-    {"8192 Kbyte", 8388608},
+    {8, 8192},
+    {16, 16384},
+    {32, 32768},
+    {64, 65536},
+    {128, 131072},
+    {256, 262144},
+    {512, 524288},
+    {1024, 1048576},
+    {2048, 2097152},
+    {4096, 4194304},
+    {8192, 8388608},
 }};
 
 // The 510- and 1,020-element blocks stand for 512 and 1,024; the others keep their measured length.
 constexpr std::array<DecisionRow, 9> L1Rows{{
-    {"1 Kbyte", 128},
-    {"2 Kbyte", 256},
-    {"4 Kbyte", 512},
-    {"8 Kbyte", 1024},
-    {"12 Kbyte", 1530},
-    {"16 Kbyte", 2040},
-    {"32 Kbyte", 4090},
-    {"64 Kbyte", 8190},
-    {"128 Kbyte", 16380},
+    {1, 128},
+    {2, 256},
+    {4, 512},
+    {8, 1024},
+    {12, 1530},
+    {16, 2040},
+    {32, 4090},
+    {64, 8190},
+    {128, 16380},
 }};
 
 bool SpeedDrops(std::int32_t smallerBlockFigure, std::int32_t largerBlockFigure,
@@ -60,16 +60,20 @@ std::optional<CacheDecision> LastDrop(const std::array<DecisionRow, Rows>& rows,
     std::optional<CacheDecision> decision;
     for (std::size_t r = 0; r < Rows; ++r) {
         if (SpeedDrops(figures[r], figures[r + 1], factor))
-            decision = CacheDecision{rows[r].sizeText, rows[r].size, figures[r], figures[r]};
+            decision = CacheDecision{rows[r].sizeKbyte, rows[r].size, figures[r], figures[r]};
     }
     return decision;
 }
 
 }  // namespace
 
+std::string CacheDecision::SizeText() const {
+    return std::to_string(sizeKbyte) + " Kbyte";
+}
+
 CacheDecision DecideL2(const L2Figures& figures) {
     if (auto decision = LastDrop(L2Rows, figures, L2DropFactor)) return *decision;
-    return {"64 Kbyte", 65536, figures[3], std::nullopt};
+    return {64, 65536, figures[3], std::nullopt};
 }
 
 CacheDecision DecideL1(const L1Figures& figures, std::int32_t l2Speed) {
@@ -79,5 +83,5 @@ CacheDecision DecideL1(const L1Figures& figures, std::int32_t l2Speed) {
     const long long speed = std::llrint(static_cast<long double>(l2Speed) * L1DropFactor);
     const long long clamped = std::clamp<long long>(speed, std::numeric_limits<std::int32_t>::min(),
                                                     std::numeric_limits<std::int32_t>::max());
-    return {"8 Kbyte", 1020, static_cast<std::int32_t>(clamped), std::nullopt};
+    return {8, 1020, static_cast<std::int32_t>(clamped), std::nullopt};
 }

@@ -46,14 +46,16 @@ using L2Figures = std::array<std::int32_t, L2Series.size()>;
 using L1Figures = std::array<std::int32_t, L1Series.size()>;
 
 struct CacheDecision {
-    std::string sizeText;  // "8 Kbyte", ...
-    std::int32_t size;     // bytes for L2, 8-byte elements for L1
+    std::int64_t sizeKbyte;  // the size shown, in Kbyte (KiB)
+    std::int32_t size;       // bytes for L2, 8-byte elements for L1
     std::int32_t speed;
     // The figure the speed panel ends up showing; none when no drop was found and the panel keeps
     // its initial text.
     std::optional<std::int32_t> speedPanel;
     // The size is what the processor reports rather than where the timing found a drop.
     bool reported = false;
+
+    std::string SizeText() const;  // "8 Kbyte"
 };
 
 // The cache ends at the largest block whose figure exceeds 1.37 times the next block's figure.

@@ -47,11 +47,11 @@ TEST_P(CacheChoice, ReportedSizesAtTheFiguresOfTheBlocksInside) {
     const Machine& m = GetParam();
     const CacheDecision l2 = ChooseL2(m.sizes, m.sizes.l1Data, L2Gentle());
     const CacheDecision l1 = ChooseL1(m.sizes, L1Gentle(), l2.speed);
-    EXPECT_EQ(l1.sizeText, m.l1Text);
+    EXPECT_EQ(l1.SizeText(), m.l1Text);
     EXPECT_EQ(l1.size, m.l1Units);
     EXPECT_EQ(l1.speed, m.l1Speed);
     EXPECT_EQ(l1.speedPanel.has_value(), l1.reported);
-    EXPECT_EQ(l2.sizeText, m.l2Text);
+    EXPECT_EQ(l2.SizeText(), m.l2Text);
     EXPECT_EQ(l2.size, m.l2Bytes);
     EXPECT_EQ(l2.speed, m.l2Speed);
 }
@@ -129,7 +129,7 @@ TEST_P(CapturedMachine, SizesForThePanels) {
     EXPECT_EQ(sizes.l1Data, c.l1);
     EXPECT_EQ(sizes.l2, c.l2);
     EXPECT_EQ(sizes.lastLevel, c.lastLevel);
-    EXPECT_EQ(ChooseL1(sizes, L1Gentle(), 0).sizeText, KbyteText(c.l1));
+    EXPECT_EQ(ChooseL1(sizes, L1Gentle(), 0).SizeText(), KbyteText(c.l1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CacheChoice, HybridPanelTexts) {
     const ReportedCacheSizes sizes{48 * KiB, 1280 * KiB, 20 * MiB};
-    EXPECT_EQ(ChooseL2(sizes, sizes.l1Data, L2Gentle()).sizeText, "1280 Kbyte");
+    EXPECT_EQ(ChooseL2(sizes, sizes.l1Data, L2Gentle()).SizeText(), "1280 Kbyte");
     // Half of 1.25 MiB holds 512 KiB, the largest block under it.
     EXPECT_EQ(ChooseL2(sizes, sizes.l1Data, L2Gentle()).size, 524288);
 }

@@ -27,7 +27,7 @@ struct Expected {
 };
 
 void ExpectDecision(const CacheDecision& decision, const Expected& expected) {
-    EXPECT_EQ(decision.sizeText, expected.sizeText);
+    EXPECT_EQ(decision.SizeText(), expected.sizeText);
     EXPECT_EQ(decision.size, expected.size);
     EXPECT_EQ(decision.speed, expected.speed);
     EXPECT_EQ(decision.speedPanel, expected.speedPanel);

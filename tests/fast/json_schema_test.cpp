@@ -23,6 +23,7 @@
 #include "app/headless/repeated_runs.h"
 #include "app/results/result_recorder.h"
 #include "app/window/form1.h"
+#include "app/window/layout_captions.h"
 #include "app/window/page_rows.h"
 #include "diag/stress_run.h"
 #include "history/compare.h"
@@ -52,8 +53,8 @@ void ExpectAllValid(const Documents& documents) {
 // The report's head and start-up pages, as RunReport writes them.
 Json ReportHead(const TForm1& form) {
     Json document = JsonDocument();
-    document.Add(PageTitle(form.frame.cpuInfo), RowsJson(CpuInfoReportRows(form)));
-    document.Add(PageTitle(form.frame.ramInfo), RowsJson(RamInfoReportRows(form)));
+    document.Add(PageTitle(kCpuInfoPage), RowsJson(CpuInfoReportRows(form)));
+    document.Add(PageTitle(kRamInfoPage), RowsJson(RamInfoReportRows(form)));
     Json reported = ProcessorReportJson(platform::MachineProcessorReport(),
                                         sysinfo::ClockMeasurement{2000, 1000});
     reported.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
@@ -92,7 +93,7 @@ TEST_F(DiagnosticDocuments, CleanAndFaultyPassesFitTheSchema) {
                                                            false, false, false, false};
     const auto report = [this](const DiagnosticOutcome& outcome) {
         Json document = ReportHead(*Form1);
-        document.Add(PageTitle(Form1->frame.diagnostic), DiagnosticJson(outcome));
+        document.Add(PageTitle(kDiagnosticPage), DiagnosticJson(outcome));
         return document.Text();
     };
     const std::string clean = report(RunDiagnosticReport(*Form1, 2, l1Read, console, false));

@@ -29,14 +29,18 @@ TEST_P(CoreCountText, NamesTheCoresAndPrefixesTheCacheSizes) {
     const CoreCountCase& c = GetParam();
     StartupFigures figures;
     figures.taken = true;
-    figures.l1.sizeText = "64 Kbyte";
-    figures.l2.sizeText = "2048 Kbyte";
+    figures.l1.sizeKbyte = 64;
+    figures.l2.sizeKbyte = 2048;
     figures.processorCounts = c.counts;
 
-    const CpuInfoTexts texts = CpuInfoTextsOf(figures, {}, ".");
-    EXPECT_EQ(texts.cores, c.cores);
-    EXPECT_EQ(texts.l1Size, c.l1Size);
-    EXPECT_EQ(texts.l2Size, c.l2Size);
+    const CpuInfoPage page = CpuInfoPageOf(figures, {}, ".");
+    EXPECT_EQ(page.cores.text, c.cores);
+    EXPECT_EQ(page.l1Size.text, c.l1Size);
+    EXPECT_EQ(page.l2Size.text, c.l2Size);
+    // A size with a count before it is several caches: a text, not one number of Kbyte.
+    const bool one = std::string_view(c.l1Size).find('x') == std::string_view::npos;
+    EXPECT_EQ(page.l1Size.number, one ? std::optional<std::string>("64") : std::nullopt);
+    EXPECT_EQ(page.l2Size.number, one ? std::optional<std::string>("2048") : std::nullopt);
 }
 
 // The count is the low eight bits of the number of logical processors (256 reads 0, 257 reads 1).
@@ -77,7 +81,7 @@ TEST(StartupFeatures, ListWhatRunsHereAndLeaveX87Intact) {
     StartupFigures figures;
     figures.taken = true;
     figures.features = ProbeFeatures();
-    EXPECT_EQ(CpuInfoTextsOf(figures, {}, ".").features, expected);
+    EXPECT_EQ(CpuInfoPageOf(figures, {}, ".").features.text, expected);
     EXPECT_EQ(X87ControlWordNow(), 0x037F);
     EXPECT_TRUE(ExtendedPrecisionIsExact());
 }

@@ -1,5 +1,5 @@
-// The report's text and JSON forms: which captions count as numbers, the JSON text, aligned rows,
-// and how the console keeps its progress line apart from the report's lines.
+// The report's text and JSON forms: figures as numbers with their units and texts, the JSON text,
+// aligned rows, and how the console keeps its progress line apart from the report's lines.
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -8,62 +8,52 @@
 #include <string>
 
 #include "app/files/console.h"
-#include "app/format/caption_number.h"
 #include "app/format/json.h"
+#include "app/format/page_figure.h"
 #include "app/format/text_rows.h"
+#include "app/window/page_texts.h"
 #include "support/stream_capture.h"
 #include "sysinfo/core_clock.h"
 
 namespace {
 
-struct CaptionCase {
-    const char* caption;
-    std::optional<CaptionNumber> expected;
+struct FigureCase {
+    PageFigure figure;
+    std::optional<std::string> number;
+    std::string unit;
+    std::string text;
 };
 
-class CaptionNumbers : public ::testing::TestWithParam<CaptionCase> {};
-
-TEST_P(CaptionNumbers, AreReadAsNumberAndUnit) {
-    const auto read = ReadCaptionNumber(GetParam().caption);
-    const auto& expected = GetParam().expected;
-    ASSERT_EQ(read.has_value(), expected.has_value()) << GetParam().caption;
-    if (!read) return;
-    EXPECT_EQ(read->number, expected->number);
-    EXPECT_EQ(read->unit, expected->unit);
+// Each figure is made once with its number; a text that looks like one is still a text.
+TEST(PageFigures, CarryTheirNumberUnitAndText) {
+    const FigureCase cases[] = {
+        {PageFigure::Whole(5666), "5666", "", "5666"},
+        {PageFigure::Whole(-5666), "-5666", "", "-5666"},
+        {PageFigure::Whole(1234, "Mb/s"), "1234", "Mb/s", "1234 Mb/s"},
+        {PageFigure::Whole(24683548, "Kbyte"), "24683548", "Kbyte", "24683548 Kbyte"},
+        {PageFigure::Whole(37, "%"), "37", "%", "37%"},
+        {PageFigure::Decimal("2097.65", "Mhz", "2097,65 Mhz"), "2097.65", "Mhz", "2097,65 Mhz"},
+        {PageFigure::Decimal("0.5", "Mhz", "0.5 Mhz"), "0.5", "Mhz", "0.5 Mhz"},
+        {PageFigure::Decimal("007", "Mhz", "007 Mhz"), "7", "Mhz", "007 Mhz"},
+        // The clock's digits are cut at seven characters: a cut before the fraction, or an
+        // exponent, is no plain decimal and stays a text.
+        {PageFigure::Decimal("123456.", "Mhz", "123456. Mhz"), std::nullopt, "", "123456. Mhz"},
+        {PageFigure::Decimal("1.5e+10", "Mhz", "1.5e+10 Mhz"), std::nullopt, "", "1.5e+10 Mhz"},
+        {PageFigure::Decimal("", "Mhz", " Mhz"), std::nullopt, "", " Mhz"},
+        {PageFigure::Text("2x64 Kbyte"), std::nullopt, "", "2x64 Kbyte"},
+        {PageFigure::Text("5666"), std::nullopt, "", "5666"},
+    };
+    for (const FigureCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.figure.number, c.number);
+        EXPECT_EQ(c.figure.unit, c.unit);
+        EXPECT_EQ(c.figure.text, c.text);
+    }
 }
 
-const CaptionCase kCaptions[] = {
-    {"5666", CaptionNumber{"5666", ""}},
-    {"-5666", CaptionNumber{"-5666", ""}},
-    {"0", CaptionNumber{"0", ""}},
-    {"007", CaptionNumber{"7", ""}},  // JSON numbers have no leading zeros
-    {"1234 Mb/s", CaptionNumber{"1234", "Mb/s"}},
-    {"24683548 Kbyte", CaptionNumber{"24683548", "Kbyte"}},
-    {"10554 Mark", CaptionNumber{"10554", "Mark"}},
-    {"37%", CaptionNumber{"37", "%"}},
-    {"2097.65 Mhz", CaptionNumber{"2097.65", "Mhz"}},
-    {"2097,65 Mhz", std::nullopt},  // a comma only where the locale writes one
-    {"", std::nullopt},
-    {"N/A", std::nullopt},
-    {"-", std::nullopt},
-    {"2x64 Kbyte", std::nullopt},
-    {"AMD EPYC [2097.65 Mhz]", std::nullopt},
-    {"Dual Core", std::nullopt},
-    {"1 times test passed", std::nullopt},
-    {"done: Ok", std::nullopt},
-    {"done 37%", std::nullopt},
-    {"12 ", std::nullopt},
-    {"12  Mhz", std::nullopt},
-    {"12.", std::nullopt},
-    {"12.5.1", std::nullopt},
-    {"37 %", std::nullopt},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, CaptionNumbers, ::testing::ValuesIn(kCaptions));
-
-// The clock's caption, written in a locale, reads back as the same number with that locale's
-// separator, whatever its width in UTF-8.
-TEST(CaptionNumbers, ClockReadsBackWithTheSeparatorOfTheLocaleThatWroteIt) {
+// The clock is shown with the user's decimal separator, whatever its width in UTF-8, and its
+// number is the same in every locale.
+TEST(PageFigures, TheClockIsOneNumberShownInTheUsersLocale) {
     struct LocaleCase {
         const char* locale;
         const char* separator;  // UTF-8
@@ -73,27 +63,31 @@ TEST(CaptionNumbers, ClockReadsBackWithTheSeparatorOfTheLocaleThatWroteIt) {
         {"ar_EG", "\u066B"}, {"fa_IR", "\u066B"}, {"ps_AF", "\u066B"},
     };
     constexpr std::uint64_t ticks = 1048300000;  // 2096.6 MHz over 500 ms
-    const std::string plain = (CoreClockTextFor(ticks, QChar('.')) + " Mhz").toStdString();
-    ASSERT_EQ(plain, "2096.6 Mhz");
+    RamInfoFigures figures;
+    figures.clock = CoreClockReadingFor(ticks);
+    ActivationFigures activation;
+    activation.activated = true;
+    activation.clock = figures.clock;
     for (const LocaleCase& c : locales) {
         SCOPED_TRACE(c.locale);
         const QString separator = QLocale(QString::fromLatin1(c.locale)).decimalPoint();
         ASSERT_EQ(separator.toStdString(), c.separator);
-        const std::string caption =
+        const std::string shown =
             (CoreClockTextFor(ticks, separator.front()) + " Mhz").toStdString();
-        const auto read = ReadCaptionNumber(caption, c.separator);
-        ASSERT_TRUE(read) << caption;
-        EXPECT_EQ(read->number, "2096.6");
-        EXPECT_EQ(read->unit, "Mhz");
-        EXPECT_EQ(CaptionJson(caption, c.separator).Find("value")->Text(), "2096.6\n");
+        for (const PageFigure& clock : {RamInfoPageOf(figures, c.separator).clock,
+                                        CpuInfoPageOf({}, activation, c.separator).clock}) {
+            EXPECT_EQ(clock.text, shown);
+            EXPECT_EQ(clock.number, "2096.6");
+            EXPECT_EQ(FigureJson(clock).Find("value")->Text(), "2096.6\n");
+        }
     }
 }
 
 TEST(ReportJson, KeepsTheOrderOfItsMembersAndEscapesText) {
     Json document = Json::Object();
-    document.Add("Zeta", CaptionJson("5666"));
-    document.Add("Alpha", CaptionJson("1234 Mb/s"));
-    document.Add("[FPU] Digit  \"Pi\"", CaptionJson("done: Ok"));
+    document.Add("Zeta", FigureJson(PageFigure::Whole(5666)));
+    document.Add("Alpha", FigureJson(PageFigure::Whole(1234, "Mb/s")));
+    document.Add("[FPU] Digit  \"Pi\"", FigureJson(PageFigure::Text("done: Ok")));
     Json& passes = document.Add("passes", Json::Array());
     passes.Push(Json::Bool(true));
     passes.Push(Json::Object());

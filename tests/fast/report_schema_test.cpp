@@ -62,12 +62,12 @@ using ReportSchema = WindowFixture;
 
 TEST_F(ReportSchema, EveryCaptionIsAFigureBeforeAnyMeasurement) {
     // A fresh window: "N/A" on the CPU Info page, "N/D" on Ram Info, "0" on the benchmark page.
-    const QJsonObject cpu = Parsed(RowsJson(ReadRows(*Form1, CpuInfoRows)));
+    const QJsonObject cpu = Parsed(RowsJson(CpuInfoReportRows(*Form1)));
     ExpectRowsAreFigures(cpu, "CPU Info");
     const QJsonObject name = cpu.value("CPU Name").toObject();
     EXPECT_TRUE(name.value("value").isNull());
     EXPECT_EQ(name.value("text").toString(), "N/A");
-    ExpectRowsAreFigures(Parsed(RowsJson(ReadRows(*Form1, RamInfoRows))), "Ram Info");
+    ExpectRowsAreFigures(Parsed(RowsJson(RamInfoReportRows(*Form1))), "Ram Info");
 
     const QJsonObject bench = Parsed(BenchmarkJson(*Form1));
     ExpectBenchmarkShape(bench);

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <chrono>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@
 #include "support/stream_capture.h"
 #include "support/substitute_run_fixture.h"
 #include "support/window_fixture.h"
+#include "support/window_rows.h"
 #include "sysinfo/startup_figures.h"
 
 namespace {
@@ -84,7 +86,7 @@ TEST_F(ReportRows, ReadTheCaptionsAsTheWindowShowsThem) {
     // Blanks at either end go; a label continued by a second one is read as one.
     EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[0].rows[3]).label, "Brute force");
     EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[1].rows[7]).label, "Digit e");
-    EXPECT_EQ(PageTitle(*Form1, "TabSheet5"), "Diagnostic");
+    EXPECT_EQ(PageTitle("TabSheet5"), "Diagnostic");
     EXPECT_THROW(CaptionOf(*Form1, "Panel99"), std::logic_error);
 }
 
@@ -137,8 +139,8 @@ class StartupReport : public WindowFixture, public ::testing::WithParamInterface
 TEST_P(StartupReport, ReportsWhatTheWindowShows) {
     StartupFigures figures;
     figures.taken = true;
-    figures.l1 = {"48 Kbyte", 6000, 23000, 23076, true};
-    figures.l2 = {"1024 Kbyte", 524288, 19000, std::nullopt, true};  // its speed panel keeps "N/A"
+    figures.l1 = {48, 6000, 23000, 23076, true};
+    figures.l2 = {1024, 524288, 19000, std::nullopt, true};  // its speed panel keeps "N/A"
     figures.memRead = 13837;
     figures.memWrite = 12782;
     figures.processorCounts = {2, 2, 2};
@@ -149,33 +151,38 @@ TEST_P(StartupReport, ReportsWhatTheWindowShows) {
     Activate();
     Refresh();
 
-    const std::vector<PageRow> cpuInfo = CpuInfoReportRows(*Form1);
-    const std::vector<PageRow> ramInfo = RamInfoReportRows(*Form1);
+    const std::vector<FigureRow> cpuInfo = CpuInfoReportRows(*Form1);
+    const std::vector<FigureRow> ramInfo = RamInfoReportRows(*Form1);
     const std::vector<PageRow> cpuCaptions = ReadRows(*Form1, CpuInfoRows);
     const std::vector<PageRow> ramCaptions = ReadRows(*Form1, RamInfoRows);
     ASSERT_EQ(cpuInfo.size(), cpuCaptions.size());
     for (std::size_t i = 0; i < cpuInfo.size(); ++i) {
         EXPECT_EQ(cpuInfo[i].label, cpuCaptions[i].label);
-        EXPECT_EQ(cpuInfo[i].value, cpuCaptions[i].value) << cpuCaptions[i].label;
+        EXPECT_EQ(cpuInfo[i].figure.text, cpuCaptions[i].value) << cpuCaptions[i].label;
     }
     ASSERT_EQ(ramInfo.size(), ramCaptions.size());
     for (std::size_t i = 0; i < ramInfo.size(); ++i) {
         EXPECT_EQ(ramInfo[i].label, ramCaptions[i].label);
-        EXPECT_EQ(ramInfo[i].value, ramCaptions[i].value) << ramCaptions[i].label;
+        EXPECT_EQ(ramInfo[i].figure.text, ramCaptions[i].value) << ramCaptions[i].label;
     }
     // The rows the figures made, not the panels' first texts.
-    EXPECT_EQ(cpuInfo[4].value, "2x48 Kbyte");
-    EXPECT_EQ(cpuInfo[6].value, "Dual Core");
-    EXPECT_EQ(cpuInfo[9].value, "N/A");
-    EXPECT_EQ(cpuInfo[0].value.substr(0, 10), "AMD EPYC [");
-    EXPECT_EQ(cpuInfo[7].value.find(GetParam() == std::string("de_DE") ? '.' : ','),
+    EXPECT_EQ(cpuInfo[4].figure.text, "2x48 Kbyte");
+    EXPECT_EQ(cpuInfo[6].figure.text, "Dual Core");
+    EXPECT_EQ(cpuInfo[9].figure.text, "N/A");
+    EXPECT_EQ(cpuInfo[0].figure.text.substr(0, 10), "AMD EPYC [");
+    EXPECT_EQ(cpuInfo[7].figure.text.find(GetParam() == std::string("de_DE") ? '.' : ','),
               std::string::npos)
-        << cpuInfo[7].value;
+        << cpuInfo[7].figure.text;
+    // Its number is the same in every locale: the JSON's decimal point.
+    ASSERT_TRUE(cpuInfo[7].figure.number) << cpuInfo[7].figure.text;
+    EXPECT_EQ(cpuInfo[7].figure.number->find(','), std::string::npos) << *cpuInfo[7].figure.number;
     // Unchanged by the next activation that cannot read the description, as the panels are.
     platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/no_such_cpuinfo.txt");
     Activate();
-    EXPECT_EQ(CpuInfoReportRows(*Form1)[0].value, Form1->Panel("Panel4")->Caption().toStdString());
-    EXPECT_EQ(CpuInfoReportRows(*Form1)[7].value, Form1->Panel("Panel10")->Caption().toStdString());
+    EXPECT_EQ(CpuInfoReportRows(*Form1)[0].figure.text,
+              Form1->Panel("Panel4")->Caption().toStdString());
+    EXPECT_EQ(CpuInfoReportRows(*Form1)[7].figure.text,
+              Form1->Panel("Panel10")->Caption().toStdString());
     EXPECT_TRUE(Errors().empty());
 }
 
@@ -287,6 +294,42 @@ TEST_F(BenchmarkReport, ReportsWhatTheWindowShows) {
     EXPECT_EQ(Form1->Label("Label54")->Caption().toStdString(),
               "MT Score " + system->Find("mtInstances")->Text().substr(0, 1) + "T:");
     EXPECT_EQ(err.Text(), "");
+}
+
+// A watcher of the run hears every workload start in run order, each single-thread result as its
+// panel shows it, and each group's score once its group box shows it.
+TEST_F(BenchmarkReport, TheRunTellsItsWorkloadsAndScores) {
+    std::vector<std::size_t> started;
+    std::vector<std::pair<std::size_t, std::int32_t>> done;
+    std::vector<std::size_t> scored;
+    Form1->BenchmarkWatch.workloadStarted = [&](std::size_t w) { started.push_back(w); };
+    Form1->BenchmarkWatch.workloadDone = [&](std::size_t w, std::int32_t result) {
+        EXPECT_EQ(Form1->benchmark.results.at(w)->Caption().toStdString(), std::to_string(result));
+        done.emplace_back(w, result);
+    };
+    Form1->BenchmarkWatch.groupScored = [&](std::size_t g) {
+        const TGroupBox* boxes[] = {Form1->benchmark.alu, Form1->benchmark.fpu,
+                                    Form1->benchmark.multiThread};
+        EXPECT_EQ(boxes[g]->Caption().toStdString(), Form1->benchmarkTexts.groupCaptions[g]);
+        scored.push_back(g);
+    };
+    RunToEnd();
+    Form1->BenchmarkWatch = {};
+
+    std::vector<std::size_t> everyWorkload(WorkloadCount + GroupSize);
+    std::iota(everyWorkload.begin(), everyWorkload.end(), std::size_t(0));
+    EXPECT_EQ(started, everyWorkload);
+    const BenchmarkRun run = CurrentBenchmarkRun();
+    ASSERT_EQ(done.size(), WorkloadCount);
+    for (std::size_t w = 0; w < WorkloadCount; ++w)
+        EXPECT_EQ(done[w], std::make_pair(w, run.SingleThreadResult(w)));
+    // The multi-thread group scores again as each "Prime" instance ends.
+    std::vector<std::size_t> groups{0, 1};
+    groups.resize(std::max<std::size_t>(scored.size(), 3), 2);
+    EXPECT_EQ(scored, groups);
+    EXPECT_EQ(Form1->benchmarkTexts.groupCaptions[0],
+              "ALU Speed: " + std::to_string(run.aluScore) + " Mark");
+    EXPECT_EQ(Form1->benchmarkTexts.status, Form1->Label("Label25")->Caption().toStdString());
 }
 
 TEST_F(BenchmarkReport, SeveralRunsEndWithHowRepeatableTheyWere) {

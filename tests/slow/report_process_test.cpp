@@ -21,6 +21,7 @@
 #include "support/program_process.h"
 #include "support/qstring_print.h"
 #include "support/window_fixture.h"
+#include "support/window_rows.h"
 
 namespace {
 

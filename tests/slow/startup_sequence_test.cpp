@@ -13,6 +13,7 @@
 #include "platform/processors.h"
 #include "support/stepping_ticks.h"
 #include "support/window_fixture.h"
+#include "support/window_rows.h"
 #include "sysinfo/cache_choice.h"
 #include "sysinfo/cache_decisions.h"
 #include "sysinfo/startup_figures.h"
@@ -116,11 +117,11 @@ TEST_F(StartupSequence, ShowsTheReportedSizesAtTheFiguresOfTheBlocksThatFitInThe
     EXPECT_EQ(StartupFiguresKept.sources.memoryBlockBytes, 16u << 20);
     EXPECT_EQ(StartupFiguresKept.sources.memoryFlushed, platform::MachineCacheFlush().Possible());
     // The report's rows come from the kept figures and read as the panels do.
-    const std::vector<PageRow> rows = CpuInfoReportRows(*Form1);
+    const std::vector<FigureRow> rows = CpuInfoReportRows(*Form1);
     const std::vector<PageRow> captions = ReadRows(*Form1, CpuInfoRows);
     ASSERT_EQ(rows.size(), captions.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].value, captions[i].value) << captions[i].label;
+        EXPECT_EQ(rows[i].figure.text, captions[i].value) << captions[i].label;
 }
 
 // Time-critical while measuring (seen at the message processing between passes); normal priority

@@ -115,7 +115,7 @@ void AddStress(MetricsText& out, const StressSummary& stress) {
     out.Sample(stress.figures.elapsed.count());
     out.Gauge("kestrovia_stress_threads", "Threads of the stress run");
     out.Sample(std::int64_t(stress.threads));
-    const StressWatch watch = SummariseWatch(stress.timeline);
+    const StressWatch watch = stress.Watch();
     out.Gauge("kestrovia_stress_throttled",
               "1 when the clock stayed well below its start-of-run value for a while");
     out.Sample(std::int64_t(watch.Throttled() ? 1 : 0));

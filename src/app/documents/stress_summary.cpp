@@ -175,7 +175,7 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
     text += row("bytes verified", std::to_string(summary.figures.bytesVerified) + " (" +
                                       BinarySizeText(summary.figures.bytesVerified) + ")");
     if (summary.failure.empty()) text += row("memory covered", CoveredText(summary));
-    const StressWatch watch = SummariseWatch(summary.timeline);
+    const StressWatch watch = summary.Watch();
     text += row("clock", ClockText(watch));
     text += row("temperature", TemperatureText(watch));
     text += row("throttle events", ThrottleText(watch));
@@ -239,7 +239,7 @@ std::string StressSummaryJson(const StressSummary& summary, const std::string& s
                                ? Json::String(Hex(error.found))
                                : Json::Number(std::to_string(error.found)));
     }
-    const StressWatch watch = SummariseWatch(summary.timeline);
+    const StressWatch watch = summary.Watch();
     Json& clock = run.Add("clock", Json::Object());
     clock.Add("startMhz", Optional(watch.startMhz, "%.0f"));
     clock.Add("lowestMhz", Optional(watch.lowestMhz, "%.0f"));

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "app/format/caption_number.h"
-
 namespace {
 
 void AddEscaped(std::string& out, unsigned code) {
@@ -156,11 +154,11 @@ void Json::Write(std::string& out, int depth) const {
     out += '\n' + std::string(std::size_t(2 * depth), ' ') + (object ? '}' : ']');
 }
 
-Json CaptionJson(std::string_view caption, std::string_view decimalSeparator) {
-    const auto number = ReadCaptionNumber(caption, decimalSeparator);
-    Json figure = Json::Object();
-    figure.Add("value", number ? Json::Number(number->number) : Json::Null());
-    figure.Add("unit", number && !number->unit.empty() ? Json::String(number->unit) : Json::Null());
-    figure.Add("text", Json::String(caption));
-    return figure;
+Json FigureJson(const PageFigure& figure) {
+    Json json = Json::Object();
+    json.Add("value", figure.number ? Json::Number(*figure.number) : Json::Null());
+    json.Add("unit",
+             figure.number && !figure.unit.empty() ? Json::String(figure.unit) : Json::Null());
+    json.Add("text", Json::String(figure.text));
+    return json;
 }

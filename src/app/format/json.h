@@ -6,11 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/format/page_figure.h"
+
 class Json {
   public:
     static Json String(std::string_view text);
-    static Json Number(
-        std::string_view literal);  // a valid JSON number, e.g. from ReadCaptionNumber
+    static Json Number(std::string_view literal);  // a valid JSON number
     static Json Integer(long long value);
     static Json Bool(bool value);
     static Json Null();
@@ -48,11 +49,10 @@ class Json {
 // with it).
 inline constexpr int kReportSchema = 2;
 
-// A caption by the report's one scheme, the same shape whatever it shows:
-// {"value": number or null, "unit": text or null, "text": the caption}. "5666" has no unit,
+// A figure by the report's one scheme, the same shape whatever it shows:
+// {"value": number or null, "unit": text or null, "text": as shown}. "5666" has no unit,
 // "1234 Mb/s" has one, "N/A" and "Dual Core" have no value.
-// decimalSeparator as for ReadCaptionNumber.
-Json CaptionJson(std::string_view caption, std::string_view decimalSeparator = ".");
+Json FigureJson(const PageFigure& figure);
 
 // text in double quotes with JSON's escapes.
 std::string JsonQuoted(std::string_view text);

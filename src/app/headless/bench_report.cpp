@@ -12,7 +12,9 @@
 #include "app/headless/message_points.h"
 #include "app/headless/page_output.h"
 #include "app/window/activity.h"
+#include "app/window/benchmark_texts.h"
 #include "app/window/form1.h"
+#include "app/window/layout_captions.h"
 #include "bench/benchmark_run.h"
 #include "toolkit/application.h"
 
@@ -39,64 +41,76 @@ struct GroupState {
     bool captionPrinted = false;
 };
 
+// The figure of row r of group g as the run has it.
+std::int32_t RowValue(const BenchmarkRun& run, std::size_t g, std::size_t r) {
+    return g == 2 ? run.mt[r] : run.SingleThreadResult(g * GroupSize + r);
+}
+
+// A system result's label: the multi-thread score's names the instance count once a run has.
+std::string SystemLabel(const TForm1& form, std::size_t i) {
+    return i == 2 ? Trimmed(form.benchmarkTexts.mtScoreName) : RowLabel(SystemResults.rows[i]);
+}
+
+// Prints a run as it goes from the run's own events: a single-thread result as soon as it is
+// known, a group's caption once it has scored, the rest when the last worker has ended.
 class BenchmarkPrinter {
   public:
     BenchmarkPrinter(TForm1& form, ReportConsole& console, bool printText)
         : form_(form), console_(console), printText_(printText) {
         std::vector<std::string> labels;
-        for (const GroupControls& group : BenchmarkGroups) {
-            groups_.push_back(
-                {&group, CaptionOf(form, group.box), std::vector<bool>(group.rows.size(), false)});
-            for (const RowControls& row : group.rows) labels.push_back(ReadRow(form, row).label);
+        for (std::size_t g = 0; g < BenchmarkGroups.size(); ++g) {
+            const GroupControls& group = BenchmarkGroups[g];
+            groups_.push_back({&group, form.benchmarkTexts.groupCaptions[g],
+                               std::vector<bool>(group.rows.size(), false)});
+            for (const RowControls& row : group.rows) labels.push_back(RowLabel(row));
         }
-        for (const RowControls& row : SystemResults.rows)
-            labels.push_back(ReadRow(form, row).label);
+        for (std::size_t i = 0; i < SystemResults.rows.size(); ++i)
+            labels.push_back(SystemLabel(form, i));
         width_ = LabelWidth(labels);
     }
 
-    void Begin() { Print(PageTitle(form_.frame.benchmark)); }
+    void Begin() { Print(PageTitle(kBenchmarkPage)); }
 
-    // While the handler runs: the single-thread results are final as soon as their panels leave
-    // the "0" the run put there.
-    void Visit() {
-        for (std::size_t g = 0; g < kSingleThreadGroups; ++g) {
+    BenchmarkEvents Events() {
+        BenchmarkEvents events;
+        events.workloadStarted = [this](std::size_t workload) { ShowProgress(workload); };
+        events.workloadDone = [this](std::size_t workload, std::int32_t result) {
+            PrintRow(groups_[workload / GroupSize], workload % GroupSize, result);
+        };
+        // The multi-thread group's caption follows its rows, printed when the run has ended.
+        events.groupScored = [this](std::size_t g) {
+            if (g >= kSingleThreadGroups) return;
             GroupState& group = groups_[g];
-            for (std::size_t r = 0; r < group.printed.size(); ++r) {
-                if (!group.printed[r] && Value(group, r) != "0") PrintRow(group, r);
-            }
-            if (!group.captionPrinted && AllPrinted(group) && Caption(group) != group.captionBefore)
-                PrintCaption(group);
-        }
-        ShowProgress();
+            if (!group.captionPrinted && AllPrinted(group) && Caption(g) != group.captionBefore)
+                PrintCaption(group, g);
+        };
+        return events;
     }
 
     // Once the last worker instance has ended: whatever is not printed yet, as the window shows it.
     void Finish() {
         console_.EndProgress();
-        for (GroupState& group : groups_) {
+        const BenchmarkRun run = CurrentBenchmarkRun();
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            GroupState& group = groups_[g];
             for (std::size_t r = 0; r < group.printed.size(); ++r) {
-                if (!group.printed[r]) PrintRow(group, r);
+                if (!group.printed[r]) PrintRow(group, r, RowValue(run, g, r));
             }
-            if (!group.captionPrinted && Caption(group) != group.captionBefore) PrintCaption(group);
+            if (!group.captionPrinted && Caption(g) != group.captionBefore) PrintCaption(group, g);
         }
-        Print(std::string(kGroupIndent, ' ') + CaptionOf(form_, SystemResults.box));
-        const auto scores = SystemScores(CurrentBenchmarkRun());
+        Print(std::string(kGroupIndent, ' ') + LayoutCaption(SystemResults.box));
+        const auto scores = SystemScores(run);
         for (std::size_t i = 0; i < scores.size(); ++i) {
-            Print(AlignedRow(ReadRow(form_, SystemResults.rows[i]).label,
-                             std::to_string(scores[i].second), width_, kRowIndent));
+            Print(AlignedRow(SystemLabel(form_, i), std::to_string(scores[i].second), width_,
+                             kRowIndent));
         }
-        Print(std::string(kGroupIndent, ' ') + form_.frame.status->Caption().toStdString());
+        Print(std::string(kGroupIndent, ' ') + form_.benchmarkTexts.status);
     }
 
   private:
     static constexpr std::size_t kSingleThreadGroups = 2;
 
-    std::string Value(const GroupState& group, std::size_t r) const {
-        return CaptionOf(form_, group.controls->rows[r].value);
-    }
-    std::string Caption(const GroupState& group) const {
-        return CaptionOf(form_, group.controls->box);
-    }
+    std::string Caption(std::size_t g) const { return form_.benchmarkTexts.groupCaptions[g]; }
     static bool AllPrinted(const GroupState& group) {
         for (const bool printed : group.printed) {
             if (!printed) return false;
@@ -108,45 +122,27 @@ class BenchmarkPrinter {
         if (printText_) console_.Line(line);
     }
 
-    void PrintRow(GroupState& group, std::size_t r) {
+    void PrintRow(GroupState& group, std::size_t r, std::int32_t value) {
         if (!group.headed) Print(std::string(kGroupIndent, ' ') + group.captionBefore);
         group.headed = true;
-        const std::size_t g = std::size_t(group.controls - BenchmarkGroups.data());
-        const BenchmarkRun run = CurrentBenchmarkRun();
-        const std::int32_t value = g == 2 ? run.mt[r] : run.SingleThreadResult(g * GroupSize + r);
-        Print(AlignedRow(ReadRow(form_, group.controls->rows[r]).label, std::to_string(value),
-                         width_, kRowIndent));
+        Print(AlignedRow(RowLabel(group.controls->rows[r]), std::to_string(value), width_,
+                         kRowIndent));
         group.printed[r] = true;
     }
 
-    void PrintCaption(GroupState& group) {
-        Print(std::string(kGroupIndent, ' ') + Caption(group));
+    void PrintCaption(GroupState& group, std::size_t g) {
+        Print(std::string(kGroupIndent, ' ') + Caption(g));
         group.captionPrinted = true;
     }
 
-    // Workload i of 24: the first single-thread test not finished yet, or else the multi-thread
-    // test started last (its panel has left the "0" of the reset).
-    void ShowProgress() {
-        int total = 0;
-        int current = 0;
-        const RowControls* running = nullptr;
-        bool singleThreadPending = false;
-        for (std::size_t g = 0; g < groups_.size(); ++g) {
-            const GroupState& group = groups_[g];
-            const bool multiThread = g >= kSingleThreadGroups;
-            for (std::size_t r = 0; r < group.printed.size(); ++r) {
-                ++total;
-                const bool found = multiThread ? !singleThreadPending && Value(group, r) != "0"
-                                               : !singleThreadPending && !group.printed[r];
-                if (!found) continue;
-                singleThreadPending = !multiThread;
-                current = total;
-                running = &group.controls->rows[r];
-            }
-        }
-        if (!running) return;
-        console_.Progress("Benchmark: workload " + std::to_string(current) + " of " +
-                          std::to_string(total) + ", " + ReadRow(form_, *running).label);
+    // Workload i of 24, by the row that names it.
+    void ShowProgress(std::size_t workload) {
+        std::size_t total = 0;
+        for (const GroupState& group : groups_) total += group.printed.size();
+        const GroupState& group = groups_[workload / GroupSize];
+        console_.Progress("Benchmark: workload " + std::to_string(workload + 1) + " of " +
+                          std::to_string(total) + ", " +
+                          RowLabel(group.controls->rows[workload % GroupSize]));
     }
 
     TForm1& form_;
@@ -156,6 +152,20 @@ class BenchmarkPrinter {
     std::size_t width_ = 0;
 };
 
+// The printer hears the run's events while it lasts, and no longer.
+class Watching {
+  public:
+    Watching(TForm1& form, BenchmarkEvents events) : form_(form) {
+        form_.BenchmarkWatch = std::move(events);
+    }
+    ~Watching() { form_.BenchmarkWatch = {}; }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+
+  private:
+    TForm1& form_;
+};
+
 }  // namespace
 
 Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
@@ -163,13 +173,14 @@ Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
     BenchmarkPrinter printer(form, console, printText);
     printer.Begin();
     {
-        const MessagePointWatch watch([&printer] { printer.Visit(); });
+        const Watching watching(form, printer.Events());
         form.benchmark.run->Click();
+        // The handler returns while the last test's instances still run; they score when they
+        // end.
+        WaitUntil([] { return CurrentActivity() == Activity::None; },
+                  std::chrono::milliseconds(50));
+        Application->ProcessMessages();
     }
-    // The handler returns while the last test's instances still run; they score when they end.
-    WaitUntil([] { return CurrentActivity() == Activity::None; }, std::chrono::milliseconds(50),
-              [&printer] { printer.Visit(); });
-    Application->ProcessMessages();
     printer.Finish();
     return BenchmarkJson(form);
 }
@@ -190,26 +201,26 @@ Json BenchmarkJson(const TForm1& form) {
         run.scored ? std::optional(run.mtScore) : std::nullopt};
     for (std::size_t g = 0; g < BenchmarkGroups.size(); ++g) {
         Json& entry = page.Add(GroupNames[g], Json::Object());
-        entry.Add("caption", Json::String(CaptionOf(form, BenchmarkGroups[g].box)));
+        entry.Add("caption", Json::String(form.benchmarkTexts.groupCaptions[g]));
         // The multi-thread figure has no unit, as its caption shows it.
-        entry.Add(
-            "score",
-            CaptionJson(scores[g] ? std::to_string(*scores[g]) + (g < 2 ? " Mark" : "") : ""));
-        std::vector<PageRow> rows;
+        entry.Add("score", FigureJson(!scores[g] ? PageFigure::Text("")
+                                      : g < 2    ? PageFigure::Whole(*scores[g], "Mark")
+                                                 : PageFigure::Whole(*scores[g])));
+        std::vector<FigureRow> rows;
         for (std::size_t i = 0; i < GroupSize; ++i) {
             const bool threaded = g == 2;
             const std::string_view title = threaded ? ThreadedRecord(int(i) + 1).twin->title
                                                     : WorkloadRecords[g * GroupSize + i].title;
             const std::int32_t value =
                 threaded ? run.mt[i] : run.SingleThreadResult(g * GroupSize + i);
-            rows.push_back({std::string(title), std::to_string(value)});
+            rows.push_back({std::string(title), PageFigure::Whole(value)});
         }
         entry.Add("results", RowsJson(rows));
     }
-    Json& system = page.Add(Trimmed(CaptionOf(form, SystemResults.box)), Json::Object());
+    Json& system = page.Add(Trimmed(LayoutCaption(SystemResults.box)), Json::Object());
     for (const auto& [key, score] : SystemScores(run))
-        system.Add(key, CaptionJson(std::to_string(score)));
+        system.Add(key, FigureJson(PageFigure::Whole(score)));
     system.Add("mtInstances", run.mtInstances != 0 ? Json::Integer(run.mtInstances) : Json::Null());
-    page.Add("status", Json::String(form.frame.status->Caption().toStdString()));
+    page.Add("status", Json::String(form.benchmarkTexts.status));
     return page;
 }

@@ -7,6 +7,7 @@
 #include "app/format/text_rows.h"
 #include "app/headless/message_points.h"
 #include "app/window/form1.h"
+#include "app/window/layout_captions.h"
 #include "app/window/page_rows.h"
 #include "diag/diagnostic_table.h"
 #include "diag/diagnostic_words.h"
@@ -25,7 +26,7 @@ class DiagnosticWatch {
     }
 
     void Begin() {
-        Print(PageTitle(form_.frame.diagnostic));
+        Print(PageTitle(kDiagnosticPage));
         HeadPass();
     }
 
@@ -59,16 +60,14 @@ class DiagnosticWatch {
     DiagnosticOutcome Finish() {
         if (!passClosed_) ClosePass();
         console_.EndProgress();
-        outcome_.status = form_.diagnostic.status->Caption().toStdString();
+        outcome_.status = form_.diagnosticTexts.status;
         Print("  " + outcome_.status);
         Print("  " + SummaryLine(Summarize(outcome_)));
         return std::move(outcome_);
     }
 
   private:
-    std::string Panel(std::size_t i) const {
-        return form_.diagnostic.results[i]->Caption().toStdString();
-    }
+    std::string Panel(std::size_t i) const { return form_.diagnosticTexts.panels[i]; }
 
     void Print(const std::string& line) {
         if (printText_) console_.Line(line);

@@ -6,20 +6,21 @@
 
 void PrintPage(ReportConsole& console, std::string_view title, const std::vector<PageRow>& rows) {
     console.Line(title);
-    const std::size_t width = LabelWidth(LabelsOf(rows));
+    std::vector<std::string> labels;
+    for (const PageRow& row : rows) labels.push_back(row.label);
+    const std::size_t width = LabelWidth(labels);
     for (const PageRow& row : rows) console.Line(AlignedRow(row.label, row.value, width));
 }
 
-std::vector<std::string> LabelsOf(const std::vector<PageRow>& rows) {
-    std::vector<std::string> labels;
-    for (const PageRow& row : rows) labels.push_back(row.label);
-    return labels;
+void PrintPage(ReportConsole& console, std::string_view title, const std::vector<FigureRow>& rows) {
+    std::vector<PageRow> text;
+    for (const FigureRow& row : rows) text.push_back({row.label, row.figure.text});
+    PrintPage(console, title, text);
 }
 
-Json RowsJson(const std::vector<PageRow>& rows, std::string_view decimalSeparator) {
+Json RowsJson(const std::vector<FigureRow>& rows) {
     Json object = Json::Object();
-    for (const PageRow& row : rows)
-        object.Add(JsonKey(row.label), CaptionJson(row.value, decimalSeparator));
+    for (const FigureRow& row : rows) object.Add(JsonKey(row.label), FigureJson(row.figure));
     return object;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Rows read from the window, as text lines and as JSON members.
+// A page's rows as text lines and as JSON members.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +13,10 @@ class TForm1;
 // A page: its title, then its rows with the values in one column.
 void PrintPage(ReportConsole& console, std::string_view title, const std::vector<PageRow>& rows);
 
-// The labels of the rows, for a common column width.
-std::vector<std::string> LabelsOf(const std::vector<PageRow>& rows);
+void PrintPage(ReportConsole& console, std::string_view title, const std::vector<FigureRow>& rows);
 
-// An object with one member per row: the label as key, the value by CaptionJson with the
-// window's decimal separator (UTF-8).
-Json RowsJson(const std::vector<PageRow>& rows, std::string_view decimalSeparator = ".");
+// An object with one member per row: the label as key, the figure by FigureJson.
+Json RowsJson(const std::vector<FigureRow>& rows);
 
 // A row label as a JSON key: the label without a trailing colon ("ALU Score:" -> "ALU Score").
 std::string JsonKey(std::string_view label);

@@ -9,6 +9,7 @@
 #include "app/headless/bench_report.h"
 #include "app/results/result_recorder.h"
 #include "app/window/form1.h"
+#include "app/window/layout_captions.h"
 #include "app/window/page_rows.h"
 
 std::vector<std::optional<history::RunRecord>> RunBenchmarks(TForm1& form, ResultRecorder& recorder,
@@ -30,7 +31,7 @@ std::vector<std::optional<history::RunRecord>> RunBenchmarks(TForm1& form, Resul
                                : std::string("ended with an error")));
     }
     recorder.onRun = nullptr;
-    document.Add(PageTitle(form.frame.benchmark), std::move(page));
+    document.Add(PageTitle(kBenchmarkPage), std::move(page));
     if (!several) return records;
     if (printText) {
         console.Line("");

@@ -22,6 +22,7 @@
 #include "app/results/result_recorder.h"
 #include "app/results/this_machine.h"
 #include "app/window/form1.h"
+#include "app/window/layout_captions.h"
 #include "bench/mt_instances.h"
 #include "bench/work_buffer.h"
 #include "history/result_store.h"
@@ -73,14 +74,14 @@ int RunReport(const CommandLine& options) {
     RunMetrics metrics;
 
     StartWindow(form, console);
-    const std::vector<PageRow> cpuInfo = CpuInfoReportRows(form);
-    const std::vector<PageRow> ramInfo = RamInfoReportRows(form);
+    const std::vector<FigureRow> cpuInfo = CpuInfoReportRows(form);
+    const std::vector<FigureRow> ramInfo = RamInfoReportRows(form);
     for (const std::string& warning : UnreadSourceWarnings(form))
         console.Warning(std::string(program_invocation_short_name) + ": " + warning);
     if (text) {
-        PrintPage(console, PageTitle(form.frame.cpuInfo), cpuInfo);
+        PrintPage(console, PageTitle(kCpuInfoPage), cpuInfo);
         console.Line("");
-        PrintPage(console, PageTitle(form.frame.ramInfo), ramInfo);
+        PrintPage(console, PageTitle(kRamInfoPage), ramInfo);
     }
     const platform::ProcessorReport& reported = platform::MachineProcessorReport();
     const sysinfo::ClockMeasurement& clock = sysinfo::MachineEffectiveClock();
@@ -101,10 +102,8 @@ int RunReport(const CommandLine& options) {
     }
 
     Json document = JsonDocument();
-    // The clock's caption is written with the user's decimal separator.
-    const std::string separator = QString(UserDecimalSeparator()).toStdString();
-    document.Add(PageTitle(form.frame.cpuInfo), RowsJson(cpuInfo, separator));
-    document.Add(PageTitle(form.frame.ramInfo), RowsJson(ramInfo, separator));
+    document.Add(PageTitle(kCpuInfoPage), RowsJson(cpuInfo));
+    document.Add(PageTitle(kRamInfoPage), RowsJson(ramInfo));
     Json reportedJson = ProcessorReportJson(reported, clock);
     reportedJson.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
     reportedJson.Add("peakRead", ReadPeakJson(readPeaks));
@@ -130,7 +129,7 @@ int RunReport(const CommandLine& options) {
         diagnosticOk = AllTestsOk(outcome);
         const DiagnosticSummary summary = Summarize(outcome);
         metrics.diag = DiagnosticCounts{summary.passes, summary.tests, summary.errors, summary.ok};
-        document.Add(PageTitle(form.frame.diagnostic), DiagnosticJson(outcome));
+        document.Add(PageTitle(kDiagnosticPage), DiagnosticJson(outcome));
     }
 
     if (options.json) console.Text(document.Text());

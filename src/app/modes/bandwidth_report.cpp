@@ -15,6 +15,7 @@
 #include "app/format/fixed_decimal.h"
 #include "app/format/json_document.h"
 #include "app/format/text_rows.h"
+#include "app/modes/curve_run.h"
 #include "platform/affinity.h"
 #include "platform/processor_report.h"
 #include "sysinfo/bandwidth_curve.h"
@@ -110,31 +111,17 @@ int RunBandwidthReport(const CommandLine& options) {
     const sysinfo::BandwidthOptions& bandwidth = plan.options;
     const std::vector<std::uint64_t>& sizes = plan.sizes;
     std::atomic<bool> cancel{false};
-    int done = 0;
+    const auto progress = CurveProgress(console, sizes.size());
     const auto curve = sysinfo::MeasureBandwidthCurve(
-        sizes, bandwidth, cancel, [&](const sysinfo::BandwidthPoint& p) {
-            ++done;
-            console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " +
-                             sysinfo::ByteSizeText(p.bytes));
-        });
-    console.EndProgress();
-    if (curve.empty()) {
-        console.Warning("kestrovia: the bandwidth curve could not be measured (out of memory?)");
-        return 1;
-    }
+        sizes, bandwidth, cancel, [&](const sysinfo::BandwidthPoint& p) { progress(p.bytes); });
+    if (!CurveMeasured(console, !curve.empty(), "bandwidth")) return 1;
     const auto peaks = sysinfo::PeakReadByLevel(curve, report.caches);
     if (options.json)
         console.Text(CurveJson(curve, peaks, bandwidth.threads, bandwidth.width).Text());
     else
         PrintText(console, curve, peaks, bandwidth.threads, bandwidth.width);
-    if (!options.plotFile.empty()) {
-        const PlotScene scene =
-            BandwidthPlotScene(curve, ReportedCacheMarks(report.caches), sizes.back(),
-                               BandwidthHowText(bandwidth), 720, 440);
-        if (const std::string error = WriteLatencyPlot(scene, options.plotFile); !error.empty()) {
-            console.Warning("kestrovia: " + error);
-            return 1;
-        }
-    }
-    return 0;
+    return WritePlotIfAsked(console, options.plotFile, [&] {
+        return BandwidthPlotScene(curve, ReportedCacheMarks(report.caches), sizes.back(),
+                                  BandwidthHowText(bandwidth), 720, 440);
+    });
 }

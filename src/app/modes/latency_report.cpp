@@ -13,6 +13,7 @@
 #include "app/format/json.h"
 #include "app/format/json_document.h"
 #include "app/format/text_rows.h"
+#include "app/modes/curve_run.h"
 #include "platform/processor_report.h"
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"
@@ -89,34 +90,19 @@ int RunLatencyReport(const CommandLine& options) {
     const platform::ProcessorReport& report = platform::MachineProcessorReport();
     const auto sizes = sysinfo::LatencyBlockSizes(report.caches.LargestBytes());
     std::atomic<bool> cancel{false};
-    int done = 0;
+    const auto progress = CurveProgress(console, sizes.size());
     sysinfo::LatencyMemory memory;
     const auto curve = sysinfo::MeasureLatencyCurve(
-        sizes, cancel,
-        [&](const sysinfo::LatencyPoint& p) {
-            ++done;
-            console.Progress(ProgressBar(done, static_cast<int>(sizes.size())) + " " +
-                             sysinfo::ByteSizeText(p.bytes));
-        },
-        &memory);
-    console.EndProgress();
-    if (curve.empty()) {
-        console.Warning("kestrovia: the latency curve could not be measured (out of memory?)");
-        return 1;
-    }
+        sizes, cancel, [&](const sysinfo::LatencyPoint& p) { progress(p.bytes); }, &memory);
+    if (!CurveMeasured(console, !curve.empty(), "latency")) return 1;
     const auto steps = sysinfo::DetectLatencySteps(curve);
     if (options.json)
         console.Text(CurveJson(report, curve, steps, memory).Text());
     else
         PrintText(console, report, curve, steps);
 
-    if (!options.plotFile.empty()) {
-        const PlotScene scene = LatencyPlotScene(curve, ReportedCacheMarks(report.caches), steps,
-                                                 sizes.back(), 720, 440);
-        if (const std::string error = WriteLatencyPlot(scene, options.plotFile); !error.empty()) {
-            console.Warning("kestrovia: " + error);
-            return 1;
-        }
-    }
-    return 0;
+    return WritePlotIfAsked(console, options.plotFile, [&] {
+        return LatencyPlotScene(curve, ReportedCacheMarks(report.caches), steps, sizes.back(), 720,
+                                440);
+    });
 }

@@ -19,7 +19,7 @@ history::StressRecord StressRecordOf(const StressSummary& summary, std::chrono::
     record.bytesVerified = summary.figures.bytesVerified;
     record.errors = summary.figures.errors;
     record.verdict = verdict;
-    const StressWatch watch = SummariseWatch(summary.timeline);
+    const StressWatch watch = summary.Watch();
     record.lowestClockMhz = watch.lowestMhz;
     record.highestCelsius = watch.hottestCelsius;
     return record;

@@ -227,7 +227,7 @@ void StressRunWindow::ShowFigures(double seconds, std::uint64_t bytesVerified, s
 void StressRunWindow::Finish(const StressSummary& summary) {
     finished_ = true;
     timeline_ = summary.timeline;
-    const StressWatch watch = SummariseWatch(summary.timeline);
+    const StressWatch watch = summary.Watch();
     ShowFigures(summary.figures.elapsed.count(), summary.figures.bytesVerified,
                 summary.figures.errors, watch.lowestMhz, watch.hottestCelsius);
     QString verdict = StressVerdictName(summary.Verdict());

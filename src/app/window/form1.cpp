@@ -32,10 +32,7 @@ TForm1::TForm1() : TForm("Form1") {
     // The form itself comes in the button-face colour with window-text captions.
     setFont(MakeFont(layout::Tahoma(11, colors::WindowText)));
 
-    for (auto table : {FrameLayout(), CpuInfoLayout(), RamInfoLayout(), AboutLayout(),
-                       BenchmarkLayout(), DiagnosticLayout()}) {
-        BuildControls(*this, table);
-    }
+    for (const auto table : MainWindowLayout()) BuildControls(*this, table);
     frame = BindFrame(*this);
     cpuInfo = BindCpuInfo(*this);
     ramInfo = BindRamInfo(*this);

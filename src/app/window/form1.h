@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/window/benchmark_texts.h"
 #include "app/window/clock_readings.h"
 #include "bench/workload_records.h"
 #include "diag/diagnostic_run.h"
@@ -93,6 +94,11 @@ class TForm1 : public TForm {
 
     // Whoever watches a diagnostic run (the report) hears of its tests and passes here.
     DiagnosticEvents DiagnosticWatch;
+    // The same for a benchmark run: its workloads and scores.
+    BenchmarkEvents BenchmarkWatch;
+    // The benchmark page's captions a run changes, as values (set with SetBenchmarkText).
+    BenchmarkTexts benchmarkTexts = FirstBenchmarkTexts();
+    DiagnosticTexts diagnosticTexts = FirstDiagnosticTexts();  // set by the diagnostic's view
 
     // handlers/form1_create.cpp
     void FormCreate();

@@ -1,6 +1,7 @@
 #pragma once
 // Row builders and fonts shared by the page tables, so that each table reads like a form file:
 // one line per control.
+#include <array>
 #include <span>
 
 #include "toolkit/layout.h"
@@ -85,3 +86,9 @@ std::span<const ControlSpec> AboutLayout();
 std::span<const ControlSpec> BenchmarkLayout();
 std::span<const ControlSpec> DiagnosticLayout();
 std::span<const ControlSpec> SplashLayout();
+
+// The main window's tables (all but the splash), in the order they are built.
+inline std::array<std::span<const ControlSpec>, 6> MainWindowLayout() {
+    return {FrameLayout(), CpuInfoLayout(),   RamInfoLayout(),
+            AboutLayout(), BenchmarkLayout(), DiagnosticLayout()};
+}

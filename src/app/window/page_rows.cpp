@@ -1,26 +1,15 @@
 #include "app/window/page_rows.h"
 
-#include <stdexcept>
-
 #include "app/format/text_rows.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/cpu_info_captions.h"
+#include "app/window/layout_captions.h"
 #include "app/window/page_texts.h"
 #include "app/window/result_controls.h"
 #include "bench/benchmark_run.h"
 #include "bench/workload_records.h"
-#include "toolkit/controls.h"
-#include "toolkit/form.h"
-#include "toolkit/page_control.h"
 
 namespace {
-
-template <class Control>
-bool Read(const QWidget* widget, QString& caption) {
-    const auto* control = dynamic_cast<const Control*>(widget);
-    if (control) caption = control->Caption();
-    return control != nullptr;
-}
 
 // The benchmark's rows are those of the workload records: single-thread rows in run order, then
 // the multi-thread twins by slot.
@@ -81,37 +70,37 @@ const std::array<RowControls, 8> RamInfoRows{{
 
 namespace {
 
-// The values of CpuInfoRows, in its order.
-constexpr std::string CpuInfoTexts::*CpuInfoValues[] = {
-    &CpuInfoTexts::name,     &CpuInfoTexts::identifier, &CpuInfoTexts::vendor,
-    &CpuInfoTexts::features, &CpuInfoTexts::l1Size,     &CpuInfoTexts::l2Size,
-    &CpuInfoTexts::cores,    &CpuInfoTexts::clock,      &CpuInfoTexts::l1Speed,
-    &CpuInfoTexts::l2Speed,  &CpuInfoTexts::memRead,    &CpuInfoTexts::memWrite,
+// The figures of CpuInfoRows, in its order.
+constexpr PageFigure CpuInfoPage::*CpuInfoValues[] = {
+    &CpuInfoPage::name,    &CpuInfoPage::identifier, &CpuInfoPage::vendor,  &CpuInfoPage::features,
+    &CpuInfoPage::l1Size,  &CpuInfoPage::l2Size,     &CpuInfoPage::cores,   &CpuInfoPage::clock,
+    &CpuInfoPage::l1Speed, &CpuInfoPage::l2Speed,    &CpuInfoPage::memRead, &CpuInfoPage::memWrite,
 };
 static_assert(std::size(CpuInfoValues) == std::tuple_size_v<decltype(CpuInfoRows)>);
 
 }  // namespace
 
-std::vector<PageRow> CpuInfoReportRows(const TForm1& form) {
-    const CpuInfoTexts texts =
-        CpuInfoTextsOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
-    std::vector<PageRow> rows;
+std::vector<FigureRow> CpuInfoReportRows(const TForm1& form) {
+    const CpuInfoPage page =
+        CpuInfoPageOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
+    std::vector<FigureRow> rows;
     for (std::size_t i = 0; i < CpuInfoRows.size(); ++i)
-        rows.push_back({ReadRow(form, CpuInfoRows[i]).label, texts.*CpuInfoValues[i]});
+        rows.push_back({RowLabel(CpuInfoRows[i]), page.*CpuInfoValues[i]});
     return rows;
 }
 
-std::vector<PageRow> RamInfoReportRows(const TForm1& form) {
-    std::vector<std::string> values(RamInfoRows.size(), std::string(kNotRefreshed));
+std::vector<FigureRow> RamInfoReportRows(const TForm1& form) {
+    std::vector<PageFigure> values(RamInfoRows.size(),
+                                   PageFigure::Text(std::string(kNotRefreshed)));
     if (form.ramInfoFigures) {
-        const RamInfoTexts texts = RamInfoTextsOf(*form.ramInfoFigures, ClockSeparator());
-        values.assign(texts.figures.begin(), texts.figures.end());
-        values.push_back(texts.clock);
-        values.push_back(texts.load);
+        const RamInfoPage page = RamInfoPageOf(*form.ramInfoFigures, ClockSeparator());
+        values.assign(page.figures.begin(), page.figures.end());
+        values.push_back(page.clock);
+        values.push_back(page.load);
     }
-    std::vector<PageRow> rows;
+    std::vector<FigureRow> rows;
     for (std::size_t i = 0; i < RamInfoRows.size(); ++i)
-        rows.push_back({ReadRow(form, RamInfoRows[i]).label, values[i]});
+        rows.push_back({RowLabel(RamInfoRows[i]), values[i]});
     return rows;
 }
 
@@ -123,35 +112,13 @@ const std::array<GroupControls, 3> BenchmarkGroups{{
 
 const GroupControls SystemResults{"Label51", ScoreRows};
 
-std::string CaptionOf(const TForm& form, std::string_view control) {
-    const auto* widget =
-        form.findChild<QWidget*>(QString::fromUtf8(control.data(), qsizetype(control.size())));
-    QString caption;
-    if (!widget || !(Read<TPanel>(widget, caption) || Read<TLabel>(widget, caption) ||
-                     Read<TGroupBox>(widget, caption) || Read<TButton>(widget, caption) ||
-                     Read<TTabSheet>(widget, caption))) {
-        throw std::logic_error("no control with a caption named " + std::string(control));
-    }
-    return caption.toStdString();
-}
-
-PageRow ReadRow(const TForm& form, const RowControls& row) {
+std::string RowLabel(const RowControls& row) {
     std::string label =
-        row.ownLabel.empty() ? Trimmed(CaptionOf(form, row.label)) : std::string(row.ownLabel);
-    if (!row.labelTail.empty()) label += " " + Trimmed(CaptionOf(form, row.labelTail));
-    return {std::move(label), CaptionOf(form, row.value)};
+        row.ownLabel.empty() ? Trimmed(LayoutCaption(row.label)) : std::string(row.ownLabel);
+    if (!row.labelTail.empty()) label += " " + Trimmed(LayoutCaption(row.labelTail));
+    return label;
 }
 
-std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> rows) {
-    std::vector<PageRow> read;
-    for (const RowControls& row : rows) read.push_back(ReadRow(form, row));
-    return read;
-}
-
-std::string PageTitle(const TForm& form, std::string_view tabSheet) {
-    return Trimmed(CaptionOf(form, tabSheet));
-}
-
-std::string PageTitle(const TTabSheet* tabSheet) {
-    return Trimmed(tabSheet->Caption().toStdString());
+std::string PageTitle(std::string_view tabSheet) {
+    return Trimmed(LayoutCaption(tabSheet));
 }

@@ -1,18 +1,17 @@
 #pragma once
 // Which controls of the main window make up each row the report prints: a row label and the
-// control showing its value. The report reads labels and page titles from them; the benchmark's
-// figures it takes from the run itself (BenchmarkRun).
+// control showing its value. The report takes labels and page titles from the window's layout
+// tables and the figures from the values the window's captions are made from, never from a widget.
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/format/page_figure.h"
 #include "app/format/text_rows.h"
 
-class TForm;
 class TForm1;
-class TTabSheet;
 
 struct RowControls {
     std::string_view label;           // the row label
@@ -22,24 +21,19 @@ struct RowControls {
     std::string_view ownLabel = {};
 };
 
-// The caption of a panel, label, group box, button or page, in UTF-8; throws std::logic_error when
-// the window has no such control.
-std::string CaptionOf(const TForm& form, std::string_view control);
+// A row's label as the window's layout gives it, without blanks at either end.
+std::string RowLabel(const RowControls& row);
 
-PageRow ReadRow(const TForm& form, const RowControls& row);
-std::vector<PageRow> ReadRows(const TForm& form, std::span<const RowControls> rows);
-
-// The title of a page: its tab's caption without blanks at either end.
-std::string PageTitle(const TForm& form, std::string_view tabSheet);
-std::string PageTitle(const TTabSheet* tabSheet);
+// The title of a page, by its tab sheet's name: the tab's caption without blanks at either end.
+std::string PageTitle(std::string_view tabSheet);
 
 extern const std::array<RowControls, 12> CpuInfoRows;
 extern const std::array<RowControls, 8> RamInfoRows;
 
-// The two pages' rows as the report prints them: each label as the window shows it, each value
-// made from the figures the window set its captions from (page_texts.h), never read back.
-std::vector<PageRow> CpuInfoReportRows(const TForm1& form);
-std::vector<PageRow> RamInfoReportRows(const TForm1& form);
+// The two pages' rows as the report prints them: each label as the window's layout gives it, each
+// figure made from the values the window set its captions from (page_texts.h), never read back.
+std::vector<FigureRow> CpuInfoReportRows(const TForm1& form);
+std::vector<FigureRow> RamInfoReportRows(const TForm1& form);
 
 // The benchmark's result groups in run order, and the system results under their title label.
 struct GroupControls {

@@ -2,30 +2,38 @@
 
 namespace {
 
-std::string CoreName(unsigned count) {
+PageFigure NotShown() {
+    return PageFigure::Text(std::string(kNotShown));
+}
+
+PageFigure CoreName(unsigned count) {
     switch (count) {
         case 1:
-            return "One Core";
+            return PageFigure::Text("One Core");
         case 2:
-            return "Dual Core";
+            return PageFigure::Text("Dual Core");
         case 4:
-            return "Quadro Core";
+            return PageFigure::Text("Quadro Core");
         default:
-            return std::string(kNotShown);
+            return NotShown();
     }
 }
 
-std::string KbyteFigure(bool read, std::uint64_t kib) {
-    return read ? std::to_string(kib) + " Kbyte" : std::string(kNotShown);
+PageFigure KbyteFigure(bool read, std::uint64_t kib) {
+    return read ? PageFigure::Whole(std::int64_t(kib), "Kbyte") : NotShown();
 }
 
-}  // namespace
-
-std::string SpeedText(std::int32_t figure) {
-    return std::to_string(figure) + " Mb/s";
+PageFigure SpeedFigure(std::int32_t figure) {
+    return PageFigure::Whole(figure, "Mb/s");
 }
 
-std::string ClockFigureText(const CoreClockReading& clock, std::string_view decimalSeparator) {
+// A cache size: one figure alone, or text only when the count prefix ("2x") makes it several.
+PageFigure CacheSize(const std::string& prefix, const CacheDecision& decision) {
+    if (prefix.empty()) return PageFigure::Whole(decision.sizeKbyte, "Kbyte");
+    return PageFigure::Text(prefix + decision.SizeText());
+}
+
+std::string ClockText(const CoreClockReading& clock, std::string_view decimalSeparator) {
     std::string text;
     for (const char c : clock.figure) {
         if (c == '.')
@@ -36,44 +44,50 @@ std::string ClockFigureText(const CoreClockReading& clock, std::string_view deci
     return text;
 }
 
-CpuInfoTexts CpuInfoTextsOf(const StartupFigures& startup, const ActivationFigures& activation,
-                            std::string_view decimalSeparator) {
-    const std::string none(kNotShown);
-    CpuInfoTexts texts{none, none, none, none, none, none, none, none, none, none, none, none};
-    if (activation.description) {
-        const ProcessorDescription& d = *activation.description;
-        texts.name = d.name + " [" +
-                     ClockFigureText(activation.clockAtDescription, decimalSeparator) + " Mhz]";
-        texts.identifier = d.identifier;
-        texts.vendor = d.vendor;
-    }
-    if (activation.activated)
-        texts.clock = ClockFigureText(activation.clock, decimalSeparator) + " Mhz";
-    if (!startup.taken) return texts;
-
-    texts.features = "x86";
-    for (const std::string& feature : startup.features) texts.features += ", " + feature;
-    const std::string prefix = CacheCountPrefix(startup);
-    texts.l1Size = prefix + startup.l1.sizeText;
-    texts.l2Size = prefix + startup.l2.sizeText;
-    texts.cores = CoreName(ShownCoreCount(startup));
-    if (startup.l1.speedPanel) texts.l1Speed = SpeedText(*startup.l1.speedPanel);
-    if (startup.l2.speedPanel) texts.l2Speed = SpeedText(*startup.l2.speedPanel);
-    texts.memRead = SpeedText(startup.memRead);
-    texts.memWrite = SpeedText(startup.memWrite);
-    return texts;
+PageFigure ClockFigure(const CoreClockReading& clock, std::string_view decimalSeparator) {
+    return PageFigure::Decimal(clock.figure, "Mhz", ClockText(clock, decimalSeparator) + " Mhz");
 }
 
-RamInfoTexts RamInfoTextsOf(const RamInfoFigures& figures, std::string_view decimalSeparator) {
+}  // namespace
+
+CpuInfoPage CpuInfoPageOf(const StartupFigures& startup, const ActivationFigures& activation,
+                          std::string_view decimalSeparator) {
+    const PageFigure none = NotShown();
+    CpuInfoPage page{none, none, none, none, none, none, none, none, none, none, none, none};
+    if (activation.description) {
+        const ProcessorDescription& d = *activation.description;
+        page.name = PageFigure::Text(
+            d.name + " [" + ClockText(activation.clockAtDescription, decimalSeparator) + " Mhz]");
+        page.identifier = PageFigure::Text(d.identifier);
+        page.vendor = PageFigure::Text(d.vendor);
+    }
+    if (activation.activated) page.clock = ClockFigure(activation.clock, decimalSeparator);
+    if (!startup.taken) return page;
+
+    std::string features = "x86";
+    for (const std::string& feature : startup.features) features += ", " + feature;
+    page.features = PageFigure::Text(std::move(features));
+    const std::string prefix = CacheCountPrefix(startup);
+    page.l1Size = CacheSize(prefix, startup.l1);
+    page.l2Size = CacheSize(prefix, startup.l2);
+    page.cores = CoreName(ShownCoreCount(startup));
+    if (startup.l1.speedPanel) page.l1Speed = SpeedFigure(*startup.l1.speedPanel);
+    if (startup.l2.speedPanel) page.l2Speed = SpeedFigure(*startup.l2.speedPanel);
+    page.memRead = SpeedFigure(startup.memRead);
+    page.memWrite = SpeedFigure(startup.memWrite);
+    return page;
+}
+
+RamInfoPage RamInfoPageOf(const RamInfoFigures& figures, std::string_view decimalSeparator) {
     const MemoryFigures& m = figures.memory;
-    RamInfoTexts texts;
-    texts.figures = {KbyteFigure(m.virtualTotalRead, m.virtualTotalKiB),
-                     KbyteFigure(m.virtualInUseRead, m.virtualInUseKiB),
-                     KbyteFigure(m.pageFileTotalRead, m.pageFileTotalKiB),
-                     KbyteFigure(m.pageFileInUseRead, m.pageFileInUseKiB),
-                     KbyteFigure(m.physicalTotalRead, m.physicalTotalKiB),
-                     KbyteFigure(m.physicalInUseRead, m.physicalInUseKiB)};
-    texts.load = m.physicalInUseRead ? std::to_string(m.load) + "%" : std::string(kNotShown);
-    texts.clock = ClockFigureText(figures.clock, decimalSeparator) + " Mhz";
-    return texts;
+    RamInfoPage page;
+    page.figures = {KbyteFigure(m.virtualTotalRead, m.virtualTotalKiB),
+                    KbyteFigure(m.virtualInUseRead, m.virtualInUseKiB),
+                    KbyteFigure(m.pageFileTotalRead, m.pageFileTotalKiB),
+                    KbyteFigure(m.pageFileInUseRead, m.pageFileInUseKiB),
+                    KbyteFigure(m.physicalTotalRead, m.physicalTotalKiB),
+                    KbyteFigure(m.physicalInUseRead, m.physicalInUseKiB)};
+    page.load = m.physicalInUseRead ? PageFigure::Whole(m.load, "%") : NotShown();
+    page.clock = ClockFigure(figures.clock, decimalSeparator);
+    return page;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The "CPU Info" and "Ram Info" captions made from the measured values: the window shows these
-// texts and the report prints them, so the two cannot disagree. Qt-free.
+// The "CPU Info" and "Ram Info" pages as values, made from the measured values: each figure's
+// number and unit, and the text the window shows and the report prints, so the window, the text
+// and the JSON cannot disagree. Qt-free.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "app/format/page_figure.h"
 #include "sysinfo/shown_readings.h"
 #include "sysinfo/startup_figures.h"
 
@@ -14,23 +16,19 @@ inline constexpr std::string_view kNotShown = "N/A";
 // What the "Ram Info" panels show before their first refresh.
 inline constexpr std::string_view kNotRefreshed = "N/D";
 
-struct CpuInfoTexts {
-    std::string name, identifier, vendor, features;
-    std::string l1Size, l2Size, cores, clock;
-    std::string l1Speed, l2Speed, memRead, memWrite;
+struct CpuInfoPage {
+    PageFigure name, identifier, vendor, features;
+    PageFigure l1Size, l2Size, cores, clock;
+    PageFigure l1Speed, l2Speed, memRead, memWrite;
 };
 
-struct RamInfoTexts {
-    std::array<std::string, 6> figures;  // virtual, its use, page file, its use, physical, its use
-    std::string clock;
-    std::string load;
+struct RamInfoPage {
+    std::array<PageFigure, 6> figures;  // virtual, its use, page file, its use, physical, its use
+    PageFigure clock;
+    PageFigure load;
 };
 
-std::string SpeedText(std::int32_t figure);  // "1234 Mb/s"
-std::string ClockFigureText(const CoreClockReading& clock,
-                            std::string_view decimalSeparator);  // "2098,06"
-
-// decimalSeparator: the user's, in UTF-8, which the clock is written with.
-CpuInfoTexts CpuInfoTextsOf(const StartupFigures& startup, const ActivationFigures& activation,
-                            std::string_view decimalSeparator);
-RamInfoTexts RamInfoTextsOf(const RamInfoFigures& figures, std::string_view decimalSeparator);
+// decimalSeparator: the user's, in UTF-8, which the clock's text is written with.
+CpuInfoPage CpuInfoPageOf(const StartupFigures& startup, const ActivationFigures& activation,
+                          std::string_view decimalSeparator);
+RamInfoPage RamInfoPageOf(const RamInfoFigures& figures, std::string_view decimalSeparator);

@@ -22,7 +22,7 @@ void ResetCaptions(TForm1& form) {
     for (TPanel* panel : form.benchmark.results) panel->SetCaption("0");
     for (TPanel* panel : form.benchmark.threaded) panel->SetCaption("0");
     for (TLabel* score : form.benchmark.scores) score->SetCaption("0");
-    form.frame.status->SetCaption("Wait some minuts, don't move mouse or do something more...");
+    SetBenchmarkText(form.benchmarkTexts.status, form.frame.status, kRunningStatus);
 }
 
 // Runs one group of eight tests (the first or the second half of the table) and returns its score.
@@ -30,10 +30,12 @@ std::int32_t RunGroup(TForm1& form, std::size_t first,
                       std::array<std::int32_t, GroupSize>& results) {
     for (std::size_t i = 0; i < results.size(); ++i) {
         const SingleThreadTest& test = SingleThreadTests[first + i];
+        Tell(form.BenchmarkWatch.workloadStarted, first + i);
         const std::int32_t elapsed = test.workload();
         CurrentRunTimes.singleThreadMs[first + i] = elapsed;
         results[i] = IntDiv(test.numerator, elapsed);  // 0 ms ends the run here
         form.benchmark.results[first + i]->SetCaption(QString::number(results[i]));
+        Tell(form.BenchmarkWatch.workloadDone, first + i, results[i]);
         Application->ProcessMessages();
     }
     return ScoreOf(results);
@@ -68,12 +70,13 @@ void RunMultiThreadPhase(TForm1& form) {
     // Tests 1 to 7 wait for the instance started last (and only for that one).
     for (int slot = 1; slot <= 7; ++slot) {
         std::shared_ptr<TThread> last;
+        Tell(form.BenchmarkWatch.workloadStarted, WorkloadCount + std::size_t(slot - 1));
         for (unsigned k = 1; k <= instances; ++k) {
             last = StartInstance(form, slot, k);
             // The first test names the thread count at every second instance and at its last.
             if (slot == 1 && (k % 2 == 0 || k == instances)) {
-                form.benchmark.multiThreadScoreName->SetCaption("MT Score " + QString::number(k) +
-                                                                "T:");
+                SetBenchmarkText(form.benchmarkTexts.mtScoreName,
+                                 form.benchmark.multiThreadScoreName, MtScoreName(k));
             }
             Application->ProcessMessages();
         }
@@ -81,6 +84,7 @@ void RunMultiThreadPhase(TForm1& form) {
     }
     // The "Prime" instances score when they end; the handler does not wait for them. Their count
     // captions go 1, 2 and over again.
+    Tell(form.BenchmarkWatch.workloadStarted, WorkloadCount + 7);
     for (unsigned k = 1; k <= instances; ++k) {
         StartInstance(form, 8, (k - 1) % 2 + 1);
         Application->ProcessMessages();
@@ -99,10 +103,12 @@ void TForm1::Button1Click() {
     Application->ProcessMessages();
 
     SetScore(AluScore, RunGroup(*this, 0, AluResults));
-    benchmark.alu->SetCaption("ALU Speed: " + QString::number(AluScore) + " Mark");
+    SetBenchmarkText(benchmarkTexts.groupCaptions[0], benchmark.alu, GroupCaption(0, AluScore));
+    Tell(BenchmarkWatch.groupScored, std::size_t(0));
     Application->ProcessMessages();
     SetScore(FpuScore, RunGroup(*this, GroupSize, FpuResults));
-    benchmark.fpu->SetCaption("FPU Speed: " + QString::number(FpuScore) + " Mark");
+    SetBenchmarkText(benchmarkTexts.groupCaptions[1], benchmark.fpu, GroupCaption(1, FpuScore));
+    Tell(BenchmarkWatch.groupScored, std::size_t(1));
 
     CurrentRunTimes.multiThreadStarted = true;
     RunMultiThreadPhase(*this);

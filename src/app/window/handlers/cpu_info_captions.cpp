@@ -20,25 +20,25 @@ std::string ClockSeparator() {
 }
 
 void ShowStartupFigures(TForm1& form, const StartupFigures& figures) {
-    const CpuInfoTexts texts = CpuInfoTextsOf(figures, form.activationFigures, ClockSeparator());
+    const CpuInfoPage shown = CpuInfoPageOf(figures, form.activationFigures, ClockSeparator());
     CpuInfoControls& page = form.cpuInfo;
-    Show(page.l2Size, texts.l2Size);
-    Show(page.l2Speed, texts.l2Speed);
-    Show(page.memRead, texts.memRead);
-    Show(page.l1Size, texts.l1Size);
-    Show(page.l1Speed, texts.l1Speed);
-    Show(page.memWrite, texts.memWrite);
-    Show(page.cores, texts.cores);
-    Show(page.features, texts.features);
+    Show(page.l2Size, shown.l2Size.text);
+    Show(page.l2Speed, shown.l2Speed.text);
+    Show(page.memRead, shown.memRead.text);
+    Show(page.l1Size, shown.l1Size.text);
+    Show(page.l1Speed, shown.l1Speed.text);
+    Show(page.memWrite, shown.memWrite.text);
+    Show(page.cores, shown.cores.text);
+    Show(page.features, shown.features.text);
 }
 
 void ShowActivationFigures(TForm1& form) {
-    const CpuInfoTexts texts =
-        CpuInfoTextsOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
+    const CpuInfoPage shown =
+        CpuInfoPageOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
     CpuInfoControls& page = form.cpuInfo;
-    Show(page.clock, texts.clock);
+    Show(page.clock, shown.clock.text);
     if (!form.activationFigures.description) return;  // the three panels keep what they show
-    Show(page.identifier, texts.identifier);
-    Show(page.vendor, texts.vendor);
-    Show(page.name, texts.name);
+    Show(page.identifier, shown.identifier.text);
+    Show(page.vendor, shown.vendor.text);
+    Show(page.name, shown.name.text);
 }

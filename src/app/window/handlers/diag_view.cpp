@@ -10,9 +10,13 @@ class FormDiagnosticView : public DiagnosticView {
     explicit FormDiagnosticView(TForm1& form) : form_(form) {}
 
     void ShowPanel(DiagTest test, const QString& text) override {
+        form_.diagnosticTexts.panels.at(static_cast<std::size_t>(test)) = text.toStdString();
         form_.diagnostic.results.at(static_cast<std::size_t>(test))->SetCaption(text);
     }
-    void ShowStatus(const QString& text) override { form_.diagnostic.status->SetCaption(text); }
+    void ShowStatus(const QString& text) override {
+        form_.diagnosticTexts.status = text.toStdString();
+        form_.diagnostic.status->SetCaption(text);
+    }
     void ProcessMessages() override { Application->ProcessMessages(); }
 
   private:

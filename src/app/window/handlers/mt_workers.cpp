@@ -27,13 +27,17 @@ MtTest FromRecord(int slot) {
 }  // namespace
 
 void QueueScoreCaptions() {
-    QueueCaption([](TForm1& f) { return f.benchmark.multiThread; },
-                 "MultyThread Speed: " + std::to_string(MtScore));
-    const std::int32_t scores[] = {AluScore, FpuScore, MtScore, TotalScore};
-    for (std::size_t i = 0; i < std::size(scores); ++i)
-        QueueCaption([i](TForm1& f) { return f.benchmark.scores[i]; }, std::to_string(scores[i]));
-    QueueCaption([](TForm1& f) { return f.frame.status; },
-                 "Yor system score: " + std::to_string(TotalScore) + " Mark");
+    const std::array<std::int32_t, 4> scores{AluScore, FpuScore, MtScore, TotalScore};
+    TThread::Queue([scores] {
+        if (!Form1) return;
+        TForm1& f = *Form1;
+        SetBenchmarkText(f.benchmarkTexts.groupCaptions[2], f.benchmark.multiThread,
+                         GroupCaption(2, scores[2]));
+        for (std::size_t i = 0; i < scores.size(); ++i)
+            f.benchmark.scores[i]->SetCaption(QString::number(scores[i]));
+        SetBenchmarkText(f.benchmarkTexts.status, f.frame.status, ScoredStatus(scores[3]));
+        Tell(f.BenchmarkWatch.groupScored, std::size_t(2));
+    });
 }
 
 namespace {

@@ -1,11 +1,27 @@
 #pragma once
 // The multi-thread tests: one worker class per test, each running the kernel of its single-thread
 // twin in a thread of its own, timing it and publishing the result into its slot of MtTotals.
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "toolkit/thread.h"
+
+// A text of the benchmark page (TForm1::benchmarkTexts) and the caption of its control, set
+// together on the user-interface thread.
+template <class Control>
+void SetBenchmarkText(std::string& text, Control* control, std::string value) {
+    text = std::move(value);
+    control->SetCaption(QString::fromStdString(text));
+}
+
+// Tells a watcher of the run, if there is one.
+template <class Event, class... Args>
+void Tell(const Event& event, Args... args) {
+    if (event) event(args...);
+}
 
 struct MtTest {
     std::shared_ptr<TThread> (*start)();  // a new running instance of the test's worker class

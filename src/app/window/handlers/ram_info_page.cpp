@@ -33,11 +33,11 @@ void TForm1::Timer1Timer() {
     // The newest clock reading (an activation's, or an earlier refresh's) stands until this
     // refresh's own comes back from its worker.
     const RamInfoFigures shown{figures, clockReadings.Latest()};
-    const RamInfoTexts texts = RamInfoTextsOf(shown, ClockSeparator());
+    const RamInfoPage page = RamInfoPageOf(shown, ClockSeparator());
     for (std::size_t i = 0; i < ramInfo.figures.size(); ++i)
-        Show(ramInfo.figures[i], texts.figures[i]);
-    Show(ramInfo.load, texts.load);
-    if (!shown.clock.figure.empty()) Show(ramInfo.clock, texts.clock);
+        Show(ramInfo.figures[i], page.figures[i].text);
+    Show(ramInfo.load, page.load.text);
+    if (!shown.clock.figure.empty()) Show(ramInfo.clock, page.clock.text);
     ramInfoFigures = shown;
 
     const int P = RecordLoadSample(figures.load);
@@ -53,5 +53,5 @@ void TForm1::Timer1Timer() {
 
 void TForm1::RamInfoClockMeasured(const CoreClockReading& clock) {
     ramInfoFigures->clock = clock;
-    Show(ramInfo.clock, RamInfoTextsOf(*ramInfoFigures, ClockSeparator()).clock);
+    Show(ramInfo.clock, RamInfoPageOf(*ramInfoFigures, ClockSeparator()).clock.text);
 }
