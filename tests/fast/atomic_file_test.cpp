@@ -3,13 +3,8 @@
 #include "app/files/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +16,8 @@
 
 #include "history/result_store.h"
 #include "support/history_records.h"
+#include "support/small_tmpfs.h"
+#include "support/stand_in_targets.h"
 
 namespace {
 
@@ -194,10 +191,7 @@ TEST(AtomicFile, AFullTmpfsKeepsTheOldFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=8k") != 0)
-            _exit(77);
+        if (!MountSmallTmpfs(mountPoint, "size=8k")) _exit(77);
         const std::string target = mountPoint + "/plot.png";
         { std::ofstream(target, std::ios::binary) << "the old plot"; }
         const std::string error = WriteFileAtomically(target, std::string(64 * 1024, 'p'));
@@ -277,66 +271,16 @@ struct Standing {
     int error;  // 0: written
 };
 
-void CharDevice(const fs::path& at, dev_t device) {
-    ASSERT_EQ(mknod(at.c_str(), S_IFCHR | 0666, device), 0) << std::strerror(errno);
-}
-void NullDevice(const fs::path& target, const fs::path&) {
-    CharDevice(target, makedev(1, 3));
-}
-void FullDevice(const fs::path& target, const fs::path&) {
-    CharDevice(target, makedev(1, 7));
-}
-void Fifo(const fs::path& target, const fs::path&) {
-    ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
-}
-void Socket(const fs::path& target, const fs::path&) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(target.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, target.c_str());
-    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
-        << std::strerror(errno);
-    close(fd);
-}
-void LinkToNullDevice(const fs::path& target, const fs::path& aside) {
-    CharDevice(aside, makedev(1, 3));
-    fs::create_symlink(aside, target);
-}
-void LinkToFullDevice(const fs::path& target, const fs::path& aside) {
-    CharDevice(aside, makedev(1, 7));
-    fs::create_symlink(aside, target);
-}
-void LinkToFifo(const fs::path& target, const fs::path& aside) {
-    ASSERT_EQ(mkfifo(aside.c_str(), 0600), 0);
-    fs::create_symlink(aside, target);
-}
-void LinkToFolder(const fs::path& target, const fs::path& aside) {
-    fs::create_directory(aside);
-    fs::create_symlink(aside, target);
-}
-void DanglingLink(const fs::path& target, const fs::path& aside) {
-    fs::create_symlink(aside, target);
-}
-
-// The type and the inode of what stands at a name, not followed: the same pair afterwards means
-// nothing was put in its place.
-std::pair<mode_t, ino_t> TypeAndInode(const fs::path& at) {
-    struct stat status {};
-    if (lstat(at.c_str(), &status) != 0) return {0, 0};
-    return {status.st_mode & S_IFMT, status.st_ino};
-}
+using namespace stand_in;
 
 class AtomicFileStanding : public ::testing::TestWithParam<Standing> {};
 
 TEST_P(AtomicFileStanding, IsWrittenIntoOrRefusedButNeverReplaced) {
     const Standing& kind = GetParam();
-    if (kind.needsRoot && geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
     TempFolder folder;
-    struct statvfs mount {};
-    if (kind.needsRoot && statvfs(folder.Path().c_str(), &mount) == 0 &&
-        (mount.f_flag & ST_NODEV) != 0)
-        GTEST_SKIP() << "the temporary folder is mounted nodev";
+    if (const std::string refused = DeviceNodesRefused(folder.Path());
+        kind.needsRoot && !refused.empty())
+        GTEST_SKIP() << refused;
     const fs::path target = folder.Path() / "out.prom";
     const fs::path aside = folder.Path() / "aside";
     kind.make(target, aside);

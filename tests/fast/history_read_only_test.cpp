@@ -2,9 +2,7 @@
 // runs are still in the write-ahead log (a program that crashed left it so, or it was copied from a
 // live system), and a full disk. Every run is read.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "history/result_store.h"
 #include "support/history_records.h"
+#include "support/small_tmpfs.h"
 
 namespace {
 
@@ -89,10 +88,7 @@ TEST(HistoryReadOnly, AStoreOnAFullDiskIsRead) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0)
-            _exit(77);
+        if (!MountSmallTmpfs(mountPoint, "size=256k")) _exit(77);
         const fs::path store = fs::path(mountPoint) / "kestrovia" / "results.sqlite";
         for (int total : {1, 2}) {
             history::RunRecord run = history_records::SampleRun(total);

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "history/result_store.h"
 #include "support/history_records.h"
 #include "support/program_process.h"
+#include "support/stand_in_targets.h"
 
 namespace {
 
@@ -45,42 +45,16 @@ struct Standing {
     const char* said;  // nullptr: written, exit 0; else on standard error, exit 1
 };
 
-void CharDevice(const fs::path& at, unsigned minor) {
-    ASSERT_EQ(mknod(at.c_str(), S_IFCHR | 0666, makedev(1, minor)), 0) << std::strerror(errno);
-}
-void NullDevice(const fs::path& target, const fs::path&) {
-    CharDevice(target, 3);
-}
-void FullDevice(const fs::path& target, const fs::path&) {
-    CharDevice(target, 7);
-}
-void LinkToNullDevice(const fs::path& target, const fs::path& aside) {
-    CharDevice(aside, 3);
-    fs::create_symlink(aside, target);
-}
-void Fifo(const fs::path& target, const fs::path&) {
-    ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
-}
-void Folder(const fs::path& target, const fs::path&) {
-    fs::create_directory(target);
-}
-
-std::pair<mode_t, ino_t> TypeAndInode(const fs::path& at) {
-    struct stat status {};
-    if (lstat(at.c_str(), &status) != 0) return {0, 0};
-    return {status.st_mode & S_IFMT, status.st_ino};
-}
+using namespace stand_in;
 
 class OutputTarget : public ::testing::TestWithParam<std::tuple<const char*, Standing>> {};
 
 TEST_P(OutputTarget, IsWrittenIntoOrRefusedNeverReplaced) {
     const auto& [mode, kind] = GetParam();
-    if (kind.needsRoot && geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
     TempFolder folder;
-    struct statvfs mount {};
-    if (kind.needsRoot && statvfs(folder.Path().c_str(), &mount) == 0 &&
-        (mount.f_flag & ST_NODEV) != 0)
-        GTEST_SKIP() << "the temporary folder is mounted nodev";
+    if (const std::string refused = DeviceNodesRefused(folder.Path());
+        kind.needsRoot && !refused.empty())
+        GTEST_SKIP() << refused;
     history::RunRecord run = history_records::SampleRun(100);
     ASSERT_TRUE(history::SaveRun(folder.Store(), run).saved);
     const fs::path target = folder.Path() / "out.png";

@@ -12,9 +12,9 @@
 #include "app/headless/message_points.h"
 #include "app/headless/page_output.h"
 #include "app/window/activity.h"
-#include "app/window/benchmark_texts.h"
 #include "app/window/form1.h"
 #include "app/window/layout_captions.h"
+#include "app/window/run_texts.h"
 #include "bench/benchmark_run.h"
 #include "toolkit/application.h"
 

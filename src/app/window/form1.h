@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/window/benchmark_texts.h"
 #include "app/window/clock_readings.h"
+#include "app/window/run_texts.h"
 #include "bench/workload_records.h"
 #include "diag/diagnostic_run.h"
 #include "diag/diagnostic_table.h"

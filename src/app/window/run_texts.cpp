@@ -1,4 +1,4 @@
-#include "app/window/benchmark_texts.h"
+#include "app/window/run_texts.h"
 
 #include "app/window/layout_captions.h"
 #include "app/window/result_controls.h"
