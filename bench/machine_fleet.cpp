@@ -50,9 +50,12 @@ int ModelProcessors(int model) {
     return 4 << (model % 4);
 }
 
-// The group and title of workload w of a run's 24 (the import takes only a run's own workloads).
-std::string WorkloadGroup(int w) {
-    return std::string(GroupNames[std::size_t(w) / GroupSize]);
+// Every workload of a run, single-thread and multi-thread (the import takes only a run's own).
+constexpr int kRunWorkloads = int(WorkloadCount + MtCount);
+
+// The group and title of workload w of a run.
+std::string GroupOfWorkload(int w) {
+    return std::string(GroupNames[PlaceOf(WorkloadRecords, std::size_t(w)).group]);
 }
 
 std::string WorkloadTitle(int w) {
@@ -73,7 +76,7 @@ std::string RunId(std::mt19937_64& random) {
            Hex(0x8000 | (b >> 48 & 0x3fff), 4) + "-" + Hex(b & 0xffffffffffffULL, 12);
 }
 
-// One export line as --export writes it, with 24 workloads whose figures follow the total.
+// One export line as --export writes it, with every workload whose figures follow the total.
 std::string Line(std::mt19937_64& random, int machine, int model, int run, double total) {
     const std::string host = "made-up-" + std::to_string(100000 + machine).substr(1);
     const int processors = ModelProcessors(model);
@@ -93,9 +96,9 @@ std::string Line(std::mt19937_64& random, int machine, int model, int run, doubl
             ",\"mtScore\":" + score(processors * 0.8) + ",\"totalScore\":" + score(1) +
             "},\"mtInstances\":" + std::to_string(processors) +
             ",\"coreClockMhz\":null,\"workloads\":[";
-    for (int w = 0; w < 24; ++w) {
-        line += std::string(w ? "," : "") + "{\"group\":\"" + WorkloadGroup(w) + "\",\"name\":\"" +
-                WorkloadTitle(w) + "\",\"ms\":" + std::to_string(1000 + w) +
+    for (int w = 0; w < kRunWorkloads; ++w) {
+        line += std::string(w ? "," : "") + "{\"group\":\"" + GroupOfWorkload(w) +
+                "\",\"name\":\"" + WorkloadTitle(w) + "\",\"ms\":" + std::to_string(1000 + w) +
                 ",\"figure\":" + score(1 + w / 10.0) + "}";
     }
     return line + "],\"importedAt\":null}}\n";
@@ -169,8 +172,9 @@ void SaveOwnRuns(const std::filesystem::path& store) {
         run.totalScore = 3000 + i * 7 % 50;
         run.aluScore = run.fpuScore = run.mtScore = run.totalScore;
         run.mtInstances = ModelProcessors(0);
-        for (int w = 0; w < 24; ++w)
-            run.workloads.push_back({WorkloadGroup(w), WorkloadTitle(w), 1000, run.totalScore + w});
+        for (int w = 0; w < kRunWorkloads; ++w)
+            run.workloads.push_back(
+                {GroupOfWorkload(w), WorkloadTitle(w), 1000, run.totalScore + w});
         if (const auto saved = history::SaveRun(store, run); !saved.saved) {
             std::fprintf(stderr, "%s\n", saved.warning.c_str());
             std::exit(1);

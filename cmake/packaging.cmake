@@ -52,7 +52,7 @@ install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/l
 install(FILES packaging/kestrovia-metrics.service packaging/kestrovia-metrics.timer
         DESTINATION /lib/systemd/system)
 # The JSON Schema of every document --json prints.
-install(FILES packaging/kestrovia.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovia)
+install(FILES ${KESTROVIA_SCHEMA} DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovia)
 # Rules for a fleet: recording the median score per processor model, alerts on slow machines,
 # errors and runs that stopped.
 install(FILES packaging/kestrovia.rules.yml DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrovia/prometheus)

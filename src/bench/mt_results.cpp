@@ -4,7 +4,7 @@
 #include "bench/run_times.h"
 #include "platform/tick.h"
 
-std::array<std::int32_t, 8> MtTotals{};
+std::array<std::int32_t, MtCount> MtTotals{};
 std::int32_t MtScore = 0;
 std::int32_t TotalScore = 0;
 std::mutex MtResultsLock;

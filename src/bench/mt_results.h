@@ -6,9 +6,11 @@
 #include <mutex>
 #include <string>
 
-// One total per multi-thread test (slots 1 to 8 at indices 0 to 7): the sum of the results its
-// instances have published since the run cleared them.
-extern std::array<std::int32_t, 8> MtTotals;
+#include "bench/workload_records.h"
+
+// One total per multi-thread test (slot n at index n - 1): the sum of the results its instances
+// have published since the run cleared them.
+extern std::array<std::int32_t, MtCount> MtTotals;
 extern std::int32_t MtScore;
 extern std::int32_t TotalScore;
 

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "bench/workload_records.h"
+
 struct RunTimes {
     // On the user-interface thread.
-    std::array<std::int32_t, 16> singleThreadMs{};  // in run order, 0 until measured
-    bool multiThreadStarted = false;                // the single-thread phase ended without error
+    std::array<std::int32_t, WorkloadCount> singleThreadMs{};  // in run order, 0 until measured
+    bool multiThreadStarted = false;  // the single-thread phase ended without error
     // Under MtResultsLock, written by the worker instances.
-    std::array<std::int32_t, 8> multiThreadMs{};  // per slot: the longest instance time
+    std::array<std::int32_t, MtCount> multiThreadMs{};  // per slot: the longest instance time
     int finalScorings = 0;
 };
 

@@ -42,9 +42,9 @@ void ExpectTopToBottomIn(const TGroupBox* group, const auto& panels, std::size_t
 
 TEST_F(WindowFixture, TheRecordsPanelsStandInTheirGroupsInRunOrder) {
     const BenchmarkControls& b = Form1->benchmark;
-    ExpectTopToBottomIn(b.alu, b.results, 0, GroupSize);
-    ExpectTopToBottomIn(b.fpu, b.results, GroupSize, GroupSize);
-    ExpectTopToBottomIn(b.multiThread, b.threaded, 0, GroupSize);
+    ExpectTopToBottomIn(b.alu, b.results, 0, AluCount);
+    ExpectTopToBottomIn(b.fpu, b.results, AluCount, FpuCount);
+    ExpectTopToBottomIn(b.multiThread, b.threaded, 0, MtCount);
 }
 
 }  // namespace

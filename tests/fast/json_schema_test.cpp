@@ -1,8 +1,8 @@
 // Every JSON document the program writes, made by the writers the program uses, validated against
-// the published schema (packaging/kestrovia.schema.json) by a real JSON Schema validator with its
-// format checks; and the schema is strict enough to refuse a document whose member was renamed,
-// dropped or retyped, whose label is not one of the program's, whose time does not exist, or whose
-// verdict says other than its figures.
+// the published schema (packaging/kestrovia.schema.json.in, its workload lists filled in from the
+// records) by a real JSON Schema validator with its format checks; and the schema is strict enough
+// to refuse a document whose member was renamed, dropped or retyped, whose label is not one of the
+// program's, whose time does not exist, or whose verdict says other than its figures.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -94,10 +94,11 @@ TEST_F(ReportRows, ReadTheCaptionsAsTheWindowShowsThem) {
 // rows to the same entries by id. Both must read alike, or a report would rename a row.
 TEST_F(ReportRows, TitlesOfTheTablesReadAsTheWindowsRowLabels) {
     for (std::size_t i = 0; i < WorkloadCount; ++i) {
-        EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[i / GroupSize].rows[i % GroupSize]).label,
+        const RowPlace place = PlaceOf(WorkloadRecords, i);
+        EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[place.group].rows[place.row]).label,
                   WorkloadRecords[i].title);
     }
-    for (int slot = 1; slot <= int(GroupSize); ++slot)
+    for (int slot = 1; slot <= int(MtCount); ++slot)
         EXPECT_EQ(ReadRow(*Form1, BenchmarkGroups[2].rows[std::size_t(slot - 1)]).label,
                   ThreadedRecord(slot).twin->title);
     for (std::size_t i = 0; i < DiagnosticTestCount; ++i)
@@ -316,13 +317,13 @@ TEST_F(BenchmarkReport, TheRunTellsItsWorkloadsAndScores) {
     RunToEnd();
     Form1->BenchmarkWatch = {};
 
-    std::vector<std::size_t> everyWorkload(WorkloadCount + GroupSize);
+    std::vector<std::size_t> everyWorkload(WorkloadCount + MtCount);
     std::iota(everyWorkload.begin(), everyWorkload.end(), std::size_t(0));
     EXPECT_EQ(started, everyWorkload);
     const BenchmarkRun run = CurrentBenchmarkRun();
     ASSERT_EQ(done.size(), WorkloadCount);
     for (std::size_t w = 0; w < WorkloadCount; ++w)
-        EXPECT_EQ(done[w], std::make_pair(w, run.SingleThreadResult(w)));
+        EXPECT_EQ(done[w], std::make_pair(w, run.singleThread[w]));
     // The multi-thread group scores again as each "Prime" instance ends.
     std::vector<std::size_t> groups{0, 1};
     groups.resize(std::max<std::size_t>(scored.size(), 3), 2);

@@ -33,9 +33,9 @@
 
 namespace bench_substitutes {
 
-inline std::array<std::int32_t, 16> elapsed{};
-inline std::array<int, 16> calls{};
-inline std::array<std::function<void()>, 16> during{};  // runs inside workload i
+inline std::array<std::int32_t, WorkloadCount> elapsed{};
+inline std::array<int, WorkloadCount> calls{};
+inline std::array<std::function<void()>, WorkloadCount> during{};  // runs inside workload i
 
 template <std::size_t I>
 std::int32_t Workload() {
@@ -45,14 +45,14 @@ std::int32_t Workload() {
 }
 
 template <std::size_t... I>
-std::array<std::int32_t (*)(), 16> Workloads(std::index_sequence<I...>) {
+std::array<std::int32_t (*)(), WorkloadCount> Workloads(std::index_sequence<I...>) {
     return {&Workload<I>...};
 }
 
 // The multi-thread kernels' time, per slot.
-inline std::array<std::atomic<std::uint32_t>, 8> kernelMs{};
-inline std::array<std::atomic<bool>, 8> held{};
-inline std::array<std::atomic<std::uint32_t>, 8> controlWordSeen{};
+inline std::array<std::atomic<std::uint32_t>, MtCount> kernelMs{};
+inline std::array<std::atomic<bool>, MtCount> held{};
+inline std::array<std::atomic<std::uint32_t>, MtCount> controlWordSeen{};
 inline thread_local std::uint32_t threadClock = 0;
 
 inline std::uint32_t ThreadTicks() {
@@ -67,7 +67,7 @@ void Kernel() {
 }
 
 template <std::size_t... S>
-std::array<void (*)(), 8> Kernels(std::index_sequence<S...>) {
+std::array<void (*)(), MtCount> Kernels(std::index_sequence<S...>) {
     return {&Kernel<S + 1>...};
 }
 
@@ -86,16 +86,16 @@ class BenchmarkSubstitutes {
         namespace s = bench_substitutes;
         savedSingle_ = SingleThreadTests;
         savedMt_ = MtTests;
-        const auto workloads = s::Workloads(std::make_index_sequence<16>());
-        for (std::size_t i = 0; i < 16; ++i) {
+        const auto workloads = s::Workloads(std::make_index_sequence<WorkloadCount>());
+        for (std::size_t i = 0; i < WorkloadCount; ++i) {
             SingleThreadTests[i].workload = workloads[i];
             s::elapsed[i] =
                 SingleThreadTests[i].numerator;  // a result of 1 unless a test says else
             s::calls[i] = 0;
             s::during[i] = nullptr;
         }
-        const auto kernels = s::Kernels(std::make_index_sequence<8>());
-        for (std::size_t i = 0; i < 8; ++i) {
+        const auto kernels = s::Kernels(std::make_index_sequence<MtCount>());
+        for (std::size_t i = 0; i < MtCount; ++i) {
             MtTests[i].kernel = kernels[i];
             MtTests[i].series = nullptr;
             s::kernelMs[i] = 0;
@@ -136,8 +136,8 @@ class BenchmarkSubstitutes {
     static void ClickRun() { Form1->benchmark.run->Click(); }
 
   private:
-    std::array<SingleThreadTest, 16> savedSingle_{};
-    std::array<MtTest, 8> savedMt_{};
+    std::array<SingleThreadTest, WorkloadCount> savedSingle_{};
+    std::array<MtTest, MtCount> savedMt_{};
 };
 
 // A window with the stand-ins in place for each test: the fixture of the benchmark's suites.

@@ -17,7 +17,7 @@ inline history::Machine MachineA() {
     return {"Test CPU 3000", 2, 8ULL << 30, "6.1.0-test"};
 }
 
-// A complete run as the benchmark stores it (all 24 workloads by their titles, in run order),
+// A complete run as the benchmark stores it (every workload by its title, in run order),
 // whose figures all derive from `total`: ALU figures from total * 2, FPU from total * 3,
 // multi-thread from total * 4, each workload one more than the one before in its group.
 inline history::RunRecord SampleRun(std::int32_t total, history::Machine machine = MachineA()) {
@@ -27,13 +27,13 @@ inline history::RunRecord SampleRun(std::int32_t total, history::Machine machine
     run.source = "report";
     run.machine = std::move(machine);
     for (std::size_t i = 0; i < WorkloadCount; ++i) {
-        const bool alu = i < GroupSize;
-        const auto place = std::int32_t(alu ? i : i - GroupSize);
+        const bool alu = WorkloadRecords[i].group == WorkloadGroup::Alu;
+        const auto place = std::int32_t(PlaceOf(WorkloadRecords, i).row);
         run.workloads.push_back({std::string(GroupNames[alu ? 0 : 1]),
                                  std::string(WorkloadRecords[i].title), (alu ? 3000 : 1500) + place,
                                  total * (alu ? 2 : 3) + place});
     }
-    for (int slot = 1; slot <= int(GroupSize); ++slot)
+    for (int slot = 1; slot <= int(MtCount); ++slot)
         run.workloads.push_back({std::string(GroupNames[2]),
                                  std::string(ThreadedRecord(slot).twin->title), std::nullopt,
                                  total * 4 + slot - 1});

@@ -37,9 +37,9 @@ struct WorkloadLabels {
 // title this program does not have.
 std::optional<WorkloadLabels> LabelsOf(const history::WorkloadResult& result) {
     const bool alu = result.group == "ALU Speed", fpu = result.group == "FPU Speed";
-    for (std::size_t i = 0; i < WorkloadCount; ++i) {
-        const WorkloadRecord& record = WorkloadRecords[i];
-        if ((alu && i < GroupSize) || (fpu && i >= GroupSize)) {
+    for (const WorkloadRecord& record : WorkloadRecords) {
+        if ((alu && record.group == WorkloadGroup::Alu) ||
+            (fpu && record.group == WorkloadGroup::Fpu)) {
             if (record.title == result.name)
                 return WorkloadLabels{alu ? "alu" : "fpu", WorkloadLabel(record.name)};
         } else if (result.group == "MultyThread Speed" && record.twin &&

@@ -34,17 +34,12 @@ std::array<std::pair<std::string, std::int32_t>, 4> SystemScores(const Benchmark
 
 // What has been printed of one group of results.
 struct GroupState {
-    const GroupControls* controls;
-    std::string captionBefore;  // the group box's caption when "RUN" was pressed
+    std::vector<std::string> labels;  // the rows' titles, from the workload records
+    std::string captionBefore;        // the group box's caption when "RUN" was pressed
     std::vector<bool> printed;
     bool headed = false;
     bool captionPrinted = false;
 };
-
-// The figure of row r of group g as the run has it.
-std::int32_t RowValue(const BenchmarkRun& run, std::size_t g, std::size_t r) {
-    return g == 2 ? run.mt[r] : run.SingleThreadResult(g * GroupSize + r);
-}
 
 // A system result's label: the multi-thread score's names the instance count once a run has.
 std::string SystemLabel(const TForm1& form, std::size_t i) {
@@ -58,11 +53,13 @@ class BenchmarkPrinter {
     BenchmarkPrinter(TForm1& form, ReportConsole& console, bool printText)
         : form_(form), console_(console), printText_(printText) {
         std::vector<std::string> labels;
-        for (std::size_t g = 0; g < BenchmarkGroups.size(); ++g) {
-            const GroupControls& group = BenchmarkGroups[g];
-            groups_.push_back({&group, form.benchmarkTexts.groupCaptions[g],
-                               std::vector<bool>(group.rows.size(), false)});
-            for (const RowControls& row : group.rows) labels.push_back(RowLabel(row));
+        const BenchmarkRun run = CurrentBenchmarkRun();
+        for (std::size_t g = 0; g < GroupNames.size(); ++g) {
+            GroupState& group = groups_.emplace_back();
+            for (const ResultRow& row : GroupRows(run, g)) group.labels.emplace_back(row.title);
+            group.captionBefore = form.benchmarkTexts.groupCaptions[g];
+            group.printed.assign(group.labels.size(), false);
+            labels.insert(labels.end(), group.labels.begin(), group.labels.end());
         }
         for (std::size_t i = 0; i < SystemResults.rows.size(); ++i)
             labels.push_back(SystemLabel(form, i));
@@ -75,7 +72,8 @@ class BenchmarkPrinter {
         BenchmarkEvents events;
         events.workloadStarted = [this](std::size_t workload) { ShowProgress(workload); };
         events.workloadDone = [this](std::size_t workload, std::int32_t result) {
-            PrintRow(groups_[workload / GroupSize], workload % GroupSize, result);
+            const RowPlace place = PlaceOf(WorkloadRecords, workload);
+            PrintRow(groups_[place.group], place.row, result);
         };
         // The multi-thread group's caption follows its rows, printed when the run has ended.
         events.groupScored = [this](std::size_t g) {
@@ -93,8 +91,9 @@ class BenchmarkPrinter {
         const BenchmarkRun run = CurrentBenchmarkRun();
         for (std::size_t g = 0; g < groups_.size(); ++g) {
             GroupState& group = groups_[g];
+            const std::vector<ResultRow> rows = GroupRows(run, g);
             for (std::size_t r = 0; r < group.printed.size(); ++r) {
-                if (!group.printed[r]) PrintRow(group, r, RowValue(run, g, r));
+                if (!group.printed[r]) PrintRow(group, r, rows[r].figure);
             }
             if (!group.captionPrinted && Caption(g) != group.captionBefore) PrintCaption(group, g);
         }
@@ -125,8 +124,7 @@ class BenchmarkPrinter {
     void PrintRow(GroupState& group, std::size_t r, std::int32_t value) {
         if (!group.headed) Print(std::string(kGroupIndent, ' ') + group.captionBefore);
         group.headed = true;
-        Print(AlignedRow(RowLabel(group.controls->rows[r]), std::to_string(value), width_,
-                         kRowIndent));
+        Print(AlignedRow(group.labels[r], std::to_string(value), width_, kRowIndent));
         group.printed[r] = true;
     }
 
@@ -139,10 +137,9 @@ class BenchmarkPrinter {
     void ShowProgress(std::size_t workload) {
         std::size_t total = 0;
         for (const GroupState& group : groups_) total += group.printed.size();
-        const GroupState& group = groups_[workload / GroupSize];
+        const RowPlace place = PlaceOf(WorkloadRecords, workload);
         console_.Progress("Benchmark: workload " + std::to_string(workload + 1) + " of " +
-                          std::to_string(total) + ", " +
-                          RowLabel(group.controls->rows[workload % GroupSize]));
+                          std::to_string(total) + ", " + groups_[place.group].labels[place.row]);
     }
 
     TForm1& form_;
@@ -186,41 +183,34 @@ Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
 }
 
 Json BenchmarkJson(const TForm1& form) {
-    const BenchmarkRun run = CurrentBenchmarkRun();
+    return BenchmarkJson(CurrentBenchmarkRun(), form.benchmarkTexts);
+}
+
+Json BenchmarkJson(const BenchmarkRun& run, const BenchmarkTexts& texts) {
     Json page = Json::Object();
-    // A group's score exists once every workload of the group has its time; the multi-thread
-    // group's once the run has scored.
-    const auto timed = [&run](std::size_t first) {
-        return std::all_of(run.singleThreadMs.begin() + first,
-                           run.singleThreadMs.begin() + first + GroupSize,
-                           [](std::int32_t ms) { return ms != 0; });
-    };
-    const std::array<std::optional<std::int32_t>, 3> scores{
-        timed(0) ? std::optional(run.aluScore) : std::nullopt,
-        timed(GroupSize) ? std::optional(run.fpuScore) : std::nullopt,
-        run.scored ? std::optional(run.mtScore) : std::nullopt};
-    for (std::size_t g = 0; g < BenchmarkGroups.size(); ++g) {
+    for (std::size_t g = 0; g < GroupNames.size(); ++g) {
+        const std::vector<ResultRow> rows = GroupRows(run, g);
+        // A group's score exists once every workload of the group has its time; the multi-thread
+        // group's once the run has scored.
+        const bool timed =
+            std::ranges::all_of(rows, [](const ResultRow& row) { return row.ms != 0; });
+        const std::array<std::int32_t, 3> scores{run.aluScore, run.fpuScore, run.mtScore};
+        const bool scored = g == MultiThreadGroup ? run.scored : timed;
         Json& entry = page.Add(GroupNames[g], Json::Object());
-        entry.Add("caption", Json::String(form.benchmarkTexts.groupCaptions[g]));
+        entry.Add("caption", Json::String(texts.groupCaptions[g]));
         // The multi-thread figure has no unit, as its caption shows it.
-        entry.Add("score", FigureJson(!scores[g] ? PageFigure::Text("")
-                                      : g < 2    ? PageFigure::Whole(*scores[g], "Mark")
-                                                 : PageFigure::Whole(*scores[g])));
-        std::vector<FigureRow> rows;
-        for (std::size_t i = 0; i < GroupSize; ++i) {
-            const bool threaded = g == 2;
-            const std::string_view title = threaded ? ThreadedRecord(int(i) + 1).twin->title
-                                                    : WorkloadRecords[g * GroupSize + i].title;
-            const std::int32_t value =
-                threaded ? run.mt[i] : run.SingleThreadResult(g * GroupSize + i);
-            rows.push_back({std::string(title), PageFigure::Whole(value)});
-        }
-        entry.Add("results", RowsJson(rows));
+        entry.Add("score", FigureJson(!scored                 ? PageFigure::Text("")
+                                      : g != MultiThreadGroup ? PageFigure::Whole(scores[g], "Mark")
+                                                              : PageFigure::Whole(scores[g])));
+        std::vector<FigureRow> figures;
+        for (const ResultRow& row : rows)
+            figures.push_back({std::string(row.title), PageFigure::Whole(row.figure)});
+        entry.Add("results", RowsJson(figures));
     }
     Json& system = page.Add(Trimmed(LayoutCaption(SystemResults.box)), Json::Object());
     for (const auto& [key, score] : SystemScores(run))
         system.Add(key, FigureJson(PageFigure::Whole(score)));
     system.Add("mtInstances", run.mtInstances != 0 ? Json::Integer(run.mtInstances) : Json::Null());
-    page.Add("status", Json::String(form.benchmarkTexts.status));
+    page.Add("status", Json::String(texts.status));
     return page;
 }

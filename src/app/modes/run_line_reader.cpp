@@ -23,7 +23,7 @@ using history::ImportRefused;
 // No text of a run is longer in a store this program wrote; more is not a run.
 constexpr qsizetype kLongestText = 512;
 // Every benchmark run stores each single-thread workload and each multi-thread one once.
-constexpr qsizetype kRunWorkloads = qsizetype(WorkloadCount + GroupSize);
+constexpr qsizetype kRunWorkloads = qsizetype(WorkloadCount + MtCount);
 
 [[noreturn]] void Refuse(const std::string& why) {
     throw ImportRefused(why);
@@ -125,7 +125,7 @@ void ReadRunHead(const QJsonObject& run, Run& record) {
 // A workload of this program's benchmark, under the group its results stand in.
 bool KnownWorkload(const history::WorkloadResult& result) {
     for (const WorkloadRecord& record : WorkloadRecords) {
-        const bool alu = &record - WorkloadRecords.data() < std::ptrdiff_t(GroupSize);
+        const bool alu = record.group == WorkloadGroup::Alu;
         if (result.group == GroupNames[alu ? 0 : 1] && result.name == record.title) return true;
         if (result.group == GroupNames[2] && record.twin && result.name == record.twin->title)
             return true;

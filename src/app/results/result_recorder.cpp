@@ -13,10 +13,7 @@
 #include "history/result_store.h"
 #include "sysinfo/effective_clock.h"
 
-namespace {
-
-// The figures of a run as they stand once it has ended; nothing for a run without a final score.
-std::optional<history::RunRecord> Capture(const BenchmarkRun& run) {
+std::optional<history::RunRecord> RunRecordOf(const BenchmarkRun& run) {
     if (!run.multiThreadStarted || !run.scored) return std::nullopt;
     history::RunRecord record;
     record.aluScore = run.aluScore;
@@ -25,19 +22,16 @@ std::optional<history::RunRecord> Capture(const BenchmarkRun& run) {
     record.totalScore = run.totalScore;
     record.mtInstances = static_cast<int>(run.mtInstances);
     const auto time = [](std::int32_t ms) { return ms > 0 ? std::optional(ms) : std::nullopt; };
-    for (std::size_t i = 0; i < WorkloadCount; ++i) {
-        record.workloads.push_back({std::string(GroupNames[i / GroupSize]),
-                                    std::string(WorkloadRecords[i].title),
-                                    time(run.singleThreadMs[i]), run.SingleThreadResult(i)});
-    }
-    for (int slot = 1; slot <= int(GroupSize); ++slot) {
-        const std::size_t i = std::size_t(slot - 1);
-        record.workloads.push_back({std::string(GroupNames[2]),
-                                    std::string(ThreadedRecord(slot).twin->title),
-                                    time(run.multiThreadMs[i]), run.mt[i]});
+    for (std::size_t g = 0; g < GroupNames.size(); ++g) {
+        for (const ResultRow& row : GroupRows(run, g)) {
+            record.workloads.push_back(
+                {std::string(GroupNames[g]), std::string(row.title), time(row.ms), row.figure});
+        }
     }
     return record;
 }
+
+namespace {
 
 ResultRecorder* current = nullptr;
 
@@ -91,7 +85,7 @@ void ResultRecorder::ShowEarlierRunsBut(std::int64_t runId) {
 // Runs as the activity ends, possibly while an error leaves "RUN": nothing may escape.
 void ResultRecorder::RunEnded() {
     try {
-        std::optional<history::RunRecord> record = Capture(CurrentBenchmarkRun());
+        std::optional<history::RunRecord> record = RunRecordOf(CurrentBenchmarkRun());
         std::int64_t saved = 0;
         if (record) {
             record->finishedAt = history::NowUtc();

@@ -12,6 +12,11 @@
 #include "history/run_record.h"
 
 class TForm1;
+struct BenchmarkRun;
+
+// The figures of a run as they stand once it has ended, every group's rows in run order; nothing
+// for a run without a final score.
+std::optional<history::RunRecord> RunRecordOf(const BenchmarkRun& run);
 
 struct RecorderSettings {
     std::filesystem::path store;  // empty: the history is neither read nor written

@@ -43,7 +43,7 @@ struct RamInfoControls {
 
 struct BenchmarkControls {
     std::array<TPanel*, WorkloadCount> results;  // in the order of the workload records
-    std::array<TPanel*, 8> threaded;             // multi-thread slots 1 to 8
+    std::array<TPanel*, MtCount> threaded;       // by multi-thread slot
     TGroupBox *alu, *fpu, *multiThread;
     std::array<TLabel*, 4> scores;  // ALU, FPU, multi-thread, total
     TLabel* multiThreadScoreName;   // "MT Score:", renamed after the thread count

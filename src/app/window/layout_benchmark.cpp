@@ -91,7 +91,7 @@ BenchmarkControls BindBenchmark(const TForm& form) {
     BenchmarkControls controls{};
     for (std::size_t i = 0; i < WorkloadCount; ++i)
         controls.results[i] = form.Find<TPanel>(WorkloadControls()[i].value);
-    for (std::size_t i = 0; i < GroupSize; ++i)
+    for (std::size_t i = 0; i < MtCount; ++i)
         controls.threaded[i] = form.Find<TPanel>(ThreadedControls[i].value);
     controls.alu = form.Find<TGroupBox>("GroupBox1");
     controls.fpu = form.Find<TGroupBox>("GroupBox2");

@@ -22,15 +22,15 @@ std::array<RowControls, WorkloadCount> SingleThreadRows() {
     return rows;
 }
 
-std::array<RowControls, GroupSize> MultiThreadRowsBySlot() {
-    std::array<RowControls, GroupSize> rows{};
-    for (std::size_t i = 0; i < GroupSize; ++i)
+std::array<RowControls, MtCount> MultiThreadRowsBySlot() {
+    std::array<RowControls, MtCount> rows{};
+    for (std::size_t i = 0; i < MtCount; ++i)
         rows[i] = {ThreadedControls[i].label, ThreadedControls[i].value};
     return rows;
 }
 
 const std::array<RowControls, WorkloadCount> StRows = SingleThreadRows();
-const std::array<RowControls, GroupSize> MultiThreadRows = MultiThreadRowsBySlot();
+const std::array<RowControls, MtCount> MultiThreadRows = MultiThreadRowsBySlot();
 
 constexpr RowControls ScoreRows[] = {
     {"Label52", "Label56"},
@@ -105,8 +105,8 @@ std::vector<FigureRow> RamInfoReportRows(const TForm1& form) {
 }
 
 const std::array<GroupControls, 3> BenchmarkGroups{{
-    {"GroupBox1", std::span(StRows).first<GroupSize>(), GroupNames[0]},
-    {"GroupBox2", std::span(StRows).last<GroupSize>(), GroupNames[1]},
+    {"GroupBox1", std::span(StRows).first<AluCount>(), GroupNames[0]},
+    {"GroupBox2", std::span(StRows).last<FpuCount>(), GroupNames[1]},
     {"GroupBox3", MultiThreadRows, GroupNames[2]},
 }};
 

@@ -51,7 +51,7 @@ const std::array<ResultControls, WorkloadCount>& WorkloadControls() {
     return bound;
 }
 
-const std::array<ResultControls, GroupSize> ThreadedControls{{
+const std::array<ResultControls, MtCount> ThreadedControls{{
     {"Label43", "Panel42"},
     {"Label44", "Panel43"},
     {"Label45", "Panel44"},

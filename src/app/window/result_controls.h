@@ -18,7 +18,7 @@ struct ResultControls {
 // built at start-up may read it).
 const std::array<ResultControls, WorkloadCount>& WorkloadControls();
 // By multi-thread slot (index 0 is slot 1).
-extern const std::array<ResultControls, GroupSize> ThreadedControls;
+extern const std::array<ResultControls, MtCount> ThreadedControls;
 
 struct DiagnosticTestControls {
     std::string_view label;  // the row's caption label

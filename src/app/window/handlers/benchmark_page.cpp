@@ -2,11 +2,11 @@
 // tests on worker threads, whose last instances compute the final scores.
 #include <QString>
 #include <mutex>
+#include <span>
 
 #include "app/window/activity.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/mt_workers.h"
-#include "bench/int_division.h"
 #include "bench/mt_instances.h"
 #include "bench/mt_results.h"
 #include "bench/run_times.h"
@@ -25,20 +25,18 @@ void ResetCaptions(TForm1& form) {
     SetBenchmarkText(form.benchmarkTexts.status, form.frame.status, kRunningStatus);
 }
 
-// Runs one group of eight tests (the first or the second half of the table) and returns its score.
-std::int32_t RunGroup(TForm1& form, std::size_t first,
-                      std::array<std::int32_t, GroupSize>& results) {
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const SingleThreadTest& test = SingleThreadTests[first + i];
-        Tell(form.BenchmarkWatch.workloadStarted, first + i);
-        const std::int32_t elapsed = test.workload();
-        CurrentRunTimes.singleThreadMs[first + i] = elapsed;
-        results[i] = IntDiv(test.numerator, elapsed);  // 0 ms ends the run here
-        form.benchmark.results[first + i]->SetCaption(QString::number(results[i]));
-        Tell(form.BenchmarkWatch.workloadDone, first + i, results[i]);
+// Runs the tests of one group (its records stand together from `first`), showing each result as
+// it comes, and returns its score.
+std::int32_t RunGroup(TForm1& form, std::size_t first, std::span<std::int32_t> results) {
+    GroupRunWatch watch;
+    watch.started = [&form](std::size_t i) { Tell(form.BenchmarkWatch.workloadStarted, i); };
+    watch.done = [&form](std::size_t i, std::int32_t result) {
+        form.benchmark.results[i]->SetCaption(QString::number(result));
+        Tell(form.BenchmarkWatch.workloadDone, i, result);
         Application->ProcessMessages();
-    }
-    return ScoreOf(results);
+    };
+    return RunSingleThreadGroup(SingleThreadTests, first, results, CurrentRunTimes.singleThreadMs,
+                                watch);
 }
 
 void SetScore(std::int32_t& score, std::int32_t value) {
@@ -67,8 +65,9 @@ void RunMultiThreadPhase(TForm1& form) {
 
     // Two, or four on exactly four processors, unless the command line asked for a count.
     const unsigned instances = MtInstancesForRun(GetProcessorCount());
-    // Tests 1 to 7 wait for the instance started last (and only for that one).
-    for (int slot = 1; slot <= 7; ++slot) {
+    // Every test but the last waits for the instance started last (and only for that one).
+    const int lastSlot = int(MtCount);
+    for (int slot = 1; slot < lastSlot; ++slot) {
         std::shared_ptr<TThread> last;
         Tell(form.BenchmarkWatch.workloadStarted, WorkloadCount + std::size_t(slot - 1));
         for (unsigned k = 1; k <= instances; ++k) {
@@ -84,9 +83,9 @@ void RunMultiThreadPhase(TForm1& form) {
     }
     // The "Prime" instances score when they end; the handler does not wait for them. Their count
     // captions go 1, 2 and over again.
-    Tell(form.BenchmarkWatch.workloadStarted, WorkloadCount + 7);
+    Tell(form.BenchmarkWatch.workloadStarted, WorkloadCount + std::size_t(lastSlot - 1));
     for (unsigned k = 1; k <= instances; ++k) {
-        StartInstance(form, 8, (k - 1) % 2 + 1);
+        StartInstance(form, lastSlot, (k - 1) % 2 + 1);
         Application->ProcessMessages();
     }
 }
@@ -106,7 +105,7 @@ void TForm1::Button1Click() {
     SetBenchmarkText(benchmarkTexts.groupCaptions[0], benchmark.alu, GroupCaption(0, AluScore));
     Tell(BenchmarkWatch.groupScored, std::size_t(0));
     Application->ProcessMessages();
-    SetScore(FpuScore, RunGroup(*this, GroupSize, FpuResults));
+    SetScore(FpuScore, RunGroup(*this, AluCount, FpuResults));
     SetBenchmarkText(benchmarkTexts.groupCaptions[1], benchmark.fpu, GroupCaption(1, FpuScore));
     Tell(BenchmarkWatch.groupScored, std::size_t(1));
 

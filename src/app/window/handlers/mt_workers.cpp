@@ -66,7 +66,9 @@ void RunInstance(int slot, bool scores) {
 }
 }  // namespace
 
-std::array<MtTest, 8> MtTests{{
+// One worker class per multi-thread test: a new twin in the records needs its class here too.
+static_assert(MtCount == 8);
+std::array<MtTest, MtCount> MtTests{{
     FromRecord<first>(1),
     FromRecord<doublle>(2),
     FromRecord<trinity>(3),

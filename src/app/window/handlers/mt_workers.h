@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/workload_records.h"
 #include "toolkit/thread.h"
 
 // A text of the benchmark page (TForm1::benchmarkTexts) and the caption of its control, set
@@ -32,7 +33,7 @@ struct MtTest {
 
 // The eight tests in run order, built from the workload records' twins; test n publishes into slot
 // n of MtTotals. Tests of the driver put small kernels in.
-extern std::array<MtTest, 8> MtTests;
+extern std::array<MtTest, MtCount> MtTests;
 
 // Hands the scores' captions and the status line to the user-interface thread. The caller holds
 // MtResultsLock and has run FinalScoring.
