@@ -218,10 +218,26 @@ def on_event(event):
         events.append(("insert", event.source, str(event.any_data)))
 
 
+def told_by(node):
+    """The texts told as inserted into `node`, oldest first. Sources are matched by their object
+    path: a proxy made for an event can be a different object than one reached through the tree."""
+    path = getattr(node, "path", None)
+    return [e[2] for e in events if e[0] == "insert" and getattr(e[1], "path", None) == path]
+
+
+def last_told(count=8):
+    """The last insertions told by any object, for a failure message."""
+    return [(getattr(e[1], "path", "?").rsplit("/", 1)[-1], e[2]) for e in events if e[0] == "insert"][-count:]
+
+
 def start_host(host):
     """A window manager (so that the window is activated and takes the keyboard focus), then the
     window host; both processes, the host first."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # Listening before the host starts: an application asks the registry once at start which
+    # events anyone listens to; a listener added while it starts may be missed for good.
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
+                                           "object:text-changed:insert")
     manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     within(window_manager_runs, 90)
     return subprocess.Popen([host], env=env), [manager]
@@ -230,8 +246,6 @@ def start_host(host):
 def main():
     window, helpers = start_host(sys.argv[1])
     try:
-        pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
-                                               "object:text-changed:insert")
         app = until(find_app, 400)
         if not app:
             print("FAIL: the window never appeared on the accessibility bus")
@@ -265,9 +279,9 @@ def main():
         check(result == "100", "Fibonachi digits reads %r after the run" % result)
         check(final == "Yor system score: %s Mark" % total, "status %r, total score %r" % (final, total))
         # A caption that changed twice within a second is told once more when the second is over.
-        told = lambda: [e[2] for e in events if e[0] == "insert" and e[1] == status_field]
+        told = lambda: told_by(status_field)
         check(until(lambda: told() and told()[-1] == final, 100),
-              "the status line's last change was never told: %s" % told())
+              "the status line's last change was never told: %s (last told: %s)" % (told(), last_told()))
 
         # One diagnostic test: the others switched off through their check boxes.
         for node in nodes(app):
