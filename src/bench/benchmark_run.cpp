@@ -2,10 +2,7 @@
 
 #include <mutex>
 
-#include "bench/mt_instances.h"
-#include "bench/mt_results.h"
-#include "bench/run_times.h"
-#include "bench/scores.h"
+#include "bench/benchmark_state.h"
 
 std::vector<ResultRow> GroupRows(const BenchmarkRun& run, std::size_t g) {
     std::vector<ResultRow> rows;
@@ -31,22 +28,21 @@ RowPlace PlaceOf(WorkloadList records, std::size_t w) {
     return w < alu ? RowPlace{0, w} : RowPlace{1, w - alu};
 }
 
-BenchmarkRun CurrentBenchmarkRun() {
+BenchmarkRun CurrentBenchmarkRun(const BenchmarkState& state) {
     BenchmarkRun run;
-    const std::lock_guard<std::mutex> held(MtResultsLock);
-    run.singleThread.assign(AluResults.begin(), AluResults.end());
-    run.singleThread.insert(run.singleThread.end(), FpuResults.begin(), FpuResults.end());
-    run.singleThreadMs.assign(CurrentRunTimes.singleThreadMs.begin(),
-                              CurrentRunTimes.singleThreadMs.end());
-    run.mt.assign(MtTotals.begin(), MtTotals.end());
-    run.multiThreadMs.assign(CurrentRunTimes.multiThreadMs.begin(),
-                             CurrentRunTimes.multiThreadMs.end());
-    run.aluScore = AluScore;
-    run.fpuScore = FpuScore;
-    run.mtScore = MtScore;
-    run.totalScore = TotalScore;
-    run.mtInstances = LatestRunMtInstances();
-    run.multiThreadStarted = CurrentRunTimes.multiThreadStarted;
-    run.scored = CurrentRunTimes.finalScorings > 0;
+    const std::lock_guard<std::mutex> held(state.MtResultsLock);
+    run.singleThread.assign(state.AluResults.begin(), state.AluResults.end());
+    run.singleThread.insert(run.singleThread.end(), state.FpuResults.begin(),
+                            state.FpuResults.end());
+    run.singleThreadMs.assign(state.times.singleThreadMs.begin(), state.times.singleThreadMs.end());
+    run.mt.assign(state.MtTotals.begin(), state.MtTotals.end());
+    run.multiThreadMs.assign(state.times.multiThreadMs.begin(), state.times.multiThreadMs.end());
+    run.aluScore = state.AluScore;
+    run.fpuScore = state.FpuScore;
+    run.mtScore = state.MtScore;
+    run.totalScore = state.TotalScore;
+    run.mtInstances = state.mtInstances;
+    run.multiThreadStarted = state.times.multiThreadStarted;
+    run.scored = state.times.finalScorings > 0;
     return run;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A benchmark run as one value: results, times, scores and instance count copied out of the run's
-// process-wide variables at one moment, with the records it ran. The window's captions, the report,
-// the JSON document and the result history all read this, never each other; its groups and rows
-// come from the records, so a new record is a new row everywhere.
+// A benchmark run as one value: results, times, scores and instance count copied out of the
+// benchmark's variables (BenchmarkState) at one moment, with the records it ran. The window's
+// captions, the report, the JSON document and the result history all read this, never each other;
+// its groups and rows come from the records, so a new record is a new row everywhere.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -48,5 +48,7 @@ struct RowPlace {
 };
 RowPlace PlaceOf(WorkloadList records, std::size_t w);
 
+struct BenchmarkState;
+
 // The run as it stands now, read under MtResultsLock.
-BenchmarkRun CurrentBenchmarkRun();
+BenchmarkRun CurrentBenchmarkRun(const BenchmarkState& state);

@@ -6,6 +6,8 @@
 
 #include "bench/workload_records.h"
 
+struct BenchmarkState;
+
 struct RunTimes {
     // On the user-interface thread.
     std::array<std::int32_t, WorkloadCount> singleThreadMs{};  // in run order, 0 until measured
@@ -15,7 +17,5 @@ struct RunTimes {
     int finalScorings = 0;
 };
 
-extern RunTimes CurrentRunTimes;
-
 // At the start of "RUN".
-void BeginRunTimes();
+void BeginRunTimes(BenchmarkState& state);

@@ -53,7 +53,7 @@ class BenchmarkPrinter {
     BenchmarkPrinter(TForm1& form, ReportConsole& console, bool printText)
         : form_(form), console_(console), printText_(printText) {
         std::vector<std::string> labels;
-        const BenchmarkRun run = CurrentBenchmarkRun();
+        const BenchmarkRun run = CurrentBenchmarkRun(*form.benchmarkState);
         for (std::size_t g = 0; g < GroupNames.size(); ++g) {
             GroupState& group = groups_.emplace_back();
             for (const ResultRow& row : GroupRows(run, g)) group.labels.emplace_back(row.title);
@@ -88,7 +88,7 @@ class BenchmarkPrinter {
     // Once the last worker instance has ended: whatever is not printed yet, as the window shows it.
     void Finish() {
         console_.EndProgress();
-        const BenchmarkRun run = CurrentBenchmarkRun();
+        const BenchmarkRun run = CurrentBenchmarkRun(*form_.benchmarkState);
         for (std::size_t g = 0; g < groups_.size(); ++g) {
             GroupState& group = groups_[g];
             const std::vector<ResultRow> rows = GroupRows(run, g);
@@ -183,7 +183,7 @@ Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
 }
 
 Json BenchmarkJson(const TForm1& form) {
-    return BenchmarkJson(CurrentBenchmarkRun(), form.benchmarkTexts);
+    return BenchmarkJson(CurrentBenchmarkRun(*form.benchmarkState), form.benchmarkTexts);
 }
 
 Json BenchmarkJson(const BenchmarkRun& run, const BenchmarkTexts& texts) {
