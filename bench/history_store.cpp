@@ -1,10 +1,6 @@
 // The result store with 100,000 runs: how long a save, the window's tooltip and the --history views
 // take, and how much memory the views need. Usage: history_store [RUNS] [KESTROVIA...]; each
 // program named is timed on the same store, so an older build can stand beside this one.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +13,7 @@
 #include "history/compare.h"
 #include "history/result_store.h"
 #include "history/sqlite_db.h"
+#include "support/timed_process.h"
 
 namespace {
 
@@ -76,34 +73,6 @@ WHERE w.run_id = 1 AND r.id > 1)");
     db.Execute("COMMIT");
 }
 
-struct ProcessFigures {
-    double ms = 0;
-    long maxRssKib = 0;
-    int exitCode = -1;
-};
-
-// Runs the program with the store's data home, standard output to /dev/null.
-ProcessFigures TimeProgram(const std::string& program, const std::vector<std::string>& args,
-                           const std::filesystem::path& dataHome) {
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    return {MsSince(start), usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 template <typename F>
 double MedianMs(int times, F&& f) {
     std::vector<double> ms;
@@ -137,10 +106,10 @@ int main(int argc, char** argv) {
         const std::vector<std::vector<std::string>> views{
             {"--history"}, {"--history", "--limit", "all", "--json"}, {"--compare"}};
         for (auto args : views) {
-            ProcessFigures figures = TimeProgram(program, args, home);
+            TimedProcess figures = TimeProcess(program, args, home, "/dev/null", false);
             if (figures.exitCode == 2 && args.size() == 4) {  // a build without --limit lists all
                 args = {"--history", "--json"};
-                figures = TimeProgram(program, args, home);
+                figures = TimeProcess(program, args, home, "/dev/null", false);
             }
             std::string shown;
             for (const auto& arg : args) shown += arg + " ";

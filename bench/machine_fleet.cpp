@@ -7,10 +7,6 @@
 // Usage: machine_fleet KESTROVIA [MACHINES] [RUNS] [MACHINE_SPREAD_%] [RUN_NOISE_%]
 // The spreads are one standard deviation: between machines of one model (0.5%) and between runs
 // of one machine (1%).
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -29,6 +25,7 @@
 #include "bench/benchmark_run.h"
 #include "bench/workload_records.h"
 #include "history/result_store.h"
+#include "support/timed_process.h"
 
 namespace {
 
@@ -126,37 +123,6 @@ Fleet WriteFleet(const std::filesystem::path& file, int machines, int runs, doub
     return fleet;
 }
 
-// Wall time, and the processor time the program used: on a shared machine the first waits for
-// the others' work, the second does not.
-struct Outcome {
-    double ms = 0;
-    double cpuMs = 0;
-    int exitCode = -1;
-};
-
-// Runs the program on the store's data home, its standard output into `out` (or /dev/null).
-Outcome Time(const std::string& program, const std::vector<std::string>& args,
-             const std::filesystem::path& dataHome, const std::string& out = "/dev/null") {
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(output, STDOUT_FILENO);
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + t.tv_usec / 1000.0; };
-    return {MsSince(start), ms(usage.ru_utime) + ms(usage.ru_stime),
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 // This machine's own runs, of the first model, so that --compare has something to compare.
 void SaveOwnRuns(const std::filesystem::path& store) {
     for (int i = 0; i < 10; ++i) {
@@ -209,7 +175,7 @@ int main(int argc, char** argv) {
     bool fine = true;
     const auto timed = [&](const std::vector<std::string>& args, double goalMs,
                            const std::string& out = "/dev/null") {
-        const Outcome outcome = Time(program, args, home, out);
+        const TimedProcess outcome = TimeProcess(program, args, home, out);
         std::string shown;
         for (const auto& arg : args) shown += (arg.size() > 30 ? "FILE" : arg) + " ";
         std::printf("  %-36s %9.0f ms, %7.0f ms processor time  (goal < %.0f ms)  exit %d\n",

@@ -155,16 +155,15 @@ std::string ReadFleet(const std::filesystem::path& file, std::vector<FleetRow>& 
             return;
         }
         Statement runs = db.Prepare(kSelectFleet);
+        const MachineColumns machine(runs);
         RunRecord run;
         while (runs.Step()) {
             run.id = runs.Integer(0);
             run.finishedAt = runs.Text(1);
-            run.machine = MachineFromRow(runs, 2, 3, 4, 5);
+            run.machine = machine.Read(runs);
             run.totalScore = std::int32_t(runs.Integer(6, 0, kInt32Max, "total score"));
             run.mtInstances = int(runs.Integer(7, 0, kInt32Max, "instance count"));
             run.importedAt = runs.Text(8);
-            run.machine.hostName = runs.Text(9);
-            run.machine.machineId = runs.Text(10);
             builder.Add(run);
         }
     });

@@ -262,8 +262,7 @@ void RunWriter::Insert(RunRecord& record) {
     Statement& run = run_;
     const Machine& m = record.machine;
     run.Bind(1, record.finishedAt).Bind(2, record.programVersion).Bind(3, record.source);
-    run.Bind(4, m.processorName).Bind(5, std::int64_t(m.logicalProcessors));
-    run.Bind(6, std::int64_t(m.physicalMemory)).Bind(7, m.kernelRelease);
+    BindMachine(run, 4, m);
     run.Bind(8, std::int64_t(record.aluScore)).Bind(9, std::int64_t(record.fpuScore));
     run.Bind(10, std::int64_t(record.mtScore)).Bind(11, std::int64_t(record.totalScore));
     run.Bind(12, std::int64_t(record.mtInstances)).Bind(13, record.coreClockMhz);
@@ -305,25 +304,42 @@ int ColumnIfAny(const Statement& s, std::string_view name) {
 }
 }  // namespace
 
+MachineColumns::MachineColumns(const Statement& s)
+    : processor(s.Column("processor_name")),
+      logical(s.Column("logical_processors")),
+      memory(s.Column("physical_memory")),
+      kernel(s.Column("kernel_release")),
+      hostName(ColumnIfAny(s, "host_name")),
+      machineId(ColumnIfAny(s, "machine_id")) {}
+
+Machine MachineColumns::Read(const Statement& row) const {
+    Machine machine{
+        row.Text(processor), int(row.Integer(logical, 0, kInt32Max, "number of processors")),
+        std::uint64_t(row.Integer(memory, 0, INT64_MAX, "memory size")), row.Text(kernel)};
+    if (hostName >= 0) machine.hostName = row.Text(hostName);
+    if (machineId >= 0) machine.machineId = row.Text(machineId);
+    return machine;
+}
+
+void BindMachine(Statement& s, int first, const Machine& m) {
+    s.Bind(first, m.processorName).Bind(first + 1, std::int64_t(m.logicalProcessors));
+    s.Bind(first + 2, std::int64_t(m.physicalMemory)).Bind(first + 3, m.kernelRelease);
+}
+
 RunColumns::RunColumns(const Statement& s)
     : id(s.Column("id")),
       finishedAt(s.Column("finished_at")),
       version(s.Column("program_version")),
       source(s.Column("source")),
-      processor(s.Column("processor_name")),
-      logical(s.Column("logical_processors")),
-      memory(s.Column("physical_memory")),
-      kernel(s.Column("kernel_release")),
       alu(s.Column("alu_score")),
       fpu(s.Column("fpu_score")),
       mt(s.Column("mt_score")),
       total(s.Column("total_score")),
       instances(s.Column("mt_instances")),
+      machine(s),
       clock(ColumnIfAny(s, "core_clock_mhz")),
       uuid(ColumnIfAny(s, "uuid")),
-      importedAt(ColumnIfAny(s, "imported_at")),
-      hostName(ColumnIfAny(s, "host_name")),
-      machineId(ColumnIfAny(s, "machine_id")) {}
+      importedAt(ColumnIfAny(s, "imported_at")) {}
 
 namespace {
 std::int32_t Score(const Statement& row, int column, std::string_view what) {
@@ -331,18 +347,13 @@ std::int32_t Score(const Statement& row, int column, std::string_view what) {
 }
 }  // namespace
 
-Machine MachineFromRow(const Statement& row, int processor, int logical, int memory, int kernel) {
-    return {row.Text(processor), int(row.Integer(logical, 0, kInt32Max, "number of processors")),
-            std::uint64_t(row.Integer(memory, 0, INT64_MAX, "memory size")), row.Text(kernel)};
-}
-
 RunRecord RunFromRow(const Statement& row, const RunColumns& c) {
     RunRecord record;
     record.id = row.Integer(c.id, 1, INT64_MAX, "run number");
     record.finishedAt = row.Text(c.finishedAt);
     record.programVersion = row.Text(c.version);
     record.source = row.Text(c.source);
-    record.machine = MachineFromRow(row, c.processor, c.logical, c.memory, c.kernel);
+    record.machine = c.machine.Read(row);
     record.aluScore = Score(row, c.alu, "ALU score");
     record.fpuScore = Score(row, c.fpu, "FPU score");
     record.mtScore = Score(row, c.mt, "MT score");
@@ -351,8 +362,6 @@ RunRecord RunFromRow(const Statement& row, const RunColumns& c) {
     if (c.clock >= 0) record.coreClockMhz = row.OptionalReal(c.clock);
     if (c.uuid >= 0) record.uuid = row.Text(c.uuid);
     if (c.importedAt >= 0) record.importedAt = row.Text(c.importedAt);
-    if (c.hostName >= 0) record.machine.hostName = row.Text(c.hostName);
-    if (c.machineId >= 0) record.machine.machineId = row.Text(c.machineId);
     return record;
 }
 

@@ -57,17 +57,28 @@ class RunWriter {
 // Whether a benchmark run of that id is stored (a store of version 3 or later).
 bool RunIdStored(Database& db, std::string_view uuid);
 
+// The machine's columns of a query over either table of runs, found by name once per statement.
+struct MachineColumns {
+    explicit MachineColumns(const Statement& s);
+    // The machine of the current row; numbers are range-checked.
+    Machine Read(const Statement& row) const;
+    int processor, logical, memory, kernel;
+    int hostName, machineId;  // -1 where the query has no such column (an older store, stress runs)
+};
+
+// Binds the machine's processor, processor count, memory and kernel from parameter `first` on.
+void BindMachine(Statement& s, int first, const Machine& m);
+
 // The columns of a runs query, found by name once per statement.
 struct RunColumns {
     explicit RunColumns(const Statement& s);
-    int id, finishedAt, version, source, processor, logical, memory, kernel, alu, fpu, mt, total,
-        instances;
-    int clock, uuid, importedAt, hostName, machineId;  // -1 in a store older than the column
+    int id, finishedAt, version, source, alu, fpu, mt, total, instances;
+    MachineColumns machine;
+    int clock, uuid, importedAt;  // -1 in a store older than the column
 };
 
 // The run of a row, without its workloads (WorkloadReader adds them). Numbers are range-checked.
 RunRecord RunFromRow(const Statement& row, const RunColumns& c);
-Machine MachineFromRow(const Statement& row, int processor, int logical, int memory, int kernel);
 
 class WorkloadReader {
   public:

@@ -16,8 +16,7 @@ void InsertStressRun(Database& db, StressRecord& record) {
         .Bind(2, record.finishedAt)
         .Bind(3, record.programVersion)
         .Bind(4, record.source);
-    row.Bind(5, m.processorName).Bind(6, std::int64_t(m.logicalProcessors));
-    row.Bind(7, std::int64_t(m.physicalMemory)).Bind(8, m.kernelRelease);
+    BindMachine(row, 5, m);
     row.Bind(9, record.plannedSeconds).Bind(10, std::optional<double>(record.ranSeconds));
     row.Bind(11, std::int64_t(record.threads)).Bind(12, std::int64_t(record.memoryBytes));
     row.Bind(13, std::int64_t(record.bytesVerified)).Bind(14, std::int64_t(record.errors));
@@ -43,10 +42,7 @@ void VisitStressRows(Statement& rows, const std::function<void(const StressRecor
               finishedAt(s.Column("finished_at")),
               version(s.Column("program_version")),
               source(s.Column("source")),
-              processor(s.Column("processor_name")),
-              logical(s.Column("logical_processors")),
-              memory(s.Column("physical_memory")),
-              kernel(s.Column("kernel_release")),
+              machine(s),
               planned(s.Column("planned_seconds")),
               ran(s.Column("ran_seconds")),
               threads(s.Column("threads")),
@@ -57,8 +53,9 @@ void VisitStressRows(Statement& rows, const std::function<void(const StressRecor
               clock(s.Column("lowest_clock_mhz")),
               celsius(s.Column("highest_celsius")),
               importedAt(s.Column("imported_at")) {}
-        int id, uuid, finishedAt, version, source, processor, logical, memory, kernel, planned, ran,
-            threads, bytes, verified, errors, verdict, clock, celsius, importedAt;
+        int id, uuid, finishedAt, version, source;
+        MachineColumns machine;
+        int planned, ran, threads, bytes, verified, errors, verdict, clock, celsius, importedAt;
     };
     std::optional<Columns> columns;
     while (rows.Step()) {
@@ -70,7 +67,7 @@ void VisitStressRows(Statement& rows, const std::function<void(const StressRecor
         record.finishedAt = rows.Text(c.finishedAt);
         record.programVersion = rows.Text(c.version);
         record.source = rows.Text(c.source);
-        record.machine = MachineFromRow(rows, c.processor, c.logical, c.memory, c.kernel);
+        record.machine = c.machine.Read(rows);
         record.plannedSeconds = rows.Integer(c.planned, 0, INT64_MAX, "duration");
         record.ranSeconds = rows.OptionalReal(c.ran, 0, 1e12, "duration").value_or(0);
         record.threads = int(rows.Integer(c.threads, 0, kInt32Max, "thread count"));

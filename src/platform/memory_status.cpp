@@ -47,27 +47,20 @@ MemoryStatus ParseMemoryStatus(std::string_view meminfo, std::string_view selfSt
     MemoryStatus status;
     // Physical memory: MemTotal, and MemAvailable (what can be had without swapping). Kernels
     // before 3.14 lack MemAvailable; MemFree is the nearest figure they have.
-    const auto total = KilobyteField(meminfo, "MemTotal");
-    auto available = KilobyteField(meminfo, "MemAvailable");
-    if (!available) available = KilobyteField(meminfo, "MemFree");
-    status.totalPhys = total.value_or(0);
-    status.availPhys = available.value_or(0);
-    status.totalPhysRead = total.has_value();
-    status.availPhysRead = available.has_value();
+    status.totalPhys = KilobyteField(meminfo, "MemTotal");
+    status.availPhys = KilobyteField(meminfo, "MemAvailable");
+    if (!status.availPhys) status.availPhys = KilobyteField(meminfo, "MemFree");
     // Page file: the commit limit (swap plus the overcommit share of RAM) and what is not yet
     // committed against it. Committed_AS can exceed the limit under overcommit: nothing is left.
     const auto commitLimit = KilobyteField(meminfo, "CommitLimit");
     const auto committed = KilobyteField(meminfo, "Committed_AS");
-    status.totalPageFile = commitLimit.value_or(0);
-    status.availPageFile =
-        committed && *committed < status.totalPageFile ? status.totalPageFile - *committed : 0;
-    status.totalPageFileRead = commitLimit.has_value();
-    status.availPageFileRead = commitLimit && committed;
+    status.totalPageFile = commitLimit;
+    if (commitLimit && committed)
+        status.availPageFile = *committed < *commitLimit ? *commitLimit - *committed : 0;
     // Virtual: the user address space, less the process's mapped size (VmSize).
     const auto mapped = KilobyteField(selfStatus, "VmSize");
     status.totalVirtual = userAddressSpace;
-    status.availVirtual = mapped && *mapped < userAddressSpace ? userAddressSpace - *mapped : 0;
-    status.availVirtualRead = mapped.has_value();
+    if (mapped) status.availVirtual = *mapped < userAddressSpace ? userAddressSpace - *mapped : 0;
     return status;
 }
 

@@ -1,23 +1,19 @@
 #pragma once
 // The machine's memory status as six 64-bit byte counts.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace platform {
 
+// A count that could not be read is empty; the virtual total is a constant, always there.
 struct MemoryStatus {
-    std::uint64_t totalPhys = 0;
-    std::uint64_t availPhys = 0;
-    std::uint64_t totalPageFile = 0;
-    std::uint64_t availPageFile = 0;
+    std::optional<std::uint64_t> totalPhys;
+    std::optional<std::uint64_t> availPhys;
+    std::optional<std::uint64_t> totalPageFile;
+    std::optional<std::uint64_t> availPageFile;
     std::uint64_t totalVirtual = 0;
-    std::uint64_t availVirtual = 0;
-    // Whether each figure could be read (a figure not read is 0). The virtual total is a constant.
-    bool totalPhysRead = true;
-    bool availPhysRead = true;
-    bool totalPageFileRead = true;
-    bool availPageFileRead = true;
-    bool availVirtualRead = true;
+    std::optional<std::uint64_t> availVirtual;
 };
 
 MemoryStatus GlobalMemoryStatus();

@@ -23,8 +23,8 @@ BandwidthPlan MachineBandwidthPlan(const platform::CacheTopology& caches, unsign
     plan.sizes = LatencyBlockSizes(caches.LargestBytes());
     // Each thread holds two blocks of the largest size.
     const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
-    if (memory.availPhysRead)
-        while (plan.sizes.size() > 1 && 2ull * threads * plan.sizes.back() > memory.availPhys / 2)
+    if (memory.availPhys)
+        while (plan.sizes.size() > 1 && 2ull * threads * plan.sizes.back() > *memory.availPhys / 2)
             plan.sizes.pop_back();
     return plan;
 }

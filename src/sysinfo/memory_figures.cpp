@@ -25,19 +25,18 @@ int LoadPercent(std::uint64_t inUse, std::uint64_t total) {
 }
 
 MemoryFigures ComputeMemoryFigures(const platform::MemoryStatus& status) {
-    const std::uint64_t physicalInUse = InUse(status.totalPhys, status.availPhys);
     MemoryFigures figures;
     figures.virtualTotalKiB = BytesToKiB(status.totalVirtual);
-    figures.virtualInUseKiB = BytesToKiB(InUse(status.totalVirtual, status.availVirtual));
-    figures.pageFileTotalKiB = BytesToKiB(status.totalPageFile);
-    figures.pageFileInUseKiB = BytesToKiB(InUse(status.totalPageFile, status.availPageFile));
-    figures.physicalTotalKiB = BytesToKiB(status.totalPhys);
-    figures.physicalInUseKiB = BytesToKiB(physicalInUse);
-    figures.load = LoadPercent(physicalInUse, status.totalPhys);
-    figures.virtualInUseRead = status.availVirtualRead;
-    figures.pageFileTotalRead = status.totalPageFileRead;
-    figures.pageFileInUseRead = status.totalPageFileRead && status.availPageFileRead;
-    figures.physicalTotalRead = status.totalPhysRead;
-    figures.physicalInUseRead = status.totalPhysRead && status.availPhysRead;
+    if (status.availVirtual)
+        figures.virtualInUseKiB = BytesToKiB(InUse(status.totalVirtual, *status.availVirtual));
+    if (status.totalPageFile) figures.pageFileTotalKiB = BytesToKiB(*status.totalPageFile);
+    if (status.totalPageFile && status.availPageFile)
+        figures.pageFileInUseKiB = BytesToKiB(InUse(*status.totalPageFile, *status.availPageFile));
+    if (status.totalPhys) figures.physicalTotalKiB = BytesToKiB(*status.totalPhys);
+    if (status.totalPhys && status.availPhys) {
+        const std::uint64_t physicalInUse = InUse(*status.totalPhys, *status.availPhys);
+        figures.physicalInUseKiB = BytesToKiB(physicalInUse);
+        figures.load = LoadPercent(physicalInUse, *status.totalPhys);
+    }
     return figures;
 }

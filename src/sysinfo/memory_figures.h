@@ -2,24 +2,24 @@
 // The "Ram Info" page's figures from one reading of the memory status: six sizes in KiB and the
 // physical-memory load in percent. No Qt and no system calls, so any status can be checked.
 #include <cstdint>
+#include <optional>
 
 #include "platform/memory_status.h"
 
+// A figure whose counts could not be read is empty (the page shows "N/A").
 struct MemoryFigures {
     std::uint64_t virtualTotalKiB = 0;
-    std::uint64_t virtualInUseKiB = 0;
-    std::uint64_t pageFileTotalKiB = 0;
-    std::uint64_t pageFileInUseKiB = 0;
-    std::uint64_t physicalTotalKiB = 0;
-    std::uint64_t physicalInUseKiB = 0;
-    int load = 0;  // 0 to 100
-    // Whether each figure rests on counts that could be read; one that does not shows "N/A".
-    bool virtualTotalRead = true;
-    bool virtualInUseRead = true;
-    bool pageFileTotalRead = true;
-    bool pageFileInUseRead = true;
-    bool physicalTotalRead = true;
-    bool physicalInUseRead = true;  // and the load
+    std::optional<std::uint64_t> virtualInUseKiB;
+    std::optional<std::uint64_t> pageFileTotalKiB;
+    std::optional<std::uint64_t> pageFileInUseKiB;
+    std::optional<std::uint64_t> physicalTotalKiB;
+    std::optional<std::uint64_t> physicalInUseKiB;
+    std::optional<int> load;  // 0 to 100
+
+    bool Complete() const {
+        return virtualInUseKiB && pageFileTotalKiB && pageFileInUseKiB && physicalTotalKiB &&
+               physicalInUseKiB && load;
+    }
 };
 
 // bytes / 1024 rounded to the nearest integer, ties to even.

@@ -14,8 +14,8 @@ import time
 
 import pyatspi
 
-from read_window import (act, check, events, field, find_app, labels_of, named, nodes, on_event, report,
-                         start_host, tab_until, text_of, within)
+from read_window import (act, check, events, field, find_app, hosted, labels_of, last_told, named, nodes,
+                         tab_until, text_of, told_by, within)
 
 MENU = 0xFF67  # the Menu keysym
 ESCAPE = 0xFF1B
@@ -177,8 +177,9 @@ def read_stress_window(app, main):
           "Hottest reads %r" % figures.get("Hottest:"))
     check((figures.get("Verdict:") or "").startswith("PASS - "), "the verdict reads %r" % figures.get("Verdict:"))
     # The verdict's change was told as the main window's figures are.
-    told = lambda: [e[2] for e in events if e[0] == "insert" and e[1] == verdict]
-    check(within(lambda: told()[-1:] == [figures.get("Verdict:")], DEADLINE), "the verdict was never told: %s" % told())
+    told = lambda: told_by(verdict)
+    check(within(lambda: told()[-1:] == [figures.get("Verdict:")], DEADLINE),
+          "the verdict was never told: %s (last told: %s)" % (told(), last_told()))
     # Tab reaches each figure as a read-only field, spoken as its label and its text, in reading
     # order from the first control.
     took_focus(window, named(window, pyatspi.ROLE_SPIN_BUTTON, "Duration"), "'Duration'")
@@ -188,29 +189,20 @@ def read_stress_window(app, main):
     check(within(lambda: frame(app, "Stress run with watch") is None, DEADLINE), "Escape left the stress window open")
 
 
+def read_tool_windows():
+    app = within(find_app, DEADLINE)
+    if not check(app, "the window never appeared on the accessibility bus"):
+        return None
+    main = within(lambda: next((w for w in app if w is not None and named(w, pyatspi.ROLE_PAGE_TAB, "CPU Info")),
+                               None), DEADLINE)
+    within(lambda: field(main, "CPU Name") and text_of(field(main, "CPU Name")) != "N/A", DEADLINE)
+    read_memory_window(app, main)
+    read_stress_window(app, main)
+    return main
+
+
 def main():
-    window, helpers = start_host(sys.argv[1])
-    try:
-        pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
-                                               "object:text-changed:insert")
-        app = within(find_app, DEADLINE)
-        if not app:
-            print("FAIL: the window never appeared on the accessibility bus")
-            return 1
-        main = within(lambda: next((w for w in app if w is not None and named(w, pyatspi.ROLE_PAGE_TAB, "CPU Info")),
-                                   None), DEADLINE)
-        within(lambda: field(main, "CPU Name") and text_of(field(main, "CPU Name")) != "N/A", DEADLINE)
-        read_memory_window(app, main)
-        read_stress_window(app, main)
-        act(named(main, pyatspi.ROLE_PUSH_BUTTON, "CLOSE"))
-        check(within(lambda: window.poll() is not None, DEADLINE) and window.returncode == 0,
-              "CLOSE did not end the program")
-    finally:
-        for process in [window] + helpers:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-    return report()
+    return hosted(sys.argv[1], read_tool_windows)
 
 
 if __name__ == "__main__":

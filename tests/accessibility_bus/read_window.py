@@ -218,86 +218,111 @@ def on_event(event):
         events.append(("insert", event.source, str(event.any_data)))
 
 
+def told_by(node):
+    """The texts told as inserted into `node`, oldest first. Sources are matched by their object
+    path: a proxy made for an event can be a different object than one reached through the tree."""
+    path = getattr(node, "path", None)
+    return [e[2] for e in events if e[0] == "insert" and getattr(e[1], "path", None) == path]
+
+
+def last_told(count=8):
+    """The last insertions told by any object, for a failure message."""
+    return [(getattr(e[1], "path", "?").rsplit("/", 1)[-1], e[2]) for e in events if e[0] == "insert"][-count:]
+
+
 def start_host(host):
     """A window manager (so that the window is activated and takes the keyboard focus), then the
     window host; both processes, the host first."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # Listening before the host starts: an application asks the registry once at start which
+    # events anyone listens to; a listener added while it starts may be missed for good.
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
+                                           "object:text-changed:insert")
     manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     within(window_manager_runs, 90)
     return subprocess.Popen([host], env=env), [manager]
 
 
-def main():
-    window, helpers = start_host(sys.argv[1])
+def hosted(host, read):
+    """Starts the window host, reads it with `read`, which gives the node holding the CLOSE button
+    (None to stop early), closes the window by that button as a user would, and ends whatever is
+    left however the reading ended; the exit code of the checks."""
+    window, helpers = start_host(host)
     try:
-        pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
-                                               "object:text-changed:insert")
-        app = until(find_app, 400)
-        if not app:
-            print("FAIL: the window never appeared on the accessibility bus")
-            return 1
-        # The start-up measurements and the first activation fill the processor's panels.
-        until(lambda: field(app, "Cache L1 D") and caption(app, "Cache L1 D") != "N/A"
-              and caption(app, "CPU Name") != "N/A", 1200)
-        failures.clear()  # what was missing while waiting is checked below
-        check_tree(app)
-        cpu = caption(app, "CPU Name")
-        l1 = caption(app, "Cache L1 D")
-        print("CPU Name:", repr(cpu))
-        print("Cache L1 D:", repr(l1))
-        check(cpu not in (None, "", "N/A"), "CPU Name reads %r" % cpu)
-        check(l1 is not None and re.fullmatch(r"(\d+x)?\d+ Kbyte", l1), "Cache L1 D reads %r" % l1)
-        if cpu is None or l1 is None:
-            return report()  # no figure can be read: nothing further to find
-        check_ram_info(app)
-
-        # The benchmark, started with the button's action as a screen reader's user would.
-        act(named(app, pyatspi.ROLE_PUSH_BUTTON, "RUN"))
-        status_field = named(app, pyatspi.ROLE_TEXT, "Status")
-        check(status_field is not None, "no read-only field named 'Status'")
-        until(lambda: status_field and text_of(status_field).startswith("Yor system score:"), 1200)
-        result = caption(app, "Fibonachi digits")
-        total = caption(app, "Total Score:")
-        final = text_of(status_field) if status_field else None
-        print("Fibonachi digits:", repr(result))
-        print("Total Score:", repr(total))
-        print("Status:", repr(final))
-        check(result == "100", "Fibonachi digits reads %r after the run" % result)
-        check(final == "Yor system score: %s Mark" % total, "status %r, total score %r" % (final, total))
-        # A caption that changed twice within a second is told once more when the second is over.
-        told = lambda: [e[2] for e in events if e[0] == "insert" and e[1] == status_field]
-        check(until(lambda: told() and told()[-1] == final, 100),
-              "the status line's last change was never told: %s" % told())
-
-        # One diagnostic test: the others switched off through their check boxes.
-        for node in nodes(app):
-            if node.getRole() == pyatspi.ROLE_CHECK_BOX and node.name.endswith(" On"):
-                on = node.getState().contains(pyatspi.STATE_CHECKED)
-                if on != (node.name == "Cache L1 Data write On"):
-                    act(node)
-        act(named(app, pyatspi.ROLE_PUSH_BUTTON, "Test it"))
-        verdict = until(lambda: (caption(app, "Cache L1 Data write") or "").startswith("done")
-                        and caption(app, "Cache L1 Data write"), 1200)
-        print("Cache L1 Data write:", repr(verdict))
-        print("Diagnostic status:", repr(text_of(named(app, pyatspi.ROLE_TEXT, "Diagnostic status"))))
-        check(verdict == "done: Ok", "the verdict reads %r" % verdict)
-
-        # Tab through the window: the figures are fields in reading order.
-        reached = tab_until(app, ["CPU Name", "Cache L1 D", "Fibonachi digits"], 80)
-        act(named(app, pyatspi.ROLE_PAGE_TAB, "Diagnostic"))
-        reached.update(tab_until(app, ["Cache L1 Data write"], 80))
-        for label, words in reached.items():
-            print("Tab reached:", words)
-
-        act(named(app, pyatspi.ROLE_PUSH_BUTTON, "CLOSE"))
-        check(until(lambda: window.poll() is not None, 200) and window.returncode == 0,
-              "CLOSE did not end the program")
+        root = read()
+        if root is not None:
+            act(named(root, pyatspi.ROLE_PUSH_BUTTON, "CLOSE"))
+            check(within(lambda: window.poll() is not None, 90) and window.returncode == 0,
+                  "CLOSE did not end the program")
     finally:
         for process in [window] + helpers:
             if process.poll() is None:
                 process.kill()
                 process.wait()
     return report()
+
+
+def read_main_window():
+    app = until(find_app, 400)
+    if not check(app, "the window never appeared on the accessibility bus"):
+        return None
+    # The start-up measurements and the first activation fill the processor's panels.
+    until(lambda: field(app, "Cache L1 D") and caption(app, "Cache L1 D") != "N/A"
+          and caption(app, "CPU Name") != "N/A", 1200)
+    failures.clear()  # what was missing while waiting is checked below
+    check_tree(app)
+    cpu = caption(app, "CPU Name")
+    l1 = caption(app, "Cache L1 D")
+    print("CPU Name:", repr(cpu))
+    print("Cache L1 D:", repr(l1))
+    check(cpu not in (None, "", "N/A"), "CPU Name reads %r" % cpu)
+    check(l1 is not None and re.fullmatch(r"(\d+x)?\d+ Kbyte", l1), "Cache L1 D reads %r" % l1)
+    if cpu is None or l1 is None:
+        return None  # no figure can be read: nothing further to find
+    check_ram_info(app)
+
+    # The benchmark, started with the button's action as a screen reader's user would.
+    act(named(app, pyatspi.ROLE_PUSH_BUTTON, "RUN"))
+    status_field = named(app, pyatspi.ROLE_TEXT, "Status")
+    check(status_field is not None, "no read-only field named 'Status'")
+    until(lambda: status_field and text_of(status_field).startswith("Yor system score:"), 1200)
+    result = caption(app, "Fibonachi digits")
+    total = caption(app, "Total Score:")
+    final = text_of(status_field) if status_field else None
+    print("Fibonachi digits:", repr(result))
+    print("Total Score:", repr(total))
+    print("Status:", repr(final))
+    check(result == "100", "Fibonachi digits reads %r after the run" % result)
+    check(final == "Yor system score: %s Mark" % total, "status %r, total score %r" % (final, total))
+    # A caption that changed twice within a second is told once more when the second is over.
+    told = lambda: told_by(status_field)
+    check(until(lambda: told() and told()[-1] == final, 100),
+          "the status line's last change was never told: %s (last told: %s)" % (told(), last_told()))
+
+    # One diagnostic test: the others switched off through their check boxes.
+    for node in nodes(app):
+        if node.getRole() == pyatspi.ROLE_CHECK_BOX and node.name.endswith(" On"):
+            on = node.getState().contains(pyatspi.STATE_CHECKED)
+            if on != (node.name == "Cache L1 Data write On"):
+                act(node)
+    act(named(app, pyatspi.ROLE_PUSH_BUTTON, "Test it"))
+    verdict = until(lambda: (caption(app, "Cache L1 Data write") or "").startswith("done")
+                    and caption(app, "Cache L1 Data write"), 1200)
+    print("Cache L1 Data write:", repr(verdict))
+    print("Diagnostic status:", repr(text_of(named(app, pyatspi.ROLE_TEXT, "Diagnostic status"))))
+    check(verdict == "done: Ok", "the verdict reads %r" % verdict)
+
+    # Tab through the window: the figures are fields in reading order.
+    reached = tab_until(app, ["CPU Name", "Cache L1 D", "Fibonachi digits"], 80)
+    act(named(app, pyatspi.ROLE_PAGE_TAB, "Diagnostic"))
+    reached.update(tab_until(app, ["Cache L1 Data write"], 80))
+    for label, words in reached.items():
+        print("Tab reached:", words)
+    return app
+
+
+def main():
+    return hosted(sys.argv[1], read_main_window)
 
 
 def report():

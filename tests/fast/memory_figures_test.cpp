@@ -89,4 +89,22 @@ TEST(MemoryFiguresTest, AvailableAboveTotalCountsAsNothingInUse) {
     EXPECT_EQ(figures.load, 0);
 }
 
+// A count that could not be read leaves empty every figure resting on it, and only those: an
+// unread available count must not turn into "all in use" (a load of 100%).
+TEST(MemoryFiguresTest, UnreadCountsLeaveTheirFiguresEmpty) {
+    platform::MemoryStatus status;
+    status.totalPhys = 2 * GiB;
+    status.totalPageFile = 4 * GiB;
+    status.totalVirtual = 1 * GiB;
+
+    const MemoryFigures figures = ComputeMemoryFigures(status);
+    EXPECT_EQ(figures.physicalTotalKiB, 2 * KiB * KiB);
+    EXPECT_EQ(figures.pageFileTotalKiB, 4 * KiB * KiB);
+    EXPECT_EQ(figures.virtualTotalKiB, 1 * KiB * KiB);
+    EXPECT_FALSE(figures.physicalInUseKiB || figures.load || figures.pageFileInUseKiB ||
+                 figures.virtualInUseKiB);
+    EXPECT_FALSE(figures.Complete());
+    EXPECT_FALSE(ComputeMemoryFigures(platform::MemoryStatus{}).physicalTotalKiB);
+}
+
 }  // namespace

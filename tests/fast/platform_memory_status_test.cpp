@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -42,40 +43,39 @@ TEST(MemoryStatus, OvercommitLeavesNoPageFileAndOldKernelsUseMemFree) {
     EXPECT_EQ(status.availVirtual, 0u);  // mapped beyond the address space: nothing left
 }
 
-// What a damaged /proc/meminfo leaves: the figures it lacks are unread (0), an absurd count of kB
+// What a damaged /proc/meminfo leaves: the figures it lacks are unread, an absurd count of kB
 // saturates instead of wrapping.
 struct DamagedCase {
     const char* name;
     std::string meminfo;
-    bool totalPhys, availPhys, totalPageFile, availPageFile;  // read?
-    std::uint64_t totalPhysBytes, totalPageFileBytes;
+    std::optional<std::uint64_t> totalPhys;
+    bool availPhys;  // read?
+    std::optional<std::uint64_t> totalPageFile;
+    bool availPageFile;  // read?
 };
 
 TEST(MemoryStatus, DamagedMeminfoLeavesItsFiguresUnread) {
     constexpr std::uint64_t most = ~std::uint64_t{0};
     const DamagedCase cases[] = {
-        {"empty", "", false, false, false, false, 0, 0},
-        {"truncated", Fixture("meminfo_truncated.txt"), true, true, false, false, 24683548 * Kib,
-         0},
-        {"absurd", Fixture("meminfo_absurd.txt"), true, false, true, false, most, most},
-        {"no numbers", "MemTotal:\nMemAvailable: many kB\n", false, false, false, false, 0, 0},
+        {"empty", "", std::nullopt, false, std::nullopt, false},
+        {"truncated", Fixture("meminfo_truncated.txt"), 24683548 * Kib, true, std::nullopt, false},
+        {"absurd", Fixture("meminfo_absurd.txt"), most, false, most, false},
+        {"no numbers", "MemTotal:\nMemAvailable: many kB\n", std::nullopt, false, std::nullopt,
+         false},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto status =
             platform::ParseMemoryStatus(c.meminfo, Fixture("self_status.txt"), AddressSpace);
-        EXPECT_EQ(status.totalPhysRead, c.totalPhys);
-        EXPECT_EQ(status.availPhysRead, c.availPhys);
-        EXPECT_EQ(status.totalPageFileRead, c.totalPageFile);
-        EXPECT_EQ(status.availPageFileRead, c.availPageFile);
-        EXPECT_EQ(status.totalPhys, c.totalPhysBytes);
-        EXPECT_EQ(status.totalPageFile, c.totalPageFileBytes);
-        EXPECT_EQ(status.availPageFile, 0u);
-        EXPECT_TRUE(status.availVirtualRead);
+        EXPECT_EQ(status.totalPhys, c.totalPhys);
+        EXPECT_EQ(status.availPhys.has_value(), c.availPhys);
+        EXPECT_EQ(status.totalPageFile, c.totalPageFile);
+        EXPECT_EQ(status.availPageFile.has_value(), c.availPageFile);
+        EXPECT_TRUE(status.availVirtual.has_value());
     }
     const auto noStatus = platform::ParseMemoryStatus(Fixture("meminfo.txt"), "", AddressSpace);
-    EXPECT_FALSE(noStatus.availVirtualRead);
-    EXPECT_TRUE(noStatus.totalPhysRead && noStatus.availPhysRead && noStatus.availPageFileRead);
+    EXPECT_FALSE(noStatus.availVirtual.has_value());
+    EXPECT_TRUE(noStatus.totalPhys && noStatus.availPhys && noStatus.availPageFile);
 }
 
 TEST(ProcText, AnEndlessFileIsReadUpToTheLimit) {

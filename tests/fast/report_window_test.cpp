@@ -192,12 +192,18 @@ TEST_F(ReportRows, WarnOfEachSourceThatCouldNotBeRead) {
     Activate();
     platform::SetProcessorDescriptionPath({});
     RamInfoFigures ram;
+    ram.memory = ComputeMemoryFigures({.totalPhys = 2,
+                                       .availPhys = 1,
+                                       .totalPageFile = 2,
+                                       .availPageFile = 1,
+                                       .totalVirtual = 2,
+                                       .availVirtual = 1});
     Form1->ramInfoFigures = ram;
     EXPECT_EQ(UnreadSourceWarnings(*Form1),
               std::vector<std::string>{
                   "the processor description could not be read (/proc/cpuinfo); CPU Name, "
                   "Family Id and Vendor show N/A"});
-    ram.memory.pageFileInUseRead = false;
+    ram.memory.pageFileInUseKiB.reset();
     Form1->ramInfoFigures = ram;
     Activate();  // this machine's description
     EXPECT_EQ(

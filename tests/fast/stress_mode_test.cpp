@@ -192,10 +192,7 @@ TEST(StressMode, TooManyThreadsAreRefusedNamingTheCap) {
 }
 
 platform::MemoryStatus Unread() {
-    platform::MemoryStatus status;
-    status.totalPhysRead = status.availPhysRead = status.totalPageFileRead =
-        status.availPageFileRead = false;
-    return status;
+    return platform::MemoryStatus{};
 }
 
 // An empty or unreadable /proc/meminfo is said as such, with or without --memory.

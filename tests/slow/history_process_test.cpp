@@ -251,16 +251,24 @@ TEST(HistoryProcess, TwoMachinesExchangeRunsWithoutDuplicates) {
         RunKestrovia({"--compare"}, second.Path()).out.contains("no earlier run on this machine"));
 }
 
-TEST(HistoryProcess, ABadLineImportsNothingOfItsFile) {
-    TempFolder store, files;
+// A good line of an export file: one sample run saved in `store` and exported into `files` by the
+// program; empty when either failed.
+std::string GoodLine(TempFolder& store, TempFolder& files) {
     history::RunRecord run = history_records::SampleRun(100);
-    ASSERT_TRUE(history::SaveRun(store.Store(), run).saved);
+    if (!history::SaveRun(store.Store(), run).saved) return {};
     const auto good = files.Path() / "good.jsonl";
-    ASSERT_EQ(
-        RunKestrovia({"--export", QString::fromStdString(good.string())}, store.Path()).exitCode,
-        0);
+    if (RunKestrovia({"--export", QString::fromStdString(good.string())}, store.Path()).exitCode !=
+        0)
+        return {};
     std::string line;
     std::getline(std::ifstream(good), line);
+    return line;
+}
+
+TEST(HistoryProcess, ABadLineImportsNothingOfItsFile) {
+    TempFolder store, files;
+    const std::string line = GoodLine(store, files);
+    ASSERT_FALSE(line.empty());
 
     TempFolder other;
     const auto bad = files.Path() / "bad.jsonl";
@@ -288,14 +296,8 @@ TEST(HistoryProcess, ABadLineImportsNothingOfItsFile) {
 // ends it.
 TEST(HistoryProcess, ARefusedLineIsNamedByItsNumber) {
     TempFolder store, files, other;
-    history::RunRecord run = history_records::SampleRun(100);
-    ASSERT_TRUE(history::SaveRun(store.Store(), run).saved);
-    const auto good = files.Path() / "good.jsonl";
-    ASSERT_EQ(
-        RunKestrovia({"--export", QString::fromStdString(good.string())}, store.Path()).exitCode,
-        0);
-    std::string line;
-    std::getline(std::ifstream(good), line);
+    const std::string line = GoodLine(store, files);
+    ASSERT_FALSE(line.empty());
     const std::string bad = "{\"kind\":\"nothing\"}";
     const struct {
         std::string text;

@@ -32,9 +32,7 @@ std::string JsonKey(std::string_view label) {
 std::vector<std::string> UnreadSourceWarnings(const TForm1& form) {
     std::vector<std::string> warnings;
     if (const auto& ram = form.ramInfoFigures) {
-        const MemoryFigures& m = ram->memory;
-        if (!(m.virtualTotalRead && m.virtualInUseRead && m.pageFileTotalRead &&
-              m.pageFileInUseRead && m.physicalTotalRead && m.physicalInUseRead))
+        if (!ram->memory.Complete())
             warnings.push_back(
                 "the memory status could not be read in full (/proc/meminfo, "
                 "/proc/self/status); its missing figures show N/A");

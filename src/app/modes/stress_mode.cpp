@@ -96,7 +96,7 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams,
     plan.duration = request.duration;
 
     const platform::MemoryStatus memory = platform::GlobalMemoryStatus();
-    if (!memory.availPhysRead) {
+    if (!memory.availPhys) {
         console.Warning(
             "kestrovia: cannot size the stress run: the available memory could not be read "
             "from /proc/meminfo");
@@ -104,14 +104,14 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams,
     }
     if (request.memory) {
         const auto bytes =
-            ParseStressMemory(*request.memory, memory.availPhys, StressMinimumBytes(plan.threads));
+            ParseStressMemory(*request.memory, *memory.availPhys, StressMinimumBytes(plan.threads));
         if (!bytes.value) {
             console.Warning("kestrovia: " + bytes.error);
             return kMisuseExitCode;
         }
         plan.bytes = *bytes.value;
     } else {
-        plan.bytes = DefaultStressMemory(memory.availPhys, plan.threads);
+        plan.bytes = DefaultStressMemory(*memory.availPhys, plan.threads);
     }
     if (testSeam) testSeam(plan);
 

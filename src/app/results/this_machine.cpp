@@ -22,7 +22,7 @@ history::Machine ThisMachine() {
     if (const auto key = platform::OpenProcessorDescription())
         machine.processorName = key->ReadString("ProcessorNameString");
     machine.logicalProcessors = int(platform::SystemProcessorCount());
-    machine.physicalMemory = platform::GlobalMemoryStatus().totalPhys;
+    machine.physicalMemory = platform::GlobalMemoryStatus().totalPhys.value_or(0);
     utsname names{};
     if (uname(&names) == 0) machine.kernelRelease = names.release;
     machine.hostName = platform::HostName();

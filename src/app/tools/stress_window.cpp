@@ -104,7 +104,7 @@ StressRunWindow::StressRunWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
 
     const int processors = std::max(1, int(platform::AllowedProcessors().size()));
-    const std::uint64_t available = platform::GlobalMemoryStatus().availPhys;
+    const std::uint64_t available = platform::GlobalMemoryStatus().availPhys.value_or(0);
     const int maxMiB = int(std::min<std::uint64_t>(
         std::max<std::uint64_t>(
             available > kStressReserveBytes ? (available - kStressReserveBytes) >> 20 : 1, 1),

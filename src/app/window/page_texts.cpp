@@ -19,8 +19,8 @@ PageFigure CoreName(unsigned count) {
     }
 }
 
-PageFigure KbyteFigure(bool read, std::uint64_t kib) {
-    return read ? PageFigure::Whole(std::int64_t(kib), "Kbyte") : NotShown();
+PageFigure KbyteFigure(std::optional<std::uint64_t> kib) {
+    return kib ? PageFigure::Whole(std::int64_t(*kib), "Kbyte") : NotShown();
 }
 
 PageFigure SpeedFigure(std::int32_t figure) {
@@ -81,13 +81,10 @@ CpuInfoPage CpuInfoPageOf(const StartupFigures& startup, const ActivationFigures
 RamInfoPage RamInfoPageOf(const RamInfoFigures& figures, std::string_view decimalSeparator) {
     const MemoryFigures& m = figures.memory;
     RamInfoPage page;
-    page.figures = {KbyteFigure(m.virtualTotalRead, m.virtualTotalKiB),
-                    KbyteFigure(m.virtualInUseRead, m.virtualInUseKiB),
-                    KbyteFigure(m.pageFileTotalRead, m.pageFileTotalKiB),
-                    KbyteFigure(m.pageFileInUseRead, m.pageFileInUseKiB),
-                    KbyteFigure(m.physicalTotalRead, m.physicalTotalKiB),
-                    KbyteFigure(m.physicalInUseRead, m.physicalInUseKiB)};
-    page.load = m.physicalInUseRead ? PageFigure::Whole(m.load, "%") : NotShown();
+    page.figures = {KbyteFigure(m.virtualTotalKiB),  KbyteFigure(m.virtualInUseKiB),
+                    KbyteFigure(m.pageFileTotalKiB), KbyteFigure(m.pageFileInUseKiB),
+                    KbyteFigure(m.physicalTotalKiB), KbyteFigure(m.physicalInUseKiB)};
+    page.load = m.load ? PageFigure::Whole(*m.load, "%") : NotShown();
     page.clock = ClockFigure(figures.clock, decimalSeparator);
     return page;
 }

@@ -40,10 +40,12 @@ void TForm1::Timer1Timer() {
     if (!shown.clock.figure.empty()) Show(ramInfo.clock, page.clock.text);
     ramInfoFigures = shown;
 
-    const int P = RecordLoadSample(figures.load);
+    // A load that could not be read is charted as none.
+    const int load = figures.load.value_or(0);
+    const int P = RecordLoadSample(load);
     DrawLoadChart(ramInfo.chart->Canvas(), LoadHistory, P);
     ramInfo.chart->setAccessibleDescription(QString::fromStdString(LoadChartDescription(
-        LoadHistory, LoadSamplesTaken, figures.load, ramInfo.chart->Canvas().Width())));
+        LoadHistory, LoadSamplesTaken, load, ramInfo.chart->Canvas().Width())));
 
     // The measurement sleeps half a second on a worker, not here: the window keeps answering and
     // the refresh stays twice a second.
