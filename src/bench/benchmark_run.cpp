@@ -2,25 +2,22 @@
 
 #include <mutex>
 
-#include "bench/mt_instances.h"
-#include "bench/mt_results.h"
-#include "bench/run_times.h"
-#include "bench/scores.h"
+#include "bench/benchmark_state.h"
 
-BenchmarkRun CurrentBenchmarkRun() {
+BenchmarkRun CurrentBenchmarkRun(const BenchmarkState& state) {
     BenchmarkRun run;
-    const std::lock_guard<std::mutex> held(MtResultsLock);
-    run.alu = AluResults;
-    run.fpu = FpuResults;
-    run.mt = MtTotals;
-    run.singleThreadMs = CurrentRunTimes.singleThreadMs;
-    run.multiThreadMs = CurrentRunTimes.multiThreadMs;
-    run.aluScore = AluScore;
-    run.fpuScore = FpuScore;
-    run.mtScore = MtScore;
-    run.totalScore = TotalScore;
-    run.mtInstances = LatestRunMtInstances();
-    run.multiThreadStarted = CurrentRunTimes.multiThreadStarted;
-    run.scored = CurrentRunTimes.finalScorings > 0;
+    const std::lock_guard<std::mutex> held(state.MtResultsLock);
+    run.alu = state.AluResults;
+    run.fpu = state.FpuResults;
+    run.mt = state.MtTotals;
+    run.singleThreadMs = state.times.singleThreadMs;
+    run.multiThreadMs = state.times.multiThreadMs;
+    run.aluScore = state.AluScore;
+    run.fpuScore = state.FpuScore;
+    run.mtScore = state.MtScore;
+    run.totalScore = state.TotalScore;
+    run.mtInstances = state.mtInstances;
+    run.multiThreadStarted = state.times.multiThreadStarted;
+    run.scored = state.times.finalScorings > 0;
     return run;
 }

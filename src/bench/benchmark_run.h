@@ -1,7 +1,7 @@
 #pragma once
-// A benchmark run as one value: results, times, scores and instance count copied out of the run's
-// process-wide variables at one moment. The window's captions, the report, the JSON document and
-// the result history all read this, never each other.
+// A benchmark run as one value: results, times, scores and instance count copied out of the
+// benchmark's variables (BenchmarkState) at one moment. The window's captions, the report, the JSON
+// document and the result history all read this, never each other.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -32,5 +32,7 @@ struct BenchmarkRun {
     }
 };
 
+struct BenchmarkState;
+
 // The run as it stands now, read under MtResultsLock.
-BenchmarkRun CurrentBenchmarkRun();
+BenchmarkRun CurrentBenchmarkRun(const BenchmarkState& state);

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "bench/mt_results.h"
-#include "bench/run_times.h"
+#include "bench/benchmark_state.h"
 #include "bench/scores.h"
 
 namespace {
@@ -21,8 +20,8 @@ std::int32_t TotalScoreFor(std::int32_t alu, std::int32_t fpu, std::int32_t mt) 
     return single + Nearest(static_cast<long double>(mt) * 0.65L);
 }
 
-void FinalScoring() {
-    ++CurrentRunTimes.finalScorings;
-    MtScore = ScoreOf(MtTotals);
-    TotalScore = TotalScoreFor(AluScore, FpuScore, MtScore);
+void FinalScoring(BenchmarkState& state) {
+    ++state.times.finalScorings;
+    state.MtScore = ScoreOf(state.MtTotals);
+    state.TotalScore = TotalScoreFor(state.AluScore, state.FpuScore, state.MtScore);
 }

@@ -7,5 +7,7 @@
 // multi-thread term on its own. One rounding of the whole would give other figures.
 std::int32_t TotalScoreFor(std::int32_t alu, std::int32_t fpu, std::int32_t mt);
 
+struct BenchmarkState;
+
 // Sets MtScore and TotalScore from the current totals. The caller holds MtResultsLock.
-void FinalScoring();
+void FinalScoring(BenchmarkState& state);

@@ -1,29 +1,21 @@
 #include "bench/mt_instances.h"
 
-#include <atomic>
+#include <mutex>
 
-namespace {
-
-std::atomic<unsigned> requested{0};
-std::atomic<unsigned> latest{0};
-
-}  // namespace
+#include "bench/benchmark_state.h"
 
 unsigned WindowMtInstances(std::uint8_t processorCount) {
     return processorCount == 4 ? 4 : 2;
 }
 
-void RequestMtInstances(unsigned instances) {
-    requested.store(instances);
+void RequestMtInstances(BenchmarkState& state, unsigned instances) {
+    state.requestedMtInstances = instances;
 }
 
-unsigned MtInstancesForRun(std::uint8_t processorCount) {
-    const unsigned asked = requested.load();
-    const unsigned count = asked != 0 ? asked : WindowMtInstances(processorCount);
-    latest.store(count);
-    return count;
-}
-
-unsigned LatestRunMtInstances() {
-    return latest.load();
+unsigned MtInstancesForRun(BenchmarkState& state, std::uint8_t processorCount) {
+    const unsigned asked = state.requestedMtInstances;
+    // The run's copy is taken under the lock.
+    const std::lock_guard<std::mutex> held(state.MtResultsLock);
+    state.mtInstances = asked != 0 ? asked : WindowMtInstances(processorCount);
+    return state.mtInstances;
 }

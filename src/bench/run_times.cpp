@@ -2,11 +2,9 @@
 
 #include <mutex>
 
-#include "bench/mt_results.h"
+#include "bench/benchmark_state.h"
 
-RunTimes CurrentRunTimes;
-
-void BeginRunTimes() {
-    const std::lock_guard<std::mutex> held(MtResultsLock);
-    CurrentRunTimes = {};
+void BeginRunTimes(BenchmarkState& state) {
+    const std::lock_guard<std::mutex> held(state.MtResultsLock);
+    state.times = {};
 }

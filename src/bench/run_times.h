@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+struct BenchmarkState;
+
 struct RunTimes {
     // On the user-interface thread.
     std::array<std::int32_t, 16> singleThreadMs{};  // in run order, 0 until measured
@@ -13,7 +15,5 @@ struct RunTimes {
     int finalScorings = 0;
 };
 
-extern RunTimes CurrentRunTimes;
-
 // At the start of "RUN".
-void BeginRunTimes();
+void BeginRunTimes(BenchmarkState& state);

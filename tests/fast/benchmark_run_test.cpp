@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/program/program_end.h"
+#include "bench/benchmark_state.h"
 #include "bench/final_scoring.h"
 #include "bench/mt_instances.h"
-#include "bench/scores.h"
 #include "bench/workload_records.h"
 #include "support/benchmark_substitutes.h"
 #include "support/window_fixture.h"
@@ -64,10 +64,10 @@ TEST_F(BenchmarkRunTest, ResultsAreNumeratorDivElapsedAndScoresTheTruncatedMean)
         EXPECT_EQ(PanelText(25 + i), alu[i]) << "Panel" << 25 + i;
         EXPECT_EQ(PanelText(33 + i), fpu[i]) << "Panel" << 33 + i;
     }
-    EXPECT_EQ(AluResults[0], 5666);
-    EXPECT_EQ(FpuResults[7], 18000);
-    EXPECT_EQ(AluScore, 1);
-    EXPECT_EQ(FpuScore, 16750);
+    EXPECT_EQ(s::RunState().AluResults[0], 5666);
+    EXPECT_EQ(s::RunState().FpuResults[7], 18000);
+    EXPECT_EQ(s::RunState().AluScore, 1);
+    EXPECT_EQ(s::RunState().FpuScore, 16750);
     EXPECT_EQ(GroupText(1), "ALU Speed: 1 Mark");
     EXPECT_EQ(GroupText(2), "FPU Speed: 16750 Mark");
     for (int calls : s::calls) EXPECT_EQ(calls, 1);
@@ -78,7 +78,8 @@ TEST_F(BenchmarkRunTest, ResultsAreNumeratorDivElapsedAndScoresTheTruncatedMean)
 static void ExpectTotalsOf(int instances) {
     for (int slot = 1; slot <= 8; ++slot) {
         const int total = instances * (ThreadedRecord(slot).twin->numerator / 1000);
-        EXPECT_EQ(MtTotals[static_cast<std::size_t>(slot - 1)], total) << "slot " << slot;
+        EXPECT_EQ(s::RunState().MtTotals[static_cast<std::size_t>(slot - 1)], total)
+            << "slot " << slot;
         EXPECT_EQ(PanelText(41 + slot), QString::number(total)) << "slot " << slot;
     }
 }
@@ -97,7 +98,7 @@ TEST_P(BenchmarkRunTotalsTest, MultiThreadPanelsEndOnTheSumOfAllInstances) {
     RunToEnd();
 
     ExpectTotalsOf(instances);
-    EXPECT_EQ(LatestRunMtInstances(), unsigned(instances));
+    EXPECT_EQ(s::RunState().mtInstances, unsigned(instances));
     EXPECT_EQ(LabelText(54), instances == 4 ? "MT Score 4T:" : "MT Score 2T:");
     // Whichever "Prime" instance scored last, its captions agree with each other.
     EXPECT_EQ(GroupText(3), "MultyThread Speed: " + LabelText(58));
@@ -113,24 +114,18 @@ INSTANTIATE_TEST_SUITE_P(Processors, BenchmarkRunTotalsTest,
 
 // --bench --threads N: N instances of every test in place of the window's rule.
 class BenchmarkRunRequestedInstancesTest : public BenchmarkRunTest,
-                                           public ::testing::WithParamInterface<unsigned> {
-  protected:
-    void TearDown() override {
-        RequestMtInstances(0);
-        BenchmarkRunTest::TearDown();
-    }
-};
+                                           public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(BenchmarkRunRequestedInstancesTest, EveryTestRunsThatMany) {
     const unsigned instances = GetParam();
     s::processors = 4;  // the window's rule would start four
-    RequestMtInstances(instances);
+    RequestMtInstances(s::RunState(), instances);
     for (auto& ms : s::kernelMs) ms = 1000;
 
     RunToEnd();
 
     ExpectTotalsOf(int(instances));
-    EXPECT_EQ(LatestRunMtInstances(), instances);
+    EXPECT_EQ(s::RunState().mtInstances, instances);
     EXPECT_EQ(LabelText(54), "MT Score " + QString::number(instances) + "T:");
     EXPECT_EQ(LabelText(59).toInt(), TotalScoreFor(1, 1, LabelText(58).toInt()));
 }

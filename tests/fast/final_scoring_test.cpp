@@ -6,8 +6,7 @@
 #include <mutex>
 
 #include "app/window/handlers/mt_workers.h"
-#include "bench/mt_results.h"
-#include "bench/scores.h"
+#include "bench/benchmark_state.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -34,19 +33,20 @@ TEST_P(TotalScoreTest, RoundsThreeTimesToNearestWithTiesToEven) {
 
 TEST_P(TotalScoreTest, FinalScoringShowsTheScoresInEveryCaption) {
     const ScoreCase& c = GetParam();
+    BenchmarkState& state = *Form1->benchmarkState;
     {
-        const std::lock_guard<std::mutex> held(MtResultsLock);
-        AluScore = c.alu;
-        FpuScore = c.fpu;
+        const std::lock_guard<std::mutex> held(state.MtResultsLock);
+        state.AluScore = c.alu;
+        state.FpuScore = c.fpu;
         // Spread over the slots, with a remainder the truncating mean drops.
-        MtTotals = {c.mt * 2 + 7, c.mt * 3, c.mt, c.mt, c.mt, 0, 0, 0};
-        FinalScoring();
-        QueueScoreCaptions();
+        state.MtTotals = {c.mt * 2 + 7, c.mt * 3, c.mt, c.mt, c.mt, 0, 0, 0};
+        FinalScoring(state);
+        QueueScoreCaptions(state);
     }
     Application->ProcessMessages();
 
-    EXPECT_EQ(MtScore, c.mt);
-    EXPECT_EQ(TotalScore, c.total);
+    EXPECT_EQ(state.MtScore, c.mt);
+    EXPECT_EQ(state.TotalScore, c.total);
     EXPECT_EQ(Form1->GroupBox("GroupBox3")->Caption(),
               "MultyThread Speed: " + QString::number(c.mt));
     EXPECT_EQ(Form1->Label("Label56")->Caption(), QString::number(c.alu));

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "app/window/result_controls.h"
-#include "bench/mt_results.h"
-#include "bench/scores.h"
+#include "bench/benchmark_state.h"
 #include "bench/workload_records.h"
 #include "platform/x87.h"
 #include "support/benchmark_substitutes.h"
@@ -27,7 +26,7 @@ QString Caption(const std::string& panel) {
 
 template <class Worker>
 std::shared_ptr<TThread> StartClass() {
-    return TThread::Start<Worker>();
+    return TThread::Start<Worker>(Form1->benchmarkState);
 }
 
 void RunOnce(std::shared_ptr<TThread> (*start)()) {
@@ -36,8 +35,9 @@ void RunOnce(std::shared_ptr<TThread> (*start)()) {
 }
 
 std::int32_t Total(int slot) {
-    const std::lock_guard<std::mutex> lock(MtResultsLock);
-    return MtTotals[static_cast<std::size_t>(slot - 1)];
+    const BenchmarkState& state = s::RunState();
+    const std::lock_guard<std::mutex> lock(state.MtResultsLock);
+    return state.MtTotals[static_cast<std::size_t>(slot - 1)];
 }
 
 }  // namespace
@@ -105,9 +105,10 @@ TEST_F(MtWorkersTest, SimultaneousInstancesLoseNoAddition) {
 
 TEST_F(MtWorkersTest, AnInstanceMeasuringZeroMillisecondsPublishesNothing) {
     {
-        const std::lock_guard<std::mutex> lock(MtResultsLock);
-        MtTotals = {17, 0, 0, 0, 0, 0, 0, 100};
-        MtScore = -1;
+        BenchmarkState& state = s::RunState();
+        const std::lock_guard<std::mutex> lock(state.MtResultsLock);
+        state.MtTotals = {17, 0, 0, 0, 0, 0, 0, 100};
+        state.MtScore = -1;
     }
     const QString status = Form1->Label("Label25")->Caption();
 
@@ -119,24 +120,25 @@ TEST_F(MtWorkersTest, AnInstanceMeasuringZeroMillisecondsPublishesNothing) {
     EXPECT_EQ(Caption("Panel42"), "0");
     EXPECT_EQ(Caption("Panel49"), "0");
     // Nor does "Prime" score.
-    EXPECT_EQ(MtScore, -1);
+    EXPECT_EQ(s::RunState().MtScore, -1);
     EXPECT_EQ(Form1->Label("Label25")->Caption(), status);
 }
 
 TEST_F(MtWorkersTest, PrimeScoresWithTheTotalsItsOwnResultCompletes) {
     {
-        const std::lock_guard<std::mutex> lock(MtResultsLock);
-        AluScore = 100;
-        FpuScore = 300;
-        MtTotals.fill(0);
+        BenchmarkState& state = s::RunState();
+        const std::lock_guard<std::mutex> lock(state.MtResultsLock);
+        state.AluScore = 100;
+        state.FpuScore = 300;
+        state.MtTotals.fill(0);
     }
     s::kernelMs[7] = 50'000;  // 20,000,000 div 50,000 = 400: MtScore 50
 
     RunOnce(StartClass<aghts>);
 
     EXPECT_EQ(Caption("Panel49"), "400");
-    EXPECT_EQ(MtScore, 50);
-    EXPECT_EQ(TotalScore, 84);
+    EXPECT_EQ(s::RunState().MtScore, 50);
+    EXPECT_EQ(s::RunState().TotalScore, 84);
     EXPECT_EQ(Form1->GroupBox("GroupBox3")->Caption(), "MultyThread Speed: 50");
     EXPECT_EQ(Form1->Label("Label58")->Caption(), "50");
     EXPECT_EQ(Form1->Label("Label25")->Caption(), "Yor system score: 84 Mark");

@@ -96,4 +96,21 @@ TEST_P(ReportSchemaAfterRun, KeepsItsKeysWhateverTheProcessorCount) {
 
 INSTANTIATE_TEST_SUITE_P(Processors, ReportSchemaAfterRun, ::testing::Values(2u, 4u));
 
+// A run belongs to its window: a window made after it, in the same process, has no figures yet.
+using ReportSchemaNextWindow = SubstituteRunFixture;
+
+TEST_F(ReportSchemaNextWindow, KnowsNothingOfTheEarlierWindowsRun) {
+    RunToEnd();
+    ASSERT_EQ(Parsed(BenchmarkJson(*Form1)).value("System results").toObject().value("mtInstances"),
+              2);
+    delete Form1;
+    Form1 = new TForm1();
+
+    const QJsonObject bench = Parsed(BenchmarkJson(*Form1));
+    ExpectBenchmarkShape(bench);
+    const QJsonObject scores = bench.value("System results").toObject();
+    EXPECT_TRUE(scores.value("mtInstances").isNull());
+    EXPECT_EQ(scores.value("Total Score").toObject().value("value").toInt(-1), 0);
+}
+
 }  // namespace

@@ -22,7 +22,6 @@
 #include "app/window/page_rows.h"
 #include "app/window/result_controls.h"
 #include "bench/benchmark_run.h"
-#include "bench/scores.h"
 #include "diag/diagnostic_words.h"
 #include "history/result_store.h"
 #include "platform/processor_description.h"
@@ -325,7 +324,7 @@ TEST_F(BenchmarkReport, TheRunTellsItsWorkloadsAndScores) {
     std::vector<std::size_t> everyWorkload(WorkloadCount + GroupSize);
     std::iota(everyWorkload.begin(), everyWorkload.end(), std::size_t(0));
     EXPECT_EQ(started, everyWorkload);
-    const BenchmarkRun run = CurrentBenchmarkRun();
+    const BenchmarkRun run = CurrentBenchmarkRun(*Form1->benchmarkState);
     ASSERT_EQ(done.size(), WorkloadCount);
     for (std::size_t w = 0; w < WorkloadCount; ++w)
         EXPECT_EQ(done[w], std::make_pair(w, run.SingleThreadResult(w)));

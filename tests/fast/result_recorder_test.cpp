@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/mt_results.h"
 #include "history/result_store.h"
 #include "support/history_records.h"
 #include "support/substitute_run_fixture.h"

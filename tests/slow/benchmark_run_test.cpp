@@ -10,9 +10,9 @@
 
 #include "app/window/activity.h"
 #include "app/window/handlers/mt_workers.h"
+#include "bench/benchmark_state.h"
 #include "bench/final_scoring.h"
 #include "bench/matrices.h"
-#include "bench/scores.h"
 #include "support/window_fixture.h"
 #include "toolkit/thread.h"
 
@@ -54,8 +54,8 @@ TEST_F(BenchmarkRunSlowTest, AWholeRunFillsEveryPanelAndScores) {
         EXPECT_GT(figure.toInt(), 0) << "Panel" << n << " shows \"" << figure.toStdString() << '"';
     }
     const int alu = LabelText(56).toInt(), fpu = LabelText(57).toInt(), mt = LabelText(58).toInt();
-    EXPECT_EQ(alu, AluScore);
-    EXPECT_EQ(fpu, FpuScore);
+    EXPECT_EQ(alu, Form1->benchmarkState->AluScore);
+    EXPECT_EQ(fpu, Form1->benchmarkState->FpuScore);
     EXPECT_EQ(Form1->GroupBox("GroupBox1")->Caption(),
               "ALU Speed: " + QString::number(alu) + " Mark");
     EXPECT_EQ(Form1->GroupBox("GroupBox2")->Caption(),
@@ -76,8 +76,9 @@ TEST_F(BenchmarkRunSlowTest, AWholeRunFillsEveryPanelAndScores) {
 }
 
 TEST(MatrixAdditionWorkers, FourInstancesLeaveTheMatricesZero) {
+    const auto state = std::make_shared<BenchmarkState>();
     std::vector<std::shared_ptr<TThread>> instances;
-    for (int i = 0; i < 4; ++i) instances.push_back(TThread::Start<four>());
+    for (int i = 0; i < 4; ++i) instances.push_back(TThread::Start<four>(state));
     for (auto& instance : instances) instance->WaitFor();
     Application->ProcessMessages();
 

@@ -22,7 +22,7 @@
 #include "app/window/activity.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/mt_workers.h"
-#include "bench/mt_results.h"
+#include "bench/benchmark_state.h"
 #include "bench/single_thread_tests.h"
 #include "platform/processors.h"
 #include "platform/tick.h"
@@ -32,6 +32,11 @@
 #include "toolkit/thread.h"
 
 namespace bench_substitutes {
+
+// The window's benchmark variables, which the run under test writes.
+inline BenchmarkState& RunState() {
+    return *Form1->benchmarkState;
+}
 
 inline std::array<std::int32_t, 16> elapsed{};
 inline std::array<int, 16> calls{};
@@ -105,10 +110,11 @@ class BenchmarkSubstitutes {
         s::processors = 2;
         platform::SetTickSource(&s::ThreadTicks);
         platform::SetProcessorCountSource(&s::ProcessorCount);
-        const std::lock_guard<std::mutex> lock(MtResultsLock);
-        MtTotals.fill(0);
-        MtScore = 0;
-        TotalScore = 0;
+        BenchmarkState& state = *Form1->benchmarkState;
+        const std::lock_guard<std::mutex> lock(state.MtResultsLock);
+        state.MtTotals.fill(0);
+        state.MtScore = 0;
+        state.TotalScore = 0;
     }
 
     ~BenchmarkSubstitutes() {

@@ -90,7 +90,7 @@ class BenchmarkPrinter {
     // Once the last worker instance has ended: whatever is not printed yet, as the window shows it.
     void Finish() {
         console_.EndProgress();
-        const BenchmarkRun run = CurrentBenchmarkRun();
+        const BenchmarkRun run = CurrentBenchmarkRun(*form_.benchmarkState);
         for (std::size_t g = 0; g < groups_.size(); ++g) {
             GroupState& group = groups_[g];
             for (std::size_t r = 0; r < group.printed.size(); ++r) {
@@ -186,7 +186,7 @@ Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
 }
 
 Json BenchmarkJson(const TForm1& form) {
-    const BenchmarkRun run = CurrentBenchmarkRun();
+    const BenchmarkRun run = CurrentBenchmarkRun(*form.benchmarkState);
     Json page = Json::Object();
     // A group's score exists once every workload of the group has its time; the multi-thread
     // group's once the run has scored.

@@ -113,8 +113,9 @@ int RunReport(const CommandLine& options) {
     if (options.bench) {
         if (text) console.Line("");
         const auto allowed = unsigned(platform::AllowedProcessors().size());
-        RequestMtInstances(options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed)
-                                                : 0);
+        RequestMtInstances(
+            *form.benchmarkState,
+            options.benchThreads ? ResolveThreadCount(*options.benchThreads, allowed) : 0);
         metrics.bench = true;
         // The metrics carry the last complete run's figures.
         for (auto& run : RunBenchmarks(form, recorder, console, text, options.benchRuns, document))

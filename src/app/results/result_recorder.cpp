@@ -91,7 +91,8 @@ void ResultRecorder::ShowEarlierRunsBut(std::int64_t runId) {
 // Runs as the activity ends, possibly while an error leaves "RUN": nothing may escape.
 void ResultRecorder::RunEnded() {
     try {
-        std::optional<history::RunRecord> record = Capture(CurrentBenchmarkRun());
+        std::optional<history::RunRecord> record =
+            Capture(CurrentBenchmarkRun(*form_.benchmarkState));
         std::int64_t saved = 0;
         if (record) {
             record->finishedAt = history::NowUtc();

@@ -10,6 +10,7 @@
 
 #include "app/window/clock_readings.h"
 #include "app/window/run_texts.h"
+#include "bench/benchmark_state.h"
 #include "bench/workload_records.h"
 #include "diag/diagnostic_run.h"
 #include "diag/diagnostic_table.h"
@@ -96,6 +97,9 @@ class TForm1 : public TForm {
     DiagnosticEvents DiagnosticWatch;
     // The same for a benchmark run: its workloads and scores.
     BenchmarkEvents BenchmarkWatch;
+    // The benchmark's variables: the latest run's results, scores and times. Shared with the run's
+    // worker instances, which may end after the window.
+    std::shared_ptr<BenchmarkState> benchmarkState = std::make_shared<BenchmarkState>();
     // The benchmark page's captions a run changes, as values (set with SetBenchmarkText).
     BenchmarkTexts benchmarkTexts = FirstBenchmarkTexts();
     DiagnosticTexts diagnosticTexts = FirstDiagnosticTexts();  // set by the diagnostic's view

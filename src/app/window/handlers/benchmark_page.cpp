@@ -6,9 +6,9 @@
 #include "app/window/activity.h"
 #include "app/window/form1.h"
 #include "app/window/handlers/mt_workers.h"
+#include "bench/benchmark_state.h"
 #include "bench/int_division.h"
 #include "bench/mt_instances.h"
-#include "bench/mt_results.h"
 #include "bench/run_times.h"
 #include "bench/scores.h"
 #include "bench/single_thread_tests.h"
@@ -32,7 +32,7 @@ std::int32_t RunGroup(TForm1& form, std::size_t first,
         const SingleThreadTest& test = SingleThreadTests[first + i];
         Tell(form.BenchmarkWatch.workloadStarted, first + i);
         const std::int32_t elapsed = test.workload();
-        CurrentRunTimes.singleThreadMs[first + i] = elapsed;
+        form.benchmarkState->times.singleThreadMs[first + i] = elapsed;
         results[i] = IntDiv(test.numerator, elapsed);  // 0 ms ends the run here
         form.benchmark.results[first + i]->SetCaption(QString::number(results[i]));
         Tell(form.BenchmarkWatch.workloadDone, first + i, results[i]);
@@ -41,15 +41,15 @@ std::int32_t RunGroup(TForm1& form, std::size_t first,
     return ScoreOf(results);
 }
 
-void SetScore(std::int32_t& score, std::int32_t value) {
+void SetScore(const BenchmarkState& state, std::int32_t& score, std::int32_t value) {
     // The workers' final scoring reads the score under this lock.
-    const std::lock_guard<std::mutex> held(MtResultsLock);
+    const std::lock_guard<std::mutex> held(state.MtResultsLock);
     score = value;
 }
 
 // Starts instance k of a test and shows the count caption.
 std::shared_ptr<TThread> StartInstance(TForm1& form, int slot, unsigned caption) {
-    auto instance = StartMtInstance(slot);
+    auto instance = StartMtInstance(form.benchmarkState, slot);
     form.benchmark.threaded.at(std::size_t(slot - 1))->SetCaption(QString::number(caption));
     return instance;
 }
@@ -57,16 +57,17 @@ std::shared_ptr<TThread> StartInstance(TForm1& form, int slot, unsigned caption)
 void RunMultiThreadPhase(TForm1& form) {
     platform::SetPriorityClass(platform::PriorityClass::Normal);
     platform::SetThreadPriority(platform::ThreadPriority::Normal);
+    BenchmarkState& state = *form.benchmarkState;
     {
-        const std::lock_guard<std::mutex> held(MtResultsLock);
-        MtTotals.fill(0);
-        MtScore = 0;
+        const std::lock_guard<std::mutex> held(state.MtResultsLock);
+        state.MtTotals.fill(0);
+        state.MtScore = 0;
     }
     form.benchmark.threaded[0]->SetCaption("");
     Application->ProcessMessages();
 
     // Two, or four on exactly four processors, unless the command line asked for a count.
-    const unsigned instances = MtInstancesForRun(GetProcessorCount());
+    const unsigned instances = MtInstancesForRun(state, GetProcessorCount());
     // Tests 1 to 7 wait for the instance started last (and only for that one).
     for (int slot = 1; slot <= 7; ++slot) {
         std::shared_ptr<TThread> last;
@@ -98,18 +99,21 @@ void TForm1::Button1Click() {
     if (RefusedWhileBusy()) return;
     const ActivityScope run(Activity::Benchmark);
 
+    BenchmarkState& state = *benchmarkState;
     ResetCaptions(*this);
-    BeginRunTimes();
+    BeginRunTimes(state);
     Application->ProcessMessages();
 
-    SetScore(AluScore, RunGroup(*this, 0, AluResults));
-    SetBenchmarkText(benchmarkTexts.groupCaptions[0], benchmark.alu, GroupCaption(0, AluScore));
+    SetScore(state, state.AluScore, RunGroup(*this, 0, state.AluResults));
+    SetBenchmarkText(benchmarkTexts.groupCaptions[0], benchmark.alu,
+                     GroupCaption(0, state.AluScore));
     Tell(BenchmarkWatch.groupScored, std::size_t(0));
     Application->ProcessMessages();
-    SetScore(FpuScore, RunGroup(*this, GroupSize, FpuResults));
-    SetBenchmarkText(benchmarkTexts.groupCaptions[1], benchmark.fpu, GroupCaption(1, FpuScore));
+    SetScore(state, state.FpuScore, RunGroup(*this, GroupSize, state.FpuResults));
+    SetBenchmarkText(benchmarkTexts.groupCaptions[1], benchmark.fpu,
+                     GroupCaption(1, state.FpuScore));
     Tell(BenchmarkWatch.groupScored, std::size_t(1));
 
-    CurrentRunTimes.multiThreadStarted = true;
+    state.times.multiThreadStarted = true;
     RunMultiThreadPhase(*this);
 }

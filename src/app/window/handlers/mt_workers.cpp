@@ -6,15 +6,14 @@
 #include "app/window/queued_caption.h"
 #include "bench/final_scoring.h"
 #include "bench/mt_results.h"
-#include "bench/scores.h"
 #include "bench/workload_records.h"
 #include "platform/tick.h"
 #include "platform/x87.h"
 
 namespace {
 template <class Worker>
-std::shared_ptr<TThread> StartWorker() {
-    return TThread::Start<Worker>();
+std::shared_ptr<TThread> StartWorker(std::shared_ptr<BenchmarkState> state) {
+    return TThread::Start<Worker>(std::move(state));
 }
 
 template <class Worker>
@@ -26,8 +25,9 @@ MtTest FromRecord(int slot) {
 
 }  // namespace
 
-void QueueScoreCaptions() {
-    const std::array<std::int32_t, 4> scores{AluScore, FpuScore, MtScore, TotalScore};
+void QueueScoreCaptions(const BenchmarkState& state) {
+    const std::array<std::int32_t, 4> scores{state.AluScore, state.FpuScore, state.MtScore,
+                                             state.TotalScore};
     TThread::Queue([scores] {
         if (!Form1) return;
         TForm1& f = *Form1;
@@ -40,9 +40,7 @@ void QueueScoreCaptions() {
     });
 }
 
-namespace {
-
-void RunInstance(int slot, bool scores) {
+void MtWorker::Run(int slot, bool scores) {
     // A new thread inherits its creator's control word; the workloads are defined in extended
     // precision with rounding to nearest, whatever the creator had.
     platform::SetFpuControlWord(platform::DefaultFpuControlWord);
@@ -51,20 +49,20 @@ void RunInstance(int slot, bool scores) {
     test.kernel();
     if (test.series) test.series();
     {
-        const auto held = PublishMtResult(slot, test.numerator, start, [slot](std::int32_t total) {
-            QueueCaption(
-                [slot](TForm1& f) { return f.benchmark.threaded.at(std::size_t(slot - 1)); },
-                std::to_string(total));
-        });
+        const auto held =
+            PublishMtResult(*state_, slot, test.numerator, start, [slot](std::int32_t total) {
+                QueueCaption(
+                    [slot](TForm1& f) { return f.benchmark.threaded.at(std::size_t(slot - 1)); },
+                    std::to_string(total));
+            });
         if (scores && held.owns_lock()) {
-            FinalScoring();
-            QueueScoreCaptions();
+            FinalScoring(*state_);
+            QueueScoreCaptions(*state_);
         }
     }
     // The last act: the run is over only when its last instance has ended.
     TThread::Queue(ReleaseActivity);
 }
-}  // namespace
 
 std::array<MtTest, 8> MtTests{{
     FromRecord<first>(1),
@@ -77,34 +75,34 @@ std::array<MtTest, 8> MtTests{{
     FromRecord<aghts>(8),
 }};
 
-std::shared_ptr<TThread> StartMtInstance(int slot) {
-    auto instance = MtTests.at(static_cast<std::size_t>(slot - 1)).start();
+std::shared_ptr<TThread> StartMtInstance(const std::shared_ptr<BenchmarkState>& state, int slot) {
+    auto instance = MtTests.at(static_cast<std::size_t>(slot - 1)).start(state);
     instance->SetPriority(platform::ThreadPriority::Normal);
     HoldActivity(Activity::Benchmark);
     return instance;
 }
 
 void first::Execute() {
-    RunInstance(1, false);
+    Run(1, false);
 }
 void doublle::Execute() {
-    RunInstance(2, false);
+    Run(2, false);
 }
 void trinity::Execute() {
-    RunInstance(3, false);
+    Run(3, false);
 }
 void four::Execute() {
-    RunInstance(4, false);
+    Run(4, false);
 }
 void fives::Execute() {
-    RunInstance(5, false);
+    Run(5, false);
 }
 void sixs::Execute() {
-    RunInstance(6, false);
+    Run(6, false);
 }
 void sevens::Execute() {
-    RunInstance(7, false);
+    Run(7, false);
 }
 void aghts::Execute() {
-    RunInstance(8, true);
+    Run(8, true);
 }

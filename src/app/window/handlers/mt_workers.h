@@ -1,12 +1,14 @@
 #pragma once
 // The multi-thread tests: one worker class per test, each running the kernel of its single-thread
-// twin in a thread of its own, timing it and publishing the result into its slot of MtTotals.
+// twin in a thread of its own, timing it and publishing the result into its slot of the run's
+// MtTotals.
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "bench/benchmark_state.h"
 #include "toolkit/thread.h"
 
 // A text of the benchmark page (TForm1::benchmarkTexts) and the caption of its control, set
@@ -24,7 +26,8 @@ void Tell(const Event& event, Args... args) {
 }
 
 struct MtTest {
-    std::shared_ptr<TThread> (*start)();  // a new running instance of the test's worker class
+    // A new running instance of the test's worker class, publishing into `state`.
+    std::shared_ptr<TThread> (*start)(std::shared_ptr<BenchmarkState> state);
     std::int32_t numerator;
     void (*kernel)();
     void (*series)();  // run after the kernel, inside the timed interval; nullptr for none
@@ -36,42 +39,79 @@ extern std::array<MtTest, 8> MtTests;
 
 // Hands the scores' captions and the status line to the user-interface thread. The caller holds
 // MtResultsLock and has run FinalScoring.
-void QueueScoreCaptions();
+void QueueScoreCaptions(const BenchmarkState& state);
 
-// On the user-interface thread: starts an instance of test `slot` at normal priority. The
-// benchmark activity lasts until the instance has ended.
-std::shared_ptr<TThread> StartMtInstance(int slot);
+// On the user-interface thread: starts an instance of test `slot` at normal priority, publishing
+// into `state`. The benchmark activity lasts until the instance has ended.
+std::shared_ptr<TThread> StartMtInstance(const std::shared_ptr<BenchmarkState>& state, int slot);
 
-class first : public TThread {
+// The run an instance publishes into, handed over when it starts; it outlives the window should
+// the window close first.
+class MtWorker : public TThread {
+  public:
+    explicit MtWorker(std::shared_ptr<BenchmarkState> state) : state_(std::move(state)) {}
+
+  protected:
+    void Run(int slot, bool scores);
+
+  private:
+    std::shared_ptr<BenchmarkState> state_;
+};
+
+class first : public MtWorker {
+  public:
+    using MtWorker::MtWorker;
+
   protected:
     void Execute() override;
 };
-class doublle : public TThread {
+class doublle : public MtWorker {
+  public:
+    using MtWorker::MtWorker;
+
   protected:
     void Execute() override;
 };
-class trinity : public TThread {
+class trinity : public MtWorker {
+  public:
+    using MtWorker::MtWorker;
+
   protected:
     void Execute() override;
 };
-class four : public TThread {
+class four : public MtWorker {
+  public:
+    using MtWorker::MtWorker;
+
   protected:
     void Execute() override;
 };
-class fives : public TThread {
+class fives : public MtWorker {
+  public:
+    using MtWorker::MtWorker;
+
   protected:
     void Execute() override;
 };
-class sixs : public TThread {
+class sixs : public MtWorker {
+  public:
+    using MtWorker::MtWorker;
+
   protected:
     void Execute() override;
 };
-class sevens : public TThread {
+class sevens : public MtWorker {
+  public:
+    using MtWorker::MtWorker;
+
   protected:
     void Execute() override;
 };
 // Also computes the final scores when it has published.
-class aghts : public TThread {
+class aghts : public MtWorker {
+  public:
+    using MtWorker::MtWorker;
+
   protected:
     void Execute() override;
 };
