@@ -11,8 +11,10 @@ program). Both run with a HOME and XDG folders of their own, so that no history 
 --window times the window's first show instead: from the start of the program (no arguments)
 until xdotool finds a visible window of the process, which is then asked to close (run it on a
 display, e.g. `xvfb-run -a bench/report_pairs.py ... --window`); the peak memory is the process's
-up to then. The machine's other work changes every figure: read the load averages beside them. A
-benchmark, not a test.
+up to then. A window process that ends by itself before a window of it is seen (one that could not
+open the display prints the report instead) is left out of the medians; the script counts those
+and prints the first line each wrote on its standard error. The machine's other work changes every
+figure: read the load averages beside them. A benchmark, not a test.
 """
 import os
 import shutil
@@ -47,24 +49,29 @@ def reaped(pid, seconds):
 
 
 def run_once(program, args, env, window):
+    """Seconds, peak MiB, exit code, and for a window process that ended by itself before its
+    window was seen the first line of its standard error (None otherwise)."""
     start = time.monotonic()
-    child = subprocess.Popen([program] + args, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, env=env)
-    if not window:
-        code, usage = reaped(child.pid, None)
-        return time.monotonic() - start, usage.ru_maxrss / 1024.0, code
-    code = None
-    while not window_shown(child.pid):
-        code, usage = reaped(child.pid, 0.005)
-        if code is not None:  # ended without showing a window
-            return time.monotonic() - start, usage.ru_maxrss / 1024.0, code or -1
+    with tempfile.TemporaryFile() as errors:
+        child = subprocess.Popen([program] + args, stdout=subprocess.DEVNULL,
+                                 stderr=errors if window else subprocess.DEVNULL, env=env)
+        if not window:
+            code, usage = reaped(child.pid, None)
+            return time.monotonic() - start, usage.ru_maxrss / 1024.0, code, None
+        while not window_shown(child.pid):
+            code, usage = reaped(child.pid, 0.005)
+            if code is not None:
+                errors.seek(0)
+                said = errors.read().decode(errors="replace").strip().splitlines()
+                return (time.monotonic() - start, usage.ru_maxrss / 1024.0, code,
+                        said[0] if said else "(nothing on standard error)")
     seconds = time.monotonic() - start
     child.terminate()
     code, usage = reaped(child.pid, 10)
     if code is None:
         child.kill()
         code, usage = reaped(child.pid, None)
-    return seconds, usage.ru_maxrss / 1024.0, 0
+    return seconds, usage.ru_maxrss / 1024.0, 0, None
 
 
 def main():
@@ -106,17 +113,23 @@ def main():
     print(f"{'pair':>4} {'first':>5} {'load':>6} {'base s':>8} {'base MiB':>9} "
           f"{'load':>6} {'new s':>8} {'new MiB':>9}")
     results = {"base": [], "new": []}
+    without_window = {"base": 0, "new": 0}
     try:
         for pair in range(pairs):
             order = ["base", "new"] if pair % 2 == 0 else ["new", "base"]
             row = {}
             for which in order:
                 load = load_average()
-                seconds, mib, code = run_once(base if which == "base" else new, mode, env,
-                                              window)
-                if code != 0:
-                    print(f"  {which} exited with {code}", file=sys.stderr)
-                results[which].append((seconds, mib))
+                seconds, mib, code, said = run_once(base if which == "base" else new, mode, env,
+                                                    window)
+                if said is not None:
+                    print(f"  {which} ended by itself after {seconds:.2f} s with exit code {code} "
+                          f"and no window seen, left out: {said}", file=sys.stderr, flush=True)
+                    without_window[which] += 1
+                else:
+                    if code != 0:
+                        print(f"  {which} exited with {code}", file=sys.stderr)
+                    results[which].append((seconds, mib))
                 row[which] = (load, seconds, mib)
             print(f"{pair + 1:>4} {order[0]:>5} {row['base'][0]:>6} {row['base'][1]:8.2f} "
                   f"{row['base'][2]:9.1f} {row['new'][0]:>6} {row['new'][1]:8.2f} "
@@ -126,6 +139,12 @@ def main():
             spinner.kill()
             spinner.wait()
         shutil.rmtree(home, ignore_errors=True)
+    if window:
+        print(f"left out (ended without a window seen): base {without_window['base']}, "
+              f"new {without_window['new']}; medians over base {len(results['base'])}, "
+              f"new {len(results['new'])}")
+    if not results["base"] or not results["new"]:
+        sys.exit("no figures to compare")
     wall = [statistics.median(s for s, _ in results[w]) for w in ("base", "new")]
     peak = [statistics.median(m for _, m in results[w]) for w in ("base", "new")]
     print(f"median wall time: base {wall[0]:.2f} s, new {wall[1]:.2f} s, new/base "

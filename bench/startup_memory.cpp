@@ -1,16 +1,17 @@
 // The start-up figures two ways, side by side on this machine, each in processes of its own,
 // alternated, with the peak memory of each process:
 //   new: "Mem read" and "Mem write" over the first 16 MiB of the work buffer, flushed from every
-//        cache level before each timed sweep (what the program does);
+//        cache level before each sweep, the best of three rounds of sweeps whose times add up to
+//        30 ms (what the program does; --round MS tries rounds of another length);
 //   old: the way before it, kept here only: a block four times the last-level cache (a power of
 //        two, at most 256 MiB), committed on a thread while the in-cache passes run, then swept
 //        unflushed in three rounds of at least 30 ms by the tick counter.
 // Then the diagnostic's memory read-back rate beside "Mem read" and the L3 read figure of
 // --bandwidth, with the caches flushed before each pass (the program) and without (before), and
-// the report's memory read figure from its flushed 16 MiB block beside the block past the caches
-// it read before.
-//   startup_memory [PAIRS]         PAIRS alternated pairs of processes (5)
-//   startup_memory --one new|old   one process: one line of figures
+// the report's memory read figure from its flushed 16 MiB block beside its L3 figure over the same
+// block and the block past the caches it read before.
+//   startup_memory [PAIRS] [--round MS]   PAIRS alternated pairs of processes (5)
+//   startup_memory --one new|old [MS]     one process: one line of figures
 // The machine's other work changes every figure: compare within one run, and read the medians.
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -39,6 +40,7 @@
 #include "platform/tick.h"
 #include "sysinfo/bandwidth_levels.h"
 #include "sysinfo/bandwidth_plan.h"
+#include "sysinfo/memory_rounds.h"
 #include "sysinfo/memory_write.h"
 #include "sysinfo/startup_measurements.h"
 
@@ -145,7 +147,23 @@ MemorySpeeds OldWay(OldBlock* block) {
 
 // ---- One process: the whole start-up measurement one way, one line.
 
-int RunOne(const std::string& way) {
+// The program's memory figures with rounds of another length.
+MemorySpeeds NewWayWithRounds(std::uint64_t roundNanoseconds) {
+    constexpr std::size_t elements = 2097152;
+    constexpr std::uint64_t bytes = elements * 8;
+    MemorySpeeds speeds;
+    speeds.flushed = platform::MachineCacheFlush().Possible();
+    speeds.blockBytes = bytes;
+    speeds.write = MemoryRoundsFigure(
+        WorkBuffer, bytes, bytes, 1000000, [] { MemoryWriteSweep(WorkBuffer, elements); },
+        roundNanoseconds);
+    speeds.read = MemoryRoundsFigure(
+        WorkBuffer, bytes, bytes, 1 << 20, [] { ReadSweep(WorkBuffer, elements); },
+        roundNanoseconds);
+    return speeds;
+}
+
+int RunOne(const std::string& way, std::uint64_t roundNanoseconds) {
     platform::SetPriorityClass(platform::PriorityClass::RealTime);
     platform::SetThreadPriority(platform::ThreadPriority::TimeCritical);
     const ReportedCacheSizes reported = MachineReportedSizes();
@@ -160,6 +178,9 @@ int RunOne(const std::string& way) {
         const std::uint64_t bytes = OldBlockBytes(reported);
         std::unique_ptr<OldBlock> block = bytes != 0 ? std::make_unique<OldBlock>(bytes) : nullptr;
         m = MeasureStartupFigures(reported, afterPass, [&] { return OldWay(block.get()); });
+    } else if (roundNanoseconds != MemoryRoundNanoseconds) {
+        m = MeasureStartupFigures(reported, afterPass,
+                                  [&] { return NewWayWithRounds(roundNanoseconds); });
     } else {
         m = MeasureStartupFigures(reported, afterPass);
     }
@@ -181,7 +202,7 @@ struct OneRun {
 };
 
 // Runs this program with --one WAY; its figures, its wall time and its peak resident memory.
-OneRun RunChild(const char* self, const char* way) {
+OneRun RunChild(const char* self, const char* way, const char* roundMs) {
     int out[2];
     if (pipe(out) != 0) std::exit(2);
     const auto start = Clock::now();
@@ -190,7 +211,7 @@ OneRun RunChild(const char* self, const char* way) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(self, self, "--one", way, static_cast<char*>(nullptr));
+        execl(self, self, "--one", way, roundMs, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -280,11 +301,16 @@ void ReportMemoryRead() {
     sysinfo::BandwidthOptions options;
     options.readOnly = true;
     const std::atomic<bool> cancel{false};
-    std::vector<double> flushed, past;
+    sysinfo::BandwidthOptions sameBlock = options;
+    sameBlock.readBlock = WorkBuffer;
+    std::vector<double> flushed, unflushed, past;
     for (int i = 0; i < 5; ++i) {
         if (const auto memory = sysinfo::FlushedMemoryRead(WorkBuffer, sysinfo::ReadPeakBlockBytes,
                                                            sysinfo::WidestVectorWidth()))
             flushed.push_back(memory->readBytesPerSecond);
+        const auto l3 =
+            sysinfo::MeasureBandwidthCurve({sysinfo::ReadPeakBlockBytes}, sameBlock, cancel);
+        if (!l3.empty()) unflushed.push_back(l3.front().readBytesPerSecond);
         const auto curve = sysinfo::MeasureBandwidthCurve({oldBlock}, options, cancel);
         if (!curve.empty()) past.push_back(curve.front().readBytesPerSecond);
     }
@@ -314,6 +340,7 @@ void ReportMemoryRead() {
     }
     std::printf("\nthe report's Memory read (median of 5, GB/s)\n");
     std::printf("  16 MiB, flushed before each pass (now): %6.1f\n", Median(flushed) / 1e9);
+    std::printf("  the same block unflushed (its L3 read): %6.1f\n", Median(unflushed) / 1e9);
     std::printf("  %3llu MiB past the caches (before):       %6.1f\n",
                 static_cast<unsigned long long>(oldBlock >> 20), Median(past) / 1e9);
     std::printf(
@@ -327,14 +354,23 @@ void ReportMemoryRead() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--one") return RunOne(argv[2]);
-    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    if (argc == 4 && std::string(argv[1]) == "--one")
+        return RunOne(argv[2], std::strtoull(argv[3], nullptr, 10) * 1000000);
+    int pairs = 5;
+    std::string roundMs = std::to_string(MemoryRoundNanoseconds / 1000000);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--round" && i + 1 < argc)
+            roundMs = argv[++i];
+        else
+            pairs = std::max(1, std::atoi(argv[i]));
+    }
     char loadText[64] = {};
     if (FILE* load = std::fopen("/proc/loadavg", "r")) {
         if (std::fgets(loadText, sizeof loadText, load) == nullptr) loadText[0] = 0;
         std::fclose(load);
     }
     std::printf("load average at start: %s", loadText);
+    std::printf("the new way's rounds: %s ms\n", roundMs.c_str());
     const platform::CacheFlush flush = platform::MachineCacheFlush();
     std::printf("flush instruction: %s, %u-byte lines\n",
                 flush.instruction == platform::FlushInstruction::Clflushopt ? "CLFLUSHOPT"
@@ -346,11 +382,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < pairs; ++i) {
         // Alternated, and which goes first alternates too.
         if (i % 2 == 0) {
-            fresh.push_back(RunChild("/proc/self/exe", "new"));
-            old.push_back(RunChild("/proc/self/exe", "old"));
+            fresh.push_back(RunChild("/proc/self/exe", "new", roundMs.c_str()));
+            old.push_back(RunChild("/proc/self/exe", "old", roundMs.c_str()));
         } else {
-            old.push_back(RunChild("/proc/self/exe", "old"));
-            fresh.push_back(RunChild("/proc/self/exe", "new"));
+            old.push_back(RunChild("/proc/self/exe", "old", roundMs.c_str()));
+            fresh.push_back(RunChild("/proc/self/exe", "new", roundMs.c_str()));
         }
     }
     std::printf("\nstart-up figures, median of %d processes each (alternated)\n", pairs);

@@ -13,7 +13,8 @@ void Raise(const Event& event, Args&&... args) {
 }
 }  // namespace
 
-void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& events) {
+void RunDiagnostic(const StartupFigures& figures, const DiagnosticSwitches& switches,
+                   const DiagnosticEvents& events) {
     std::uint32_t PassesDone = 0;
     std::int64_t errorsFound = 0;
     do {
@@ -26,7 +27,7 @@ void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& e
             const auto test = static_cast<DiagTest>(i);
             if (!switches.ticked(test)) continue;
             Raise(events.testStarted, test);
-            const std::int64_t errors = DiagnosticTestTable[i].run();
+            const std::int64_t errors = DiagnosticTestTable[i].run(figures);
             errorsFound += errors;
             // A stop asked for while the test ran cut it short: it must not claim a clean run.
             const TestVerdict verdict = VerdictOf(errors, StopRequested);

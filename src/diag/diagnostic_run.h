@@ -10,6 +10,8 @@
 #include "diag/diag_window.h"
 #include "diag/test_verdict.h"
 
+struct StartupFigures;
+
 struct DiagnosticSwitches {
     std::function<bool(DiagTest)> ticked;  // asked when the test's turn comes
     std::function<bool()> repeat;          // asked after every pass
@@ -24,8 +26,10 @@ struct DiagnosticEvents {
 
 // A test during which a stop was asked for closes with a "stopped" verdict. A run that ends by
 // itself (the repeat switch off) says in the status line that it finished, with its passes and
-// errors; one ended by a stop leaves the status line as the stop left it.
-void RunDiagnostic(const DiagnosticSwitches& switches, const DiagnosticEvents& events);
+// errors; one ended by a stop leaves the status line as the stop left it. Each test reads `figures`
+// when it is called.
+void RunDiagnostic(const StartupFigures& figures, const DiagnosticSwitches& switches,
+                   const DiagnosticEvents& events);
 
 // "Stop it": sets StopRequested and says so in the status line; nothing when a stop is pending.
 void RequestDiagnosticStop();

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <barrier>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
 
 #include "platform/affinity.h"
+#include "platform/cache_flush.h"
+#include "platform/tick.h"
 #include "sysinfo/bandwidth_kernels.h"
 
 namespace sysinfo {
@@ -46,11 +47,11 @@ enum class Kind { Read, Write, Copy };
 class Team {
   public:
     Team(unsigned threads, std::uint64_t largest, const BandwidthOptions& options)
-        : options_(options), start_(threads + 1), done_(threads + 1) {
+        : options_(options), start_(threads + 1), done_(threads + 1), flushing_(threads, 0) {
         const std::vector<unsigned> allowed = platform::AllowedProcessors();
         for (unsigned i = 0; i < threads; ++i)
             workers_.emplace_back(
-                [this, i, largest, cpu = allowed[i % allowed.size()]] { Work(cpu, largest); });
+                [this, i, largest, cpu = allowed[i % allowed.size()]] { Work(i, cpu, largest); });
         start_.arrive_and_wait();  // every block committed
         done_.arrive_and_wait();
     }
@@ -64,20 +65,26 @@ class Team {
 
     bool Ready() const { return ready_.load(); }
 
-    // Seconds for every thread to run `reps` passes of one kind over `bytes`.
+    // Seconds for every thread to run `reps` passes of one kind over `bytes`; the flushes before
+    // flushed reads are taken out (those of the thread that flushed least, so that no time is
+    // taken out in which another thread was still reading).
     double Time(Kind kind, std::uint64_t bytes, std::uint64_t reps, bool streaming) {
         kind_ = kind;
         streaming_ = streaming;
         bytes_ = bytes;
         reps_ = reps;
-        const auto begin = std::chrono::steady_clock::now();
+        const std::uint64_t begin = platform::GetNanoseconds();
         start_.arrive_and_wait();
         done_.arrive_and_wait();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const std::uint64_t elapsed = platform::GetNanoseconds() - begin;
+        const std::uint64_t flushing = *std::min_element(flushing_.begin(), flushing_.end());
+        return static_cast<double>(
+                   std::max<std::uint64_t>(elapsed - std::min(elapsed, flushing), 1)) *
+               1e-9;
     }
 
   private:
-    void Work(unsigned cpu, std::uint64_t largest) {
+    void Work(unsigned index, unsigned cpu, std::uint64_t largest) {
         platform::PinCurrentThread(cpu);
         // Allocated and committed by the thread that uses them, so they lie on its memory node.
         const bool given = options_.readOnly && options_.readBlock != nullptr;
@@ -91,10 +98,16 @@ class Team {
         for (;;) {
             start_.arrive_and_wait();
             if (quit_) break;
+            flushing_[index] = 0;
             if (ready_) {
                 for (std::uint64_t r = 0; r < reps_; ++r) {
                     switch (kind_) {
                         case Kind::Read:
+                            if (options_.flushBeforeRead) {
+                                const std::uint64_t flushStart = platform::GetNanoseconds();
+                                platform::FlushFromCaches(source, bytes_);
+                                flushing_[index] += platform::GetNanoseconds() - flushStart;
+                            }
                             sink += BandwidthReadPass(options_.width, source, bytes_);
                             break;
                         case Kind::Write:
@@ -114,6 +127,9 @@ class Team {
     BandwidthOptions options_;
     std::barrier<> start_;
     std::barrier<> done_;
+    // Nanoseconds each thread spent flushing in the last timing; written by that thread before the
+    // done barrier, read by the measuring thread after it.
+    std::vector<std::uint64_t> flushing_;
     std::vector<std::thread> workers_;
     std::atomic<bool> ready_{true};
     bool quit_ = false;

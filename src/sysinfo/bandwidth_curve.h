@@ -43,6 +43,9 @@ struct BandwidthOptions {
     // With readOnly: a block the threads read (64-byte aligned, at least the largest size) in place
     // of one each allocates, so that the curve takes no memory of its own.
     const void* readBlock = nullptr;
+    // Every read pass starts from a block flushed from every cache level, so that it is read from
+    // memory; the flushes are taken out of the timed runs.
+    bool flushBeforeRead = false;
 };
 
 // Measures each size in order and hands every point to pointReady as soon as it is known. Stops

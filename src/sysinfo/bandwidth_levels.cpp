@@ -5,7 +5,6 @@
 #include "platform/cache_flush.h"
 #include "sysinfo/latency_curve.h"
 #include "sysinfo/latency_steps.h"
-#include "sysinfo/memory_rounds.h"
 
 namespace sysinfo {
 namespace {
@@ -78,13 +77,15 @@ std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches,
 std::optional<LevelBandwidth> FlushedMemoryRead(const void* block, std::uint64_t bytes,
                                                 VectorWidth width) {
     if (!platform::MachineCacheFlush().Possible()) return std::nullopt;
-    bytes = bytes / BandwidthStepBytes * BandwidthStepBytes;
-    std::uint64_t sink = 0;
-    const std::uint64_t nanoseconds = FastestSweepNanoseconds(
-        block, bytes, [&] { sink += BandwidthReadPass(width, block, bytes); });
-    asm volatile("" : : "r"(sink));
-    return LevelBandwidth{"memory", 0, static_cast<double>(bytes) * 1e9 / double(nanoseconds),
-                          bytes, true};
+    BandwidthOptions options;
+    options.width = width;
+    options.readOnly = true;
+    options.readBlock = block;
+    options.flushBeforeRead = true;
+    const std::atomic<bool> cancel{false};
+    const auto curve = MeasureBandwidthCurve({bytes}, options, cancel);
+    if (curve.empty()) return std::nullopt;
+    return LevelBandwidth{"memory", 0, curve.front().readBytesPerSecond, curve.front().bytes, true};
 }
 
 std::vector<LevelBandwidth> MeasureReadPeaks(const platform::CacheTopology& caches,
@@ -95,7 +96,8 @@ std::vector<LevelBandwidth> MeasureReadPeaks(const platform::CacheTopology& cach
     const std::atomic<bool> cancel{false};
     std::vector<LevelBandwidth> peaks = PeakReadByLevel(
         MeasureBandwidthCurve(ReadPeakSizes(caches, blockBytes), options, cancel), caches);
-    // The levels' blocks all lie inside the caches, so memory's figure is the flushed block's.
+    // The levels' blocks all lie inside the caches, so memory's figure is the flushed block's,
+    // timed as the levels' are.
     if (auto memory = FlushedMemoryRead(block, blockBytes, options.width)) peaks.push_back(*memory);
     return peaks;
 }

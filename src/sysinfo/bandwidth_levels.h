@@ -40,9 +40,10 @@ inline constexpr std::uint64_t ReadPeakBlockBytes = 16ull << 20;
 std::vector<std::uint64_t> ReadPeakSizes(const platform::CacheTopology& caches,
                                          std::uint64_t blockBytes);
 
-// Memory's read figure without a block past the caches: the fastest of a few single passes over
-// the block, each after the block was flushed from every cache level. Nothing where the processor
-// has no flush instruction.
+// Memory's read figure without a block past the caches: the block read as the curve reads it
+// (one thread, the best of a few runs of passes), each pass after the block was flushed from
+// every cache level, the flushes left out of the timed runs. Nothing where the processor has no
+// flush instruction.
 std::optional<LevelBandwidth> FlushedMemoryRead(const void* block, std::uint64_t bytes,
                                                 VectorWidth width);
 

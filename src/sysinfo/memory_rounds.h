@@ -1,45 +1,62 @@
 #pragma once
-// Timing of the memory figures: the fastest of a few sweeps over a block, each timed alone by the
-// nanosecond clock. Before each sweep, outside its timed interval, the block is flushed from
-// every cache level, so that every read and every write-allocate of the sweep goes to memory
-// whatever the size of the caches; a block of a few MiB then serves where a block several times
-// the last-level cache would otherwise be needed. Where the processor cannot flush, the sweeps
-// find the block wherever the last one left it.
+// Timing of the memory figures: the best of a few rounds, each of sweeps over a block. Before
+// each sweep, outside its timed interval, the block is flushed from every cache level, so that
+// every read and every write-allocate of the sweep goes to memory whatever the size of the
+// caches; a block of a few MiB then serves where a block several times the last-level cache would
+// otherwise be needed. Where the processor cannot flush, the sweeps find the block wherever the
+// last one left it.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "platform/cache_flush.h"
 #include "platform/tick.h"
 
-// One sweep of the 16 MiB block lasts about a millisecond: one interruption of the thread spoils
-// one sweep, and the fastest of ten is still a sweep from memory.
-inline constexpr int MemoryFigureSweeps = 10;
+// A round's sweeps are timed one by one by the nanosecond clock and their times added up until
+// they reach MemoryRoundNanoseconds, the length of a round of sweeps over a block past the caches
+// timed by the tick counter: a figure from one short sweep would take the quietest half
+// millisecond of the memory bus, a round takes what sharing it with the rest of the machine
+// leaves, as a larger block read for as long would. The best of MemoryFigureRounds rounds counts.
+inline constexpr int MemoryFigureRounds = 3;
+inline constexpr std::uint64_t MemoryRoundNanoseconds = 30000000;
+// A clock that does not move still ends a round.
+inline constexpr std::uint64_t MemoryRoundMostSweeps = 1000;
 
-// Nanoseconds of the fastest of MemoryFigureSweeps sweeps, at least 1. flushBytes from block are
-// flushed before each sweep.
+struct MemoryRound {
+    std::uint64_t sweeps = 0;
+    std::uint64_t nanoseconds = 1;  // at least 1
+};
+
+// The round with the most sweeps a nanosecond. flushBytes from block are flushed before each
+// sweep. (The bench program tries other lengths of a round.)
 template <class Sweep>
-std::uint64_t FastestSweepNanoseconds(const volatile void* block, std::uint64_t flushBytes,
-                                      Sweep sweep) {
-    std::uint64_t fastest = std::numeric_limits<std::uint64_t>::max();
-    for (int i = 0; i < MemoryFigureSweeps; ++i) {
-        platform::FlushFromCaches(block, flushBytes);
-        const std::uint64_t start = platform::GetNanoseconds();
-        sweep();
-        fastest = std::min(fastest, platform::GetNanoseconds() - start);
+MemoryRound BestMemoryRound(const volatile void* block, std::uint64_t flushBytes, Sweep sweep,
+                            std::uint64_t roundNanoseconds = MemoryRoundNanoseconds) {
+    MemoryRound best;
+    for (int round = 0; round < MemoryFigureRounds; ++round) {
+        MemoryRound r{0, 0};
+        while (r.nanoseconds < roundNanoseconds && r.sweeps < MemoryRoundMostSweeps) {
+            platform::FlushFromCaches(block, flushBytes);
+            const std::uint64_t start = platform::GetNanoseconds();
+            sweep();
+            r.nanoseconds += platform::GetNanoseconds() - start;
+            ++r.sweeps;
+        }
+        r.nanoseconds = std::max<std::uint64_t>(r.nanoseconds, 1);
+        if (r.sweeps * best.nanoseconds > best.sweeps * r.nanoseconds) best = r;
     }
-    return std::max<std::uint64_t>(fastest, 1);
+    return best;
 }
 
-// bytesPerSweep over the fastest sweep, in units of bytesPerUnit per second (an interval of 0 ns
-// counts as 1 ns).
+// bytesPerSweep times the best round's sweeps over its time, in units of bytesPerUnit per second,
+// at most the largest 32-bit number.
 template <class Sweep>
-std::int32_t FastestSweepFigure(const volatile void* block, std::uint64_t flushBytes,
+std::int32_t MemoryRoundsFigure(const volatile void* block, std::uint64_t flushBytes,
                                 std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit,
-                                Sweep sweep) {
-    const std::uint64_t fastest = FastestSweepNanoseconds(block, flushBytes, sweep);
-    const long double perSecond = static_cast<long double>(bytesPerSweep) * 1e9L /
-                                  static_cast<long double>(fastest) /
+                                Sweep sweep,
+                                std::uint64_t roundNanoseconds = MemoryRoundNanoseconds) {
+    const MemoryRound best = BestMemoryRound(block, flushBytes, sweep, roundNanoseconds);
+    const long double perSecond = static_cast<long double>(bytesPerSweep) * best.sweeps * 1e9L /
+                                  static_cast<long double>(best.nanoseconds) /
                                   static_cast<long double>(bytesPerUnit);
     return perSecond >= static_cast<long double>(INT32_MAX) ? INT32_MAX
                                                             : static_cast<std::int32_t>(perSecond);

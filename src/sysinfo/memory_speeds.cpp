@@ -15,7 +15,7 @@ constexpr std::size_t BlockElements = 2097152;  // 16 MiB
 std::int32_t MeasureBlockRead(const std::int64_t* block, std::size_t elements) {
     const auto blockElements = static_cast<std::int32_t>(elements);
     const std::uint64_t bytes = (elements + 7) / 8 * 64;
-    return FastestSweepFigure(block, bytes, bytes, 1 << 20,
+    return MemoryRoundsFigure(block, bytes, bytes, 1 << 20,
                               [block, blockElements] { ReadSweep(block, blockElements); });
 }
 

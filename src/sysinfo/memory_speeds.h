@@ -15,7 +15,8 @@ struct MemorySpeeds {
 };
 
 // MiB read per second over the block with the read pass's own sweep, counting the bytes truly
-// read: the fastest of MemoryFigureSweeps sweeps, each from a flushed block (memory_rounds.h).
+// read: the best of MemoryFigureRounds rounds of sweeps, each sweep from a flushed block
+// (memory_rounds.h).
 std::int32_t MeasureBlockRead(const std::int64_t* block, std::size_t elements);
 
 // The write first, so that the read finds the block's own values in memory.

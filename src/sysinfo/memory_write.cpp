@@ -22,6 +22,6 @@ void MemoryWriteSweep(std::int64_t* block, std::size_t elements) {
 }
 
 std::int32_t MeasureMemoryWrite(std::int64_t* block, std::size_t elements) {
-    return FastestSweepFigure(block, elements * 8, elements * 8, 1000000,
+    return MemoryRoundsFigure(block, elements * 8, elements * 8, 1000000,
                               [block, elements] { MemoryWriteSweep(block, elements); });
 }

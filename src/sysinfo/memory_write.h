@@ -9,7 +9,8 @@
 // its low then its high 32-bit half, 1 KiB per loop iteration.
 void MemoryWriteSweep(std::int64_t* block, std::size_t elements);
 
-// Millions of bytes per second of MemoryWriteSweep: the fastest of MemoryFigureSweeps sweeps,
-// the block flushed from the caches before each where the processor can (memory_rounds.h).
+// Millions of bytes per second of MemoryWriteSweep: the best of MemoryFigureRounds rounds of
+// sweeps, the block flushed from the caches before each sweep where the processor can
+// (memory_rounds.h).
 // Leaves 1 in those elements.
 std::int32_t MeasureMemoryWrite(std::int64_t* block = WorkBuffer, std::size_t elements = 2097152);

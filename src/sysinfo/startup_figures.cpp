@@ -4,14 +4,6 @@
 #include "platform/processors.h"
 #include "sysinfo/startup_measurements.h"
 
-std::int32_t L2TestBytes = 0;
-std::int32_t L2Speed = 0;
-std::int32_t L1TestUnits = 0;
-std::int32_t L1Speed = 0;
-std::int32_t MemSpeed = 0;
-StartupFigures StartupFiguresKept;
-int StartupPassesDone = 0;
-
 std::vector<std::string> ProbeFeatures() {
     struct Extension {
         platform::InstructionSet set;
@@ -46,9 +38,7 @@ std::string CacheCountPrefix(const StartupFigures& figures) {
 
 StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported,
                                   const std::function<void()>& afterPass) {
-    StartupPassesDone = 0;
     const StartupMeasurements m = MeasureStartupFigures(reported, [&afterPass] {
-        ++StartupPassesDone;
         if (afterPass) afterPass();
     });
     StartupFigures figures;
@@ -66,13 +56,4 @@ StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported,
     for (unsigned& count : figures.processorCounts) count = GetProcessorCount();
     figures.features = ProbeFeatures();
     return figures;
-}
-
-void KeepStartupFigures(const StartupFigures& figures) {
-    StartupFiguresKept = figures;
-    L2TestBytes = figures.l2.size;
-    L2Speed = figures.l2.speed;
-    MemSpeed = figures.memRead;
-    L1TestUnits = figures.l1.size;
-    L1Speed = figures.l1.speed;
 }

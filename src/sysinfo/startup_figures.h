@@ -1,7 +1,7 @@
 #pragma once
 // The figures the start-up sequence takes once, as one value: what the "CPU Info" page shows of
-// them and where they came from. The window shows them; the report, the notes and (through the
-// globals below) the diagnostic read them.
+// them and where they came from. The window keeps them (TForm1::startupFigures) and shows them;
+// the report, the notes and the diagnostic read them there.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,13 +10,6 @@
 
 #include "sysinfo/cache_choice.h"
 #include "sysinfo/cache_decisions.h"
-
-// The diagnostic's sizes and loads; zero until the start-up figures are kept.
-extern std::int32_t L2TestBytes;
-extern std::int32_t L2Speed;
-extern std::int32_t L1TestUnits;
-extern std::int32_t L1Speed;
-extern std::int32_t MemSpeed;
 
 // Where the shown figures came from, for the panels' notes and the report.
 struct StartupFigureSources {
@@ -29,6 +22,8 @@ struct StartupFigureSources {
         false;  // flushed from the caches before each sweep: the figures are memory's
 };
 
+// The diagnostic's sizes and loads are l1.size (L1TestUnits), l1.speed (L1Speed), l2.size
+// (L2TestBytes), l2.speed (L2Speed) and memRead (MemSpeed); all zero until the sequence has run.
 struct StartupFigures {
     bool taken = false;  // false until the start-up sequence has run
     CacheDecision l1{};  // size text, the diagnostic's block (elements), the speed panel's figure
@@ -56,10 +51,3 @@ std::vector<std::string> ProbeFeatures();
 // afterPass runs after each of the 23 timed passes, outside their timed intervals.
 StartupFigures TakeStartupFigures(const ReportedCacheSizes& reported,
                                   const std::function<void()>& afterPass);
-
-// The timed passes the current (or last) start-up sequence has finished, for a progress display.
-extern int StartupPassesDone;
-
-// Keeps the figures for the rest of the run, in StartupFiguresKept and the diagnostic's globals.
-void KeepStartupFigures(const StartupFigures& figures);
-extern StartupFigures StartupFiguresKept;

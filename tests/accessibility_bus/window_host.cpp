@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         const auto show = Form1->OnShow;
         Form1->OnShow = [show] {
             show();
-            L1Speed = L2Speed = MemSpeed = 1;
+            StartupFigures& figures = Form1->startupFigures;
+            figures.l1.speed = figures.l2.speed = figures.memRead = 1;
         };
         code = Application->Run(*Form1);
     }

@@ -11,7 +11,6 @@
 
 #include "platform/cache_flush.h"
 #include "support/stepping_ticks.h"
-#include "sysinfo/memory_rounds.h"
 
 namespace {
 
@@ -158,20 +157,23 @@ class FlushedMemoryRead : public ::testing::Test {
     std::unique_ptr<std::byte, FreeBlock> block_ = AlignedBlock(Bytes);
 };
 
-// Bytes over the fastest single pass, the block flushed whole before every pass.
-TEST_F(FlushedMemoryRead, TheFastestPassOfAFlushedBlock) {
+// Timed as the curve times a block of its size, the best of five runs of 32 passes after one
+// untimed pass, with the block flushed whole before every pass and the flushes taken out of the
+// runs: every reading of the clock here is 1 ms after the one before, so a run lasts 65 ms of
+// which 32 ms are flushes.
+TEST_F(FlushedMemoryRead, TimedAsTheCurveWithTheFlushesLeftOut) {
     if (!platform::MachineCacheFlush().Possible()) GTEST_SKIP() << "this processor cannot flush";
     std::optional<sysinfo::LevelBandwidth> memory;
     {
-        const SteppingNanoseconds clock({1, 4'000'000, 1, 2'000'000, 1, 8'000'000});
+        const SteppingNanoseconds clock(1'000'000);
         memory = sysinfo::FlushedMemoryRead(block_.get(), Bytes, sysinfo::VectorWidth::Sse2);
     }
     ASSERT_TRUE(memory.has_value());
     EXPECT_EQ(memory->level, "memory");
     EXPECT_EQ(memory->atBlock, Bytes);
     EXPECT_TRUE(memory->flushed);
-    EXPECT_DOUBLE_EQ(memory->readBytesPerSecond, Bytes / 2e-3);
-    EXPECT_EQ(flushedWhole, std::size_t(MemoryFigureSweeps));
+    EXPECT_NEAR(memory->readBytesPerSecond, 32 * Bytes / 33e-3, 1.0);
+    EXPECT_EQ(flushedWhole, std::size_t(1 + 5 * 32));
     EXPECT_EQ(flushedElsewhere, 0u);
 }
 
@@ -195,7 +197,7 @@ TEST_F(FlushedMemoryRead, TheReportReadsEveryLevelAndMemoryFromItsBlock) {
     };
     EXPECT_EQ(levelsOf(sysinfo::MeasureReadPeaks(caches, block_.get(), Bytes)),
               (std::vector<std::string>{"L1d", "L2", "L3", "memory"}));
-    EXPECT_EQ(flushedWhole, std::size_t(MemoryFigureSweeps));
+    EXPECT_EQ(flushedWhole, std::size_t(1 + 5 * 32));
 
     platform::SetMachineCacheFlush(platform::CacheFlush{});
     flushedWhole = 0;

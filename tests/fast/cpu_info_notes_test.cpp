@@ -21,14 +21,6 @@ namespace {
 
 class CpuInfoNotes : public WindowFixture {
   protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        saved_ = StartupFiguresKept;
-    }
-    void TearDown() override {
-        StartupFiguresKept = saved_;
-        WindowFixture::TearDown();
-    }
     void Caption(const char* panel, const char* text) { Form1->Panel(panel)->SetCaption(text); }
     QString Note(const char* panel) const {
         const TPanel* control = Form1->Panel(panel);
@@ -39,9 +31,6 @@ class CpuInfoNotes : public WindowFixture {
         EXPECT_EQ(lines.join(' '), control->accessibleDescription()) << panel;
         return control->accessibleDescription();
     }
-
-  private:
-    StartupFigures saved_;
 };
 
 TEST_F(CpuInfoNotes, EachPanelSaysWhatIsReportedAndNoCaptionChanges) {
@@ -52,7 +41,7 @@ TEST_F(CpuInfoNotes, EachPanelSaysWhatIsReportedAndNoCaptionChanges) {
     figures.l2.size = 65536;
     figures.processorCounts = {2, 2, 2};
     figures.features = {"MMX", "SSE", "SSE2", "SSE3"};
-    StartupFiguresKept = figures;
+    Form1->startupFigures = figures;
     Caption("Panel11", "2x8 Kbyte");
     Caption("Panel8", "2x64 Kbyte");
     Caption("Panel9", "Dual Core");

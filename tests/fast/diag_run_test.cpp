@@ -113,7 +113,7 @@ TEST_F(DiagRun, FiguresAreReadWhenEachTestIsCalled) {
     std::fill_n(WorkBuffer, 2000, 7);
     atPoint = [this] {
         // Once the L1 write test has been called with 256 elements.
-        if (PanelText("Panel52").startsWith("writing")) L1TestUnits = 1024;
+        if (PanelText("Panel52").startsWith("writing")) Form1->startupFigures.l1.size = 1024;
     };
     ClickTest();
     // The read-back test filled the whole block of 1024 elements with its pattern.

@@ -57,7 +57,7 @@ Json ReportHead(const TForm1& form) {
     document.Add(PageTitle(kRamInfoPage), RowsJson(RamInfoReportRows(form)));
     Json reported = ProcessorReportJson(platform::MachineProcessorReport(),
                                         sysinfo::ClockMeasurement{2000, 1000});
-    reported.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
+    reported.Add("startupTiming", StartupTimingJson(form.startupFigures.sources));
     reported.Add("peakRead", ReadPeakJson({{"L1d", 48 << 10, 317.3e9, 24 << 10},
                                            {"memory", 0, 31.5e9, 16 << 20, true}}));
     document.Add("reported", std::move(reported));

@@ -1,5 +1,5 @@
-// The memory figures: the fastest of a few sweeps, each timed alone, each after the block was
-// flushed from the caches outside its timed interval; the write leaves its ones in the block.
+// The memory figures: the best of a few rounds of sweeps, each sweep timed alone after the block
+// was flushed from the caches outside its timed interval; the write leaves its ones in the block.
 #include "sysinfo/memory_write.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +26,27 @@ TEST(MeasureMemoryWrite, LeavesOneInTheFirst16MiBOnly) {
     EXPECT_EQ(WorkBuffer[2097152], -1);
 }
 
-// 16,777,216 bytes per sweep over the fastest sweep; an interval of 0 ns counts as 1 ns and the
-// figure stops at the largest 32-bit number.
-TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheFastestSweep) {
+// The bytes of the best round's sweeps over their summed time: a round adds sweeps, each timed
+// alone, until their times reach 30 ms. An interval of 0 ns counts as 1 ns, a clock that does not
+// move still ends each round, and the figure stops at the largest 32-bit number.
+TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheBestRound) {
     const struct {
+        std::size_t elements;
         std::vector<std::uint64_t> steps;  // before a sweep, then the sweep itself, and so on
         std::int32_t figure;
-    } cases[] = {{{1, 1 * Ms}, 16777},
-                 {{1, 4 * Ms, 1, 2 * Ms, 1, 8 * Ms}, 8388},  // one slow sweep does not count
-                 {{1, 137 * Ms}, 122},
-                 {{1, 0}, INT32_MAX}};
+    } cases[] = {
+        {2097152, {1, 10 * Ms}, 1677},  // three sweeps a round
+        // Rounds of 30 ms, 10 + 25 ms and 40 ms: the second counts, not its fastest sweep.
+        {2097152, {1, 30 * Ms, 1, 10 * Ms, 1, 25 * Ms, 1, 40 * Ms}, 958},
+        {2097152, {1, 137 * Ms}, 122},
+        {1024, {1, 0}, INT32_MAX},
+    };
+    std::vector<std::int64_t> small(1024);
     for (const auto& c : cases) {
         const SteppingNanoseconds clock(c.steps);
-        EXPECT_EQ(MeasureMemoryWrite(), c.figure) << c.steps[1];
+        EXPECT_EQ(MeasureMemoryWrite(c.elements == 1024 ? small.data() : WorkBuffer, c.elements),
+                  c.figure)
+            << c.steps[1];
     }
 }
 
@@ -60,12 +68,15 @@ void NoteFlush(const volatile void* start, std::size_t bytes) {
 
 class MemoryFigureOrder : public ::testing::Test {
   protected:
+    static constexpr std::uint64_t Step = MemoryRoundNanoseconds / 3;
+    static constexpr int Sweeps = 3 * MemoryFigureRounds;
     void SetUp() override {
         events.clear();
         platform::SetFlushWatch(&NoteFlush);
+        // Every sweep lasts one step: three sweeps a round.
         platform::SetNanosecondSource([]() -> std::uint64_t {
             events.push_back("clock");
-            return 1000 * events.size();
+            return Step * events.size();
         });
     }
     void TearDown() override {
@@ -81,7 +92,7 @@ TEST_F(MemoryFigureOrder, TheBlockIsFlushedBeforeEachTimedSweep) {
     blockStart = WorkBuffer;
     MeasureMemoryWrite(WorkBuffer, 1024);
     std::vector<std::string> expected;
-    for (int i = 0; i < MemoryFigureSweeps; ++i)
+    for (int i = 0; i < Sweeps; ++i)
         expected.insert(expected.end(), {"flush 8192", "clock", "clock"});
     EXPECT_EQ(events, expected);
 
@@ -99,7 +110,7 @@ TEST_F(MemoryFigureOrder, WithoutAFlushInstructionTheSweepsStillCount) {
     EXPECT_EQ(speeds.blockBytes, 16u << 20);
     EXPECT_GT(speeds.read, 0);
     EXPECT_GT(speeds.write, 0);
-    EXPECT_EQ(std::count(events.begin(), events.end(), "clock"), 4 * MemoryFigureSweeps);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "clock"), 4 * Sweeps);
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
                             [](const std::string& e) { return e != "clock"; }),
               0);

@@ -121,19 +121,14 @@ class StartupReport : public WindowFixture, public ::testing::WithParamInterface
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        saved_ = StartupFiguresKept;
         QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
         platform::SetProcessorDescriptionPath(std::string(KESTROVIA_FIXTURES) + "/cpuinfo_amd.txt");
     }
     void TearDown() override {
         platform::SetProcessorDescriptionPath({});
         QLocale::setDefault(QLocale::c());
-        KeepStartupFigures(saved_);
         WindowFixture::TearDown();
     }
-
-  private:
-    StartupFigures saved_;
 };
 
 TEST_P(StartupReport, ReportsWhatTheWindowShows) {
@@ -145,7 +140,7 @@ TEST_P(StartupReport, ReportsWhatTheWindowShows) {
     figures.memWrite = 12782;
     figures.processorCounts = {2, 2, 2};
     figures.features = {"MMX", "SSE", "SSE2"};
-    KeepStartupFigures(figures);
+    Form1->startupFigures = figures;
     ShowStartupFigures(*Form1, figures);
     // Both measure the clock for real, about half a second each.
     Activate();

@@ -24,7 +24,6 @@ class StartupSequence : public WindowFixture {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        L2TestBytes = L2Speed = L1TestUnits = L1Speed = MemSpeed = 0;
         platform::SetProcessorCountSource([]() -> unsigned { return 2; });
         SetMachineReportedSizes(ReportedCacheSizes{});  // nothing reported: the timing decides
     }
@@ -59,15 +58,15 @@ TEST_F(StartupSequence, ShowsTheFiguresOfTheLastDrops) {
     EXPECT_EQ(Form2->Label("Label3")->Caption(), "[" + QString(23, '.'));
 
     // Last L2 drop: 262,144 elements (80 x 80) against 524,288 (50 x 80).
-    EXPECT_EQ(L2TestBytes, 2097152);
-    EXPECT_EQ(L2Speed, 6400);
+    EXPECT_EQ(Form1->startupFigures.l2.size, 2097152);
+    EXPECT_EQ(Form1->startupFigures.l2.speed, 6400);
     EXPECT_EQ(Panel("Panel8"), "2x2048 Kbyte");
     EXPECT_EQ(Panel("Panel13"), "6400 Mb/s");
-    EXPECT_EQ(MemSpeed, 16000);
+    EXPECT_EQ(Form1->startupFigures.memRead, 16000);
     EXPECT_EQ(Panel("Panel14"), "16000 Mb/s");
     // Last L1 drop: 4,090 elements (300 x 80) against 8,190 (200 x 80).
-    EXPECT_EQ(L1TestUnits, 4090);
-    EXPECT_EQ(L1Speed, 24000);
+    EXPECT_EQ(Form1->startupFigures.l1.size, 4090);
+    EXPECT_EQ(Form1->startupFigures.l1.speed, 24000);
     EXPECT_EQ(Panel("Panel11"), "2x32 Kbyte");
     EXPECT_EQ(Panel("Panel12"), "24000 Mb/s");
     EXPECT_EQ(Panel("Panel15"), "16777 Mb/s");
@@ -84,12 +83,12 @@ TEST_F(StartupSequence, FallsBackWhenNothingDrops) {
     const SteppingTicks ticks(steps);
     RunFormShow();
 
-    EXPECT_EQ(L2TestBytes, 65536);
-    EXPECT_EQ(L2Speed, 8000);
+    EXPECT_EQ(Form1->startupFigures.l2.size, 65536);
+    EXPECT_EQ(Form1->startupFigures.l2.speed, 8000);
     EXPECT_EQ(Panel("Panel8"), "2x64 Kbyte");
     EXPECT_EQ(Panel("Panel13"), "N/A");
-    EXPECT_EQ(L1TestUnits, 1020);
-    EXPECT_EQ(L1Speed, 10400);
+    EXPECT_EQ(Form1->startupFigures.l1.size, 1020);
+    EXPECT_EQ(Form1->startupFigures.l1.speed, 10400);
     EXPECT_EQ(Panel("Panel11"), "2x8 Kbyte");
     EXPECT_EQ(Panel("Panel12"), "N/A");
     EXPECT_EQ(Panel("Panel14"), "16000 Mb/s");
@@ -104,18 +103,19 @@ TEST_F(StartupSequence, ShowsTheReportedSizesAtTheFiguresOfTheBlocksThatFitInThe
     RunFormShow();
 
     EXPECT_EQ(Panel("Panel11"), "2x48 Kbyte");
-    EXPECT_EQ(L1TestUnits, 4090);  // just under 32 KiB: 300 x 80
+    EXPECT_EQ(Form1->startupFigures.l1.size, 4090);  // just under 32 KiB: 300 x 80
     EXPECT_EQ(Panel("Panel12"), "24000 Mb/s");
     EXPECT_EQ(Panel("Panel8"), "2x2048 Kbyte");
-    EXPECT_EQ(L2TestBytes, 1048576);  // half the L2: 100 x 80
+    EXPECT_EQ(Form1->startupFigures.l2.size, 1048576);  // half the L2: 100 x 80
     EXPECT_EQ(Panel("Panel13"), "8000 Mb/s");
     EXPECT_EQ(Panel("Panel14"), "16000 Mb/s");
-    EXPECT_TRUE(StartupFiguresKept.sources.l1Reported);
-    EXPECT_TRUE(StartupFiguresKept.sources.l2Reported);
-    EXPECT_EQ(StartupFiguresKept.sources.timedL1Bytes, 4090u * 8);
-    EXPECT_EQ(StartupFiguresKept.sources.timedL2Bytes, 2097152u);
-    EXPECT_EQ(StartupFiguresKept.sources.memoryBlockBytes, 16u << 20);
-    EXPECT_EQ(StartupFiguresKept.sources.memoryFlushed, platform::MachineCacheFlush().Possible());
+    EXPECT_TRUE(Form1->startupFigures.sources.l1Reported);
+    EXPECT_TRUE(Form1->startupFigures.sources.l2Reported);
+    EXPECT_EQ(Form1->startupFigures.sources.timedL1Bytes, 4090u * 8);
+    EXPECT_EQ(Form1->startupFigures.sources.timedL2Bytes, 2097152u);
+    EXPECT_EQ(Form1->startupFigures.sources.memoryBlockBytes, 16u << 20);
+    EXPECT_EQ(Form1->startupFigures.sources.memoryFlushed,
+              platform::MachineCacheFlush().Possible());
     // The report's rows come from the kept figures and read as the panels do.
     const std::vector<FigureRow> rows = CpuInfoReportRows(*Form1);
     const std::vector<PageRow> captions = ReadRows(*Form1, CpuInfoRows);

@@ -28,7 +28,6 @@ class DiagFixture : public WindowFixture {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        saved_ = {L1TestUnits, L1Speed, L2TestBytes, L2Speed, MemSpeed};
         StopRequested = false;
         probe_.setInterval(0);
         QObject::connect(&probe_, &QTimer::timeout, &probe_, [this] {
@@ -40,17 +39,18 @@ class DiagFixture : public WindowFixture {
 
     void TearDown() override {
         probe_.stop();
-        SetFigures(saved_);
         StopRequested = true;  // as after start-up
         WindowFixture::TearDown();
     }
 
+    // The window's start-up figures the diagnostic reads.
     static void SetFigures(const DiagFigures& f) {
-        L1TestUnits = f.l1TestUnits;
-        L1Speed = f.l1Speed;
-        L2TestBytes = f.l2TestBytes;
-        L2Speed = f.l2Speed;
-        MemSpeed = f.memSpeed;
+        StartupFigures& figures = Form1->startupFigures;
+        figures.l1.size = f.l1TestUnits;
+        figures.l1.speed = f.l1Speed;
+        figures.l2.size = f.l2TestBytes;
+        figures.l2.speed = f.l2Speed;
+        figures.memRead = f.memSpeed;
     }
 
     QString PanelText(const char* name) const { return Form1->Panel(name)->Caption(); }
@@ -78,5 +78,4 @@ class DiagFixture : public WindowFixture {
 
   private:
     QTimer probe_;
-    DiagFigures saved_{};
 };

@@ -93,7 +93,7 @@ int RunReport(const CommandLine& options) {
     if (text) {
         console.Line("");
         std::vector<PageRow> rows = ProcessorReportRows(reported, clock);
-        for (PageRow& row : StartupTimingRows(StartupFiguresKept.sources))
+        for (PageRow& row : StartupTimingRows(form.startupFigures.sources))
             rows.push_back(std::move(row));
         for (PageRow& row :
              ReadPeakRows(readPeaks, reported.caches, platform::MachineCacheFlush().Possible()))
@@ -105,7 +105,7 @@ int RunReport(const CommandLine& options) {
     document.Add(PageTitle(kCpuInfoPage), RowsJson(cpuInfo));
     document.Add(PageTitle(kRamInfoPage), RowsJson(ramInfo));
     Json reportedJson = ProcessorReportJson(reported, clock);
-    reportedJson.Add("startupTiming", StartupTimingJson(StartupFiguresKept.sources));
+    reportedJson.Add("startupTiming", StartupTimingJson(form.startupFigures.sources));
     reportedJson.Add("peakRead", ReadPeakJson(readPeaks));
     document.Add("reported", std::move(reportedJson));
     if (console.OutputFailed()) return OutputFailure(console);

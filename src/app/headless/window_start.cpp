@@ -15,9 +15,9 @@ namespace {
 using std::chrono::milliseconds;
 
 // One step of the bar for each timed pass of the two series, as the splash gains one dot.
-void ShowSplashProgress(ReportConsole& console) {
+void ShowSplashProgress(const TForm1& form, ReportConsole& console) {
     constexpr int passes = int(L2Series.size() + L1Series.size());
-    console.Progress("Start-up measurements " + ProgressBar(StartupPassesDone, passes));
+    console.Progress("Start-up measurements " + ProgressBar(form.startupPassesDone, passes));
 }
 
 // Counts the calls of a window event for as long as it lives, then puts the handler back.
@@ -46,10 +46,10 @@ void StartWindow(TForm1& form, ReportConsole& console) {
     EventCount activations(form.OnActivate);
     Application->SetMainForm(&form);
     {
-        const MessagePointWatch watch([&console] { ShowSplashProgress(console); });
+        const MessagePointWatch watch([&form, &console] { ShowSplashProgress(form, console); });
         form.show();  // the show event runs the start-up measurements
     }
-    ShowSplashProgress(console);
+    ShowSplashProgress(form, console);
     console.EndProgress();
 
     // The window system activates a window it has just shown; should it not, do as it would.

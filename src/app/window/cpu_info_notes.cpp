@@ -31,7 +31,7 @@ void ShowCpuInfoNotes(TForm1& form) {
     const auto l1d = reported.caches.Of(1, platform::CacheKind::Data);
     const auto l2 = reported.caches.Of(2, platform::CacheKind::Unified);
     const CpuInfoControls& page = form.cpuInfo;
-    const StartupFigures& figures = StartupFiguresKept;
+    const StartupFigures& figures = form.startupFigures;
     const StartupFigureSources& sources = figures.sources;
     const sysinfo::ShownCache l1Shown{1, sources.l1Reported,
                                       static_cast<std::uint64_t>(figures.l1.size) * 8,

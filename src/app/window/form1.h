@@ -15,6 +15,7 @@
 #include "diag/diagnostic_run.h"
 #include "diag/diagnostic_table.h"
 #include "sysinfo/shown_readings.h"
+#include "sysinfo/startup_figures.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -84,8 +85,13 @@ class TForm1 : public TForm {
     DiagnosticControls diagnostic{};
     TTimer* Timer1 = nullptr;
 
+    // The start-up figures, taken once by FormShow: the "CPU Info" page, its notes, the report
+    // and the diagnostic's sizes and loads read them here. startupPassesDone counts the timed
+    // passes of the sequence, for a progress display.
+    StartupFigures startupFigures;
+    int startupPassesDone = 0;
     // The readings the "CPU Info" activation panels and the "Ram Info" page were last set from,
-    // for the report and the notes (the start-up figures: StartupFiguresKept).
+    // for the report and the notes.
     ActivationFigures activationFigures;
     std::optional<RamInfoFigures> ramInfoFigures;  // none before the first refresh
 

@@ -82,7 +82,7 @@ static_assert(std::size(CpuInfoValues) == std::tuple_size_v<decltype(CpuInfoRows
 
 std::vector<FigureRow> CpuInfoReportRows(const TForm1& form) {
     const CpuInfoPage page =
-        CpuInfoPageOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
+        CpuInfoPageOf(form.startupFigures, form.activationFigures, ClockSeparator());
     std::vector<FigureRow> rows;
     for (std::size_t i = 0; i < CpuInfoRows.size(); ++i)
         rows.push_back({RowLabel(CpuInfoRows[i]), page.*CpuInfoValues[i]});

@@ -34,7 +34,7 @@ void ShowStartupFigures(TForm1& form, const StartupFigures& figures) {
 
 void ShowActivationFigures(TForm1& form) {
     const CpuInfoPage shown =
-        CpuInfoPageOf(StartupFiguresKept, form.activationFigures, ClockSeparator());
+        CpuInfoPageOf(form.startupFigures, form.activationFigures, ClockSeparator());
     CpuInfoControls& page = form.cpuInfo;
     Show(page.clock, shown.clock.text);
     if (!form.activationFigures.description) return;  // the three panels keep what they show

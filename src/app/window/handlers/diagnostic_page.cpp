@@ -18,7 +18,7 @@ void TForm1::Button3Click() {
         diagnostic.stopIt->SetCaption("Stop");
         if (watcher) watcher();
     };
-    RunDiagnostic(switches, events);
+    RunDiagnostic(startupFigures, switches, events);
 }
 
 void TForm1::Button5Click() {

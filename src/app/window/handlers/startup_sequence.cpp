@@ -48,10 +48,11 @@ void TForm1::FormShow() {
 
     // Between passes, never inside one: the window gets its messages and the splash one more dot.
     TLabel* progress = Form2->progress;
-    const StartupFigures figures = TakeStartupFigures(reported, [progress] {
+    startupPassesDone = 0;
+    startupFigures = TakeStartupFigures(reported, [this, progress] {
+        ++startupPassesDone;
         Application->ProcessMessages();
         progress->SetCaption(progress->Caption() + ".");
     });
-    KeepStartupFigures(figures);
-    ShowStartupFigures(*this, figures);
+    ShowStartupFigures(*this, startupFigures);
 }
