@@ -11,8 +11,6 @@
 #include "platform/tick.h"
 #include "platform/timestamp_counter.h"
 
-QString CoreClockText;
-
 namespace {
 
 constexpr long double TicksPerMhzOverSleep = 500000.0L;  // counter ticks in 500 ms at 1 MHz
@@ -77,8 +75,4 @@ CoreClockReading MeasureCoreClock() {
     platform::SetThreadPriority(threadPriority);
     platform::SetPriorityClass(priorityClass);
     return CoreClockReadingFor(end - start);
-}
-
-void KeepCoreClockText(const CoreClockReading& reading) {
-    CoreClockText = CoreClockTextOf(reading, UserDecimalSeparator());
 }

@@ -5,16 +5,10 @@
 
 #include "sysinfo/shown_readings.h"
 
-extern QString CoreClockText;  // at most seven characters; empty until the first measurement
-
 // Counts the time-stamp counter across a 500 ms sleep at the highest priority the system grants
 // the calling thread, and returns the reading: blocks that thread for about 510 ms. Touches no
 // shared state, so a worker thread may measure while the window goes on answering.
 CoreClockReading MeasureCoreClock();
-
-// Sets CoreClockText from a reading, with the user's decimal separator: what a measurement leaves
-// for the window, on the user-interface thread.
-void KeepCoreClockText(const CoreClockReading& reading);
 
 // The decimal separator of the user's locale, the one the clock's text is written with.
 QChar UserDecimalSeparator();

@@ -1,10 +1,6 @@
 #include "sysinfo/load_history.h"
 
-LoadHistoryArray LoadHistory{};
-std::int32_t LoadHistoryPos = 0;
-std::int32_t LoadSamplesTaken = 0;
-
-int RecordLoadSample(int load) {
+int LoadSamples::RecordLoadSample(int load) {
     // The position wraps before the write rather than after it, so between ticks it may stand at
     // 146 and the chart's cursor can sit at the right-hand end.
     if (LoadHistoryPos > LoadHistoryLength - 1) LoadHistoryPos = 0;

@@ -60,7 +60,7 @@ TEST_F(ClockReadingsTest, AnAskWhileMeasuringWaitsForTheNextMeasurementAndTheLas
     released = 1;
     ASSERT_TRUE(ProcessMessagesUntil([&] { return !activation.empty(); }));
     EXPECT_EQ(activation, std::vector<std::string>{"1"});
-    EXPECT_EQ(CoreClockText, "1");
+    EXPECT_EQ(clock.CoreClockText(), "1");
     EXPECT_EQ(clock.Latest().figure, "1");
     EXPECT_FALSE(clock.Awaited(ClockUse::Activation));
     EXPECT_TRUE(ramInfo.empty()) << "it was asked after measurement 1 began";

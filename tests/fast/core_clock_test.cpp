@@ -51,7 +51,7 @@ TEST(CoreClock, MeasuresAPlausibleFigureInTheUsersFormAndPutsThePriorityBack) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
-    KeepCoreClockText(MeasureCoreClock());
+    const QString CoreClockText = CoreClockTextOf(MeasureCoreClock(), UserDecimalSeparator());
     QLocale::setDefault(previous);
 
     EXPECT_EQ(sched_getscheduler(0), policy);

@@ -42,6 +42,7 @@ TEST_P(FormActivateTest, ShowsTheClockAndTheProcessorDescription) {
     EXPECT_EQ(Form1->Panel("Panel10")->Caption(), "N/A");
     ASSERT_TRUE(
         ProcessMessagesUntil([] { return !Form1->clockReadings.Awaited(ClockUse::Activation); }));
+    const QString CoreClockText = Form1->clockReadings.CoreClockText();
     ASSERT_FALSE(CoreClockText.isEmpty());
     EXPECT_EQ(Form1->Panel("Panel10")->Caption(), CoreClockText + " Mhz");
     if (d.name == nullptr) {

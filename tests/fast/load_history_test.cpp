@@ -4,13 +4,12 @@
 
 namespace {
 
-// The history is process-wide and never reset by the program; each test starts it afresh.
 class LoadHistoryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        LoadHistory = {};
-        LoadHistoryPos = 0;
-    }
+    LoadSamples samples;
+    LoadHistoryArray& LoadHistory = samples.LoadHistory;
+    std::int32_t& LoadHistoryPos = samples.LoadHistoryPos;
+    int RecordLoadSample(int load) { return samples.RecordLoadSample(load); }
 };
 
 TEST_F(LoadHistoryTest, StoresTheRowOfEachSampleAndLeavesTheRestZero) {

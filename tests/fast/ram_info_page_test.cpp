@@ -22,9 +22,6 @@ class RamInfoPageTest : public WindowFixture {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        LoadHistory = {};
-        LoadHistoryPos = 0;
-        LoadSamplesTaken = 0;
         status = {};
         status.totalPhys = 8 * GiB;
         status.availPhys = 2 * GiB;
@@ -93,7 +90,7 @@ TEST_F(RamInfoPageTest, TicksFromHalfASecondAfterShowingUntilHiddenAndResumesThe
     const std::size_t ticksWhileShown = readings.size();
     ProcessMessagesFor(800);
     EXPECT_EQ(readings.size(), ticksWhileShown) << "a tick after the page was hidden";
-    EXPECT_EQ(LoadHistoryPos, static_cast<std::int32_t>(ticksWhileShown));
+    EXPECT_EQ(Form1->loadSamples.LoadHistoryPos, static_cast<std::int32_t>(ticksWhileShown));
 
     status.availPhys = 6 * GiB;  // 25 %
     ShowPage("TabSheet2");
@@ -101,8 +98,8 @@ TEST_F(RamInfoPageTest, TicksFromHalfASecondAfterShowingUntilHiddenAndResumesThe
     ASSERT_GT(readings.size(), ticksWhileShown);
     ShowPage("TabSheet1");
     // The next sample goes beside the earlier ones, not back at column 0.
-    EXPECT_EQ(LoadHistory[ticksWhileShown - 1], 100 - 75);
-    EXPECT_EQ(LoadHistory[ticksWhileShown], 100 - 25);
+    EXPECT_EQ(Form1->loadSamples.LoadHistory[ticksWhileShown - 1], 100 - 75);
+    EXPECT_EQ(Form1->loadSamples.LoadHistory[ticksWhileShown], 100 - 25);
     EXPECT_EQ(Label24(), "25%");
     EXPECT_TRUE(Errors().empty());
 }
@@ -128,8 +125,8 @@ TEST_F(RamInfoPageTest, TickShowsThisTicksFiguresInKbyteAndDrawsItsSample) {
     // known before.
     EXPECT_EQ(Caption("Panel23"), "N/D");
     ProcessMessagesFor(5000, [] { return !Form1->clockReadings.Awaited(ClockUse::RamInfo); });
-    ASSERT_FALSE(CoreClockText.isEmpty());
-    EXPECT_EQ(Caption("Panel23"), (CoreClockText + " Mhz").toStdString());
+    ASSERT_FALSE(Form1->clockReadings.CoreClockText().isEmpty());
+    EXPECT_EQ(Caption("Panel23"), (Form1->clockReadings.CoreClockText() + " Mhz").toStdString());
     EXPECT_EQ(Form1->ramInfoFigures->clock.figure, Form1->clockReadings.Latest().figure);
 
     // The sample is drawn in the same tick: column 0 at row 25, the cursor at columns 0 and 1.
@@ -154,12 +151,12 @@ TEST_F(RamInfoPageTest, TheNewestKnownClockShowsUntilTheRefreshsOwnComesBack) {
     ASSERT_FALSE(known.empty());
 
     Form1->Timer1Timer();
-    EXPECT_EQ(Caption("Panel23"), (CoreClockText + " Mhz").toStdString());
+    EXPECT_EQ(Caption("Panel23"), (Form1->clockReadings.CoreClockText() + " Mhz").toStdString());
     EXPECT_EQ(Form1->ramInfoFigures->clock.figure, known);
     EXPECT_TRUE(Form1->clockReadings.Awaited(ClockUse::RamInfo));
 
     ProcessMessagesFor(5000, [] { return !Form1->clockReadings.Awaited(ClockUse::RamInfo); });
-    EXPECT_EQ(Caption("Panel23"), (CoreClockText + " Mhz").toStdString());
+    EXPECT_EQ(Caption("Panel23"), (Form1->clockReadings.CoreClockText() + " Mhz").toStdString());
     EXPECT_EQ(Form1->ramInfoFigures->clock.figure, Form1->clockReadings.Latest().figure);
     EXPECT_TRUE(Errors().empty());
 }

@@ -54,7 +54,6 @@ void ClockReadings::State::Arrived(const std::shared_ptr<State>& self,
                                    const CoreClockReading& reading) {
     measuring = false;
     latest = reading;
-    KeepCoreClockText(reading);
     std::array<Receiver, UseCount> done = std::exchange(current, std::exchange(next, {}));
     for (const Receiver& receiver : current) {
         if (receiver) {
@@ -90,4 +89,8 @@ bool ClockReadings::Awaited(ClockUse use) const {
 
 const CoreClockReading& ClockReadings::Latest() const {
     return state_->latest;
+}
+
+QString ClockReadings::CoreClockText() const {
+    return CoreClockTextOf(state_->latest, UserDecimalSeparator());
 }

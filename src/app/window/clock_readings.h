@@ -2,6 +2,7 @@
 // The cores' clock measured on a worker thread, so that the window goes on answering (keys,
 // repaints, a screen reader's questions, a close request) through the measurement's half-second
 // sleep. One measurement at a time; each reading is handed back to the user-interface thread.
+#include <QString>
 #include <array>
 #include <functional>
 #include <memory>
@@ -24,13 +25,16 @@ class ClockReadings {
     ClockReadings& operator=(const ClockReadings&) = delete;
 
     // On the user-interface thread: `receiver` gets the reading of the first measurement that
-    // begins after this call, through the application's guard, once CoreClockText holds it. A
+    // begins after this call, through the application's guard, once it is the latest reading. A
     // second ask for the same use before then takes the first one's place.
     void Ask(ClockUse use, Receiver receiver);
 
     bool Awaited(ClockUse use) const;
     // The newest reading handed back; its figure is empty before the first.
     const CoreClockReading& Latest() const;
+    // The newest reading as the window shows it, with the user's decimal separator: at most seven
+    // characters, empty before the first.
+    QString CoreClockText() const;
 
     struct State;
 

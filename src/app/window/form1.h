@@ -14,6 +14,7 @@
 #include "bench/workload_records.h"
 #include "diag/diagnostic_run.h"
 #include "diag/diagnostic_table.h"
+#include "sysinfo/load_history.h"
 #include "sysinfo/shown_readings.h"
 #include "sysinfo/startup_figures.h"
 #include "toolkit/controls.h"
@@ -94,6 +95,8 @@ class TForm1 : public TForm {
     // for the report and the notes.
     ActivationFigures activationFigures;
     std::optional<RamInfoFigures> ramInfoFigures;  // none before the first refresh
+    // The load chart's samples, kept while the window lives (hiding the page keeps them).
+    LoadSamples loadSamples;
 
     // The clock is measured on a worker; activation and the "Ram Info" refresh show its reading
     // when it comes back.

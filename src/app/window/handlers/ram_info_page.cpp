@@ -42,10 +42,11 @@ void TForm1::Timer1Timer() {
 
     // A load that could not be read is charted as none.
     const int load = figures.load.value_or(0);
-    const int P = RecordLoadSample(load);
-    DrawLoadChart(ramInfo.chart->Canvas(), LoadHistory, P);
-    ramInfo.chart->setAccessibleDescription(QString::fromStdString(LoadChartDescription(
-        LoadHistory, LoadSamplesTaken, load, ramInfo.chart->Canvas().Width())));
+    const int P = loadSamples.RecordLoadSample(load);
+    DrawLoadChart(ramInfo.chart->Canvas(), loadSamples.LoadHistory, P);
+    ramInfo.chart->setAccessibleDescription(QString::fromStdString(
+        LoadChartDescription(loadSamples.LoadHistory, loadSamples.LoadSamplesTaken, load,
+                             ramInfo.chart->Canvas().Width())));
 
     // The measurement sleeps half a second on a worker, not here: the window keeps answering and
     // the refresh stays twice a second.
