@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/window/form1.h"
-#include "app/window/layout_rows.h"
+#include "app/window/layout_frame.h"
 #include "support/window_fixture.h"
 #include "toolkit/form.h"
 

@@ -6,6 +6,7 @@
 #include "app/tools/stress_window.h"
 #include "app/window/cpu_info_notes.h"
 #include "app/window/layout_rows.h"
+#include "app/window/main_window_layout.h"
 #include "app/window/picture.h"
 #include "toolkit/application.h"
 #include "toolkit/context_menu_keys.h"

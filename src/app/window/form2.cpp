@@ -1,6 +1,7 @@
 #include "app/window/form2.h"
 
 #include "app/window/layout_rows.h"
+#include "app/window/layout_splash.h"
 #include "app/window/picture.h"
 #include "toolkit/image.h"
 

@@ -1,4 +1,6 @@
 // Page "  About  ": the rights notice and the total-score formula.
+#include "app/window/layout_about.h"
+
 #include "app/window/layout_rows.h"
 
 using namespace layout;

@@ -1,5 +1,7 @@
 // Page "CPU Benchmark": ALU, FPU and multi-thread results, the scores and "RUN".
 
+#include "app/window/layout_benchmark.h"
+
 #include "app/window/form1.h"
 #include "app/window/layout_rows.h"
 #include "app/window/result_controls.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/window/layout_rows.h"
+#include "app/window/main_window_layout.h"
 
 std::string LayoutCaption(std::string_view control) {
     for (const auto table : MainWindowLayout()) {

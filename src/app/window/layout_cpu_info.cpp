@@ -1,4 +1,6 @@
 // Page "CPU Info": processor identification, cache sizes and speed figures.
+#include "app/window/layout_cpu_info.h"
+
 #include "app/window/form1.h"
 #include "app/window/layout_rows.h"
 

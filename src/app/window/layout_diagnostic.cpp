@@ -1,4 +1,6 @@
 // Page " Diagnostic ": the eight stability tests, their switches and the run controls.
+#include "app/window/layout_diagnostic.h"
+
 #include "app/window/form1.h"
 #include "app/window/layout_rows.h"
 #include "app/window/result_controls.h"

@@ -1,4 +1,6 @@
 // The main window's own children: the page area, the status line and the CLOSE button.
+#include "app/window/layout_frame.h"
+
 #include "app/window/form1.h"
 #include "app/window/layout_rows.h"
 

@@ -1,4 +1,6 @@
 // Page "Ram Info": memory status figures and the load chart.
+#include "app/window/layout_ram_info.h"
+
 #include "app/window/form1.h"
 #include "app/window/layout_rows.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // Row builders and fonts shared by the page tables, so that each table reads like a form file:
 // one line per control.
-#include <array>
 #include <span>
 
 #include "toolkit/layout.h"
@@ -77,18 +76,3 @@ inline ControlSpec Page(const char* name, const char* pageControl, const char* c
 }
 
 }  // namespace layout
-
-// The tables, one per page, in the order they are built.
-std::span<const ControlSpec> FrameLayout();
-std::span<const ControlSpec> CpuInfoLayout();
-std::span<const ControlSpec> RamInfoLayout();
-std::span<const ControlSpec> AboutLayout();
-std::span<const ControlSpec> BenchmarkLayout();
-std::span<const ControlSpec> DiagnosticLayout();
-std::span<const ControlSpec> SplashLayout();
-
-// The main window's tables (all but the splash), in the order they are built.
-inline std::array<std::span<const ControlSpec>, 6> MainWindowLayout() {
-    return {FrameLayout(), CpuInfoLayout(),   RamInfoLayout(),
-            AboutLayout(), BenchmarkLayout(), DiagnosticLayout()};
-}

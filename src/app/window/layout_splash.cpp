@@ -1,4 +1,6 @@
 // The splash window: the picture, the product name and the progress brackets.
+#include "app/window/layout_splash.h"
+
 #include "app/window/layout_rows.h"
 
 using namespace layout;

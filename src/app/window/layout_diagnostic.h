@@ -1,0 +1,7 @@
+#pragma once
+// The diagnostic page. Its table, one row per control.
+#include <span>
+
+#include "toolkit/layout.h"
+
+std::span<const ControlSpec> DiagnosticLayout();
