@@ -12,12 +12,12 @@
 #include "platform/tick.h"
 
 // A round's sweeps are timed one by one by the nanosecond clock and their times added up until
-// they reach MemoryRoundNanoseconds, the length of a round of sweeps over a block past the caches
-// timed by the tick counter: a figure from one short sweep would take the quietest half
-// millisecond of the memory bus, a round takes what sharing it with the rest of the machine
-// leaves, as a larger block read for as long would. The best of MemoryFigureRounds rounds counts.
+// they reach MemoryRoundNanoseconds: a figure from one short sweep would take the quietest half
+// millisecond of the memory bus, a round takes more of what sharing it with the rest of the
+// machine leaves. Rounds as long as those of a block past the caches (30 ms) would add a fifth of
+// a second to every start. The best of MemoryFigureRounds rounds counts.
 inline constexpr int MemoryFigureRounds = 3;
-inline constexpr std::uint64_t MemoryRoundNanoseconds = 30000000;
+inline constexpr std::uint64_t MemoryRoundNanoseconds = 10000000;
 // A clock that does not move still ends a round.
 inline constexpr std::uint64_t MemoryRoundMostSweeps = 1000;
 

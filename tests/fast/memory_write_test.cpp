@@ -27,7 +27,7 @@ TEST(MeasureMemoryWrite, LeavesOneInTheFirst16MiBOnly) {
 }
 
 // The bytes of the best round's sweeps over their summed time: a round adds sweeps, each timed
-// alone, until their times reach 30 ms. An interval of 0 ns counts as 1 ns, a clock that does not
+// alone, until their times reach 10 ms. An interval of 0 ns counts as 1 ns, a clock that does not
 // move still ends each round, and the figure stops at the largest 32-bit number.
 TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheBestRound) {
     const struct {
@@ -35,9 +35,9 @@ TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheBestRound) {
         std::vector<std::uint64_t> steps;  // before a sweep, then the sweep itself, and so on
         std::int32_t figure;
     } cases[] = {
-        {2097152, {1, 10 * Ms}, 1677},  // three sweeps a round
-        // Rounds of 30 ms, 10 + 25 ms and 40 ms: the second counts, not its fastest sweep.
-        {2097152, {1, 30 * Ms, 1, 10 * Ms, 1, 25 * Ms, 1, 40 * Ms}, 958},
+        {2097152, {1, 2500000}, 6710},  // four sweeps a round
+        // Rounds of 10 ms, 3 + 8 ms and 14 ms: the second counts, not its fastest sweep.
+        {2097152, {1, 10 * Ms, 1, 3 * Ms, 1, 8 * Ms, 1, 14 * Ms}, 3050},
         {2097152, {1, 137 * Ms}, 122},
         {1024, {1, 0}, INT32_MAX},
     };
@@ -68,12 +68,12 @@ void NoteFlush(const volatile void* start, std::size_t bytes) {
 
 class MemoryFigureOrder : public ::testing::Test {
   protected:
-    static constexpr std::uint64_t Step = MemoryRoundNanoseconds / 3;
-    static constexpr int Sweeps = 3 * MemoryFigureRounds;
+    static constexpr std::uint64_t Step = MemoryRoundNanoseconds / 2;
+    static constexpr int Sweeps = 2 * MemoryFigureRounds;
     void SetUp() override {
         events.clear();
         platform::SetFlushWatch(&NoteFlush);
-        // Every sweep lasts one step: three sweeps a round.
+        // Every sweep lasts one step: two sweeps a round.
         platform::SetNanosecondSource([]() -> std::uint64_t {
             events.push_back("clock");
             return Step * events.size();
