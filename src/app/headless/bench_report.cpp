@@ -11,6 +11,7 @@
 #include "app/format/text_rows.h"
 #include "app/headless/message_points.h"
 #include "app/headless/page_output.h"
+#include "app/headless/scoped_watch.h"
 #include "app/window/activity.h"
 #include "app/window/form1.h"
 #include "app/window/layout_captions.h"
@@ -149,20 +150,6 @@ class BenchmarkPrinter {
     std::size_t width_ = 0;
 };
 
-// The printer hears the run's events while it lasts, and no longer.
-class Watching {
-  public:
-    Watching(TForm1& form, BenchmarkEvents events) : form_(form) {
-        form_.BenchmarkWatch = std::move(events);
-    }
-    ~Watching() { form_.BenchmarkWatch = {}; }
-    Watching(const Watching&) = delete;
-    Watching& operator=(const Watching&) = delete;
-
-  private:
-    TForm1& form_;
-};
-
 }  // namespace
 
 Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
@@ -170,7 +157,7 @@ Json RunBenchmarkReport(TForm1& form, ReportConsole& console, bool printText) {
     BenchmarkPrinter printer(form, console, printText);
     printer.Begin();
     {
-        const Watching watching(form, printer.Events());
+        const ScopedWatch watching(form.BenchmarkWatch, printer.Events());
         form.benchmark.run->Click();
         // The handler returns while the last test's instances still run; they score when they
         // end.

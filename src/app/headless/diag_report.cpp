@@ -6,6 +6,7 @@
 #include "app/files/console.h"
 #include "app/format/text_rows.h"
 #include "app/headless/message_points.h"
+#include "app/headless/scoped_watch.h"
 #include "app/window/form1.h"
 #include "app/window/layout_captions.h"
 #include "app/window/page_rows.h"
@@ -116,20 +117,6 @@ class DiagnosticWatch {
     bool passClosed_ = false;  // the last pass has ended; the next one has not begun
 };
 
-// Puts the watch's events in place for as long as it lives.
-class WatchInstalled {
-  public:
-    WatchInstalled(TForm1& form, DiagnosticEvents events) : form_(form) {
-        form_.DiagnosticWatch = std::move(events);
-    }
-    ~WatchInstalled() { form_.DiagnosticWatch = {}; }
-    WatchInstalled(const WatchInstalled&) = delete;
-    WatchInstalled& operator=(const WatchInstalled&) = delete;
-
-  private:
-    TForm1& form_;
-};
-
 }  // namespace
 
 DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
@@ -143,7 +130,7 @@ DiagnosticOutcome RunDiagnosticReport(TForm1& form, int passes,
     DiagnosticWatch watch(form, passes, tests, console, printText);
     watch.Begin();
     {
-        const WatchInstalled installed(form, watch.Events());
+        const ScopedWatch installed(form.DiagnosticWatch, watch.Events());
         const MessagePointWatch points([&watch] { watch.Visit(); });
         form.diagnostic.testIt->Click();
     }
