@@ -15,9 +15,10 @@
 // they reach MemoryRoundNanoseconds: a figure from one short sweep would take the quietest half
 // millisecond of the memory bus, a round takes more of what sharing it with the rest of the
 // machine leaves. Rounds as long as those of a block past the caches (30 ms) would add a fifth of
-// a second to every start. The best of MemoryFigureRounds rounds counts.
+// a second to every start, 10 ms rounds a tenth; 5 ms rounds take half that, and their figures
+// come as close to those of a block past the caches. The best of MemoryFigureRounds rounds counts.
 inline constexpr int MemoryFigureRounds = 3;
-inline constexpr std::uint64_t MemoryRoundNanoseconds = 10000000;
+inline constexpr std::uint64_t MemoryRoundNanoseconds = 5000000;
 // A clock that does not move still ends a round.
 inline constexpr std::uint64_t MemoryRoundMostSweeps = 1000;
 

@@ -27,7 +27,7 @@ TEST(MeasureMemoryWrite, LeavesOneInTheFirst16MiBOnly) {
 }
 
 // The bytes of the best round's sweeps over their summed time: a round adds sweeps, each timed
-// alone, until their times reach 10 ms. An interval of 0 ns counts as 1 ns, a clock that does not
+// alone, until their times reach 5 ms. An interval of 0 ns counts as 1 ns, a clock that does not
 // move still ends each round, and the figure stops at the largest 32-bit number.
 TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheBestRound) {
     const struct {
@@ -35,9 +35,9 @@ TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheBestRound) {
         std::vector<std::uint64_t> steps;  // before a sweep, then the sweep itself, and so on
         std::int32_t figure;
     } cases[] = {
-        {2097152, {1, 2500000}, 6710},  // four sweeps a round
-        // Rounds of 10 ms, 3 + 8 ms and 14 ms: the second counts, not its fastest sweep.
-        {2097152, {1, 10 * Ms, 1, 3 * Ms, 1, 8 * Ms, 1, 14 * Ms}, 3050},
+        {2097152, {1, 1250000}, 13421},  // four sweeps a round
+        // Rounds of 5 ms, 1.5 + 4 ms and 7 ms: the second counts, not its fastest sweep.
+        {2097152, {1, 5 * Ms, 1, 1500000, 1, 4 * Ms, 1, 7 * Ms}, 6100},
         {2097152, {1, 137 * Ms}, 122},
         {1024, {1, 0}, INT32_MAX},
     };
