@@ -1,7 +1,7 @@
 // The start-up figures two ways, side by side on this machine, each in processes of its own,
 // alternated, with the peak memory of each process:
 //   new: "Mem read" and "Mem write" over the first 16 MiB of the work buffer, flushed from every
-//        cache level before each sweep, the best of three rounds of sweeps whose times add up to
+//        cache level before each sweep, the middle of three rounds of sweeps whose times add up to
 //        5 ms (what the program does; --round MS tries rounds of another length);
 //   old: the way before it, kept here only: a block four times the last-level cache (a power of
 //        two, at most 256 MiB), committed on a thread while the in-cache passes run, then swept

@@ -6,6 +6,7 @@
 // otherwise be needed. Where the processor cannot flush, the sweeps find the block wherever the
 // last one left it.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/cache_flush.h"
@@ -15,9 +16,12 @@
 // they reach MemoryRoundNanoseconds: a figure from one short sweep would take the quietest half
 // millisecond of the memory bus, a round takes more of what sharing it with the rest of the
 // machine leaves. Rounds as long as those of a block past the caches (30 ms) would add a fifth of
-// a second to every start, 10 ms rounds a tenth; 5 ms rounds take half that, and their figures
-// come as close to those of a block past the caches. The best of MemoryFigureRounds rounds counts.
+// a second to every start, 10 ms rounds a tenth; 5 ms rounds take half that. The middle of
+// MemoryFigureRounds rounds counts: the round another process or another machine's traffic slowed
+// is left out, and so is the luckiest one, which would put the figure above what memory delivers
+// over a longer read (the best of three read a tenth higher than a block past the caches).
 inline constexpr int MemoryFigureRounds = 3;
+static_assert(MemoryFigureRounds % 2 == 1, "the middle round must be one round");
 inline constexpr std::uint64_t MemoryRoundNanoseconds = 5000000;
 // A clock that does not move still ends a round.
 inline constexpr std::uint64_t MemoryRoundMostSweeps = 1000;
@@ -27,14 +31,14 @@ struct MemoryRound {
     std::uint64_t nanoseconds = 1;  // at least 1
 };
 
-// The round with the most sweeps a nanosecond. flushBytes from block are flushed before each
-// sweep. (The bench program tries other lengths of a round.)
+// The middle round by sweeps a nanosecond. flushBytes from block are flushed before each sweep.
+// (The bench program tries other lengths of a round.)
 template <class Sweep>
-MemoryRound BestMemoryRound(const volatile void* block, std::uint64_t flushBytes, Sweep sweep,
-                            std::uint64_t roundNanoseconds = MemoryRoundNanoseconds) {
-    MemoryRound best;
-    for (int round = 0; round < MemoryFigureRounds; ++round) {
-        MemoryRound r{0, 0};
+MemoryRound MiddleMemoryRound(const volatile void* block, std::uint64_t flushBytes, Sweep sweep,
+                              std::uint64_t roundNanoseconds = MemoryRoundNanoseconds) {
+    std::array<MemoryRound, MemoryFigureRounds> rounds{};
+    for (MemoryRound& r : rounds) {
+        r = {0, 0};
         while (r.nanoseconds < roundNanoseconds && r.sweeps < MemoryRoundMostSweeps) {
             platform::FlushFromCaches(block, flushBytes);
             const std::uint64_t start = platform::GetNanoseconds();
@@ -43,21 +47,23 @@ MemoryRound BestMemoryRound(const volatile void* block, std::uint64_t flushBytes
             ++r.sweeps;
         }
         r.nanoseconds = std::max<std::uint64_t>(r.nanoseconds, 1);
-        if (r.sweeps * best.nanoseconds > best.sweeps * r.nanoseconds) best = r;
     }
-    return best;
+    std::sort(rounds.begin(), rounds.end(), [](const MemoryRound& a, const MemoryRound& b) {
+        return a.sweeps * b.nanoseconds < b.sweeps * a.nanoseconds;
+    });
+    return rounds[MemoryFigureRounds / 2];
 }
 
-// bytesPerSweep times the best round's sweeps over its time, in units of bytesPerUnit per second,
+// bytesPerSweep times the middle round's sweeps over its time, in units of bytesPerUnit per second,
 // at most the largest 32-bit number.
 template <class Sweep>
 std::int32_t MemoryRoundsFigure(const volatile void* block, std::uint64_t flushBytes,
                                 std::uint64_t bytesPerSweep, std::uint64_t bytesPerUnit,
                                 Sweep sweep,
                                 std::uint64_t roundNanoseconds = MemoryRoundNanoseconds) {
-    const MemoryRound best = BestMemoryRound(block, flushBytes, sweep, roundNanoseconds);
-    const long double perSecond = static_cast<long double>(bytesPerSweep) * best.sweeps * 1e9L /
-                                  static_cast<long double>(best.nanoseconds) /
+    const MemoryRound middle = MiddleMemoryRound(block, flushBytes, sweep, roundNanoseconds);
+    const long double perSecond = static_cast<long double>(bytesPerSweep) * middle.sweeps * 1e9L /
+                                  static_cast<long double>(middle.nanoseconds) /
                                   static_cast<long double>(bytesPerUnit);
     return perSecond >= static_cast<long double>(INT32_MAX) ? INT32_MAX
                                                             : static_cast<std::int32_t>(perSecond);

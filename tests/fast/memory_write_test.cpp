@@ -26,18 +26,22 @@ TEST(MeasureMemoryWrite, LeavesOneInTheFirst16MiBOnly) {
     EXPECT_EQ(WorkBuffer[2097152], -1);
 }
 
-// The bytes of the best round's sweeps over their summed time: a round adds sweeps, each timed
+// The bytes of the middle round's sweeps over their summed time: a round adds sweeps, each timed
 // alone, until their times reach 5 ms. An interval of 0 ns counts as 1 ns, a clock that does not
 // move still ends each round, and the figure stops at the largest 32-bit number.
-TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheBestRound) {
+TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheMiddleRound) {
     const struct {
         std::size_t elements;
         std::vector<std::uint64_t> steps;  // before a sweep, then the sweep itself, and so on
         std::int32_t figure;
     } cases[] = {
         {2097152, {1, 1250000}, 13421},  // four sweeps a round
-        // Rounds of 5 ms, 1.5 + 4 ms and 7 ms: the second counts, not its fastest sweep.
-        {2097152, {1, 5 * Ms, 1, 1500000, 1, 4 * Ms, 1, 7 * Ms}, 6100},
+        // Rounds of 5 ms, 1.5 + 4 ms and 7 ms: the first is the middle one and counts, neither the
+        // best (the second, 6100) nor its fastest sweep (11184) nor the worst (2396).
+        {2097152, {1, 5 * Ms, 1, 1500000, 1, 4 * Ms, 1, 7 * Ms}, 3355},
+        {2097152,
+         {1, 7 * Ms, 1, 5 * Ms, 1, 1500000, 1, 4 * Ms},
+         3355},  // the same, in another order
         {2097152, {1, 137 * Ms}, 122},
         {1024, {1, 0}, INT32_MAX},
     };
