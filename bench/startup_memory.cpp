@@ -9,7 +9,8 @@
 // Then the diagnostic's memory read-back rate beside "Mem read" and the L3 read figure of
 // --bandwidth, with the caches flushed before each pass (the program) and without (before), and
 // the report's memory read figure from its flushed 16 MiB block beside its L3 figure over the same
-// block and the block past the caches it read before.
+// block and the block past the caches it read before; last, in one process, parts of a 256 MiB
+// block read just after their own flush against the block read through.
 //   startup_memory [PAIRS] [--round MS]   PAIRS alternated pairs of processes (5)
 //   startup_memory --one new|old [MS]     one process: one line of figures
 // The machine's other work changes every figure: compare within one run, and read the medians.
@@ -351,6 +352,54 @@ void ReportMemoryRead() {
         flushedByWall / 1e9, flushedByCpu / 1e9);
 }
 
+// Why "Mem read" can read above the block past the caches: in one process, a 256 MiB block read
+// three ways, the median over 15 rounds of each way's ratio to the block read straight through
+// after a whole flush: each 16 MiB part read at once after its own flush (as "Mem read" reads), and
+// the block read part by part with 0.3 ms idle between parts (about a flush's time), flushed whole
+// before.
+void JustFlushedParts() {
+    constexpr std::uint64_t bytes = 256ull << 20, part = 16ull << 20, parts = bytes / part;
+    auto* block = static_cast<std::int64_t*>(std::aligned_alloc(2u << 20, bytes));
+    if (block == nullptr) return;
+    madvise(block, bytes, MADV_HUGEPAGE);
+    std::memset(block, 1, bytes);
+    const auto readPart = [&](std::uint64_t p) {
+        const std::uint64_t start = platform::GetNanoseconds();
+        ReadSweep(block + p * part / 8, std::int32_t(part / 8));
+        return platform::GetNanoseconds() - start;
+    };
+    std::vector<double> through, justFlushed, paused;
+    for (int round = 0; round < 15; ++round) {
+        platform::FlushFromCaches(block, bytes);
+        const std::uint64_t start = platform::GetNanoseconds();
+        ReadSweep(block, std::int32_t(bytes / 8));
+        const double whole = double(platform::GetNanoseconds() - start);
+        std::uint64_t flushedEach = 0, withPauses = 0;
+        for (std::uint64_t p = 0; p < parts; ++p) {
+            platform::FlushFromCaches(block + p * part / 8, part);
+            flushedEach += readPart(p);
+        }
+        platform::FlushFromCaches(block, bytes);
+        for (std::uint64_t p = 0; p < parts; ++p) {
+            const std::uint64_t until = platform::GetNanoseconds() + 300000;
+            while (platform::GetNanoseconds() < until) {
+            }
+            withPauses += readPart(p);
+        }
+        through.push_back(double(bytes) / whole * 1e9 / (1 << 20));
+        justFlushed.push_back(whole / double(flushedEach));
+        paused.push_back(whole / double(withPauses));
+    }
+    std::free(block);
+    std::printf(
+        "\none process: 256 MiB read through after a whole flush (median %.0f MiB/s), and\n",
+        Median(through));
+    std::printf("  each 16 MiB part read at once after its own flush: %.2f times as fast\n",
+                Median(justFlushed));
+    std::printf("  part by part, 0.3 ms idle between parts:           %.2f times as fast\n",
+                Median(paused));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -434,4 +483,5 @@ int main(int argc, char** argv) {
     std::printf("  Mem read (new, median):          %7.0f MiB/s\n", memRead);
     std::printf("  L3 read of --bandwidth:          %7.0f MiB/s\n", l3 / (1 << 20));
     ReportMemoryRead();
+    JustFlushedParts();
 }
