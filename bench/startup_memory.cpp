@@ -15,8 +15,6 @@
 //   startup_memory --one new|old [MS]     one process: one line of figures
 // The machine's other work changes every figure: compare within one run, and read the medians.
 #include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -27,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -39,6 +39,7 @@
 #include "platform/priority.h"
 #include "platform/processor_report.h"
 #include "platform/tick.h"
+#include "support/timed_process.h"
 #include "sysinfo/bandwidth_levels.h"
 #include "sysinfo/bandwidth_plan.h"
 #include "sysinfo/memory_rounds.h"
@@ -204,32 +205,23 @@ struct OneRun {
 
 // Runs this program with --one WAY; its figures, its wall time and its peak resident memory.
 OneRun RunChild(const char* self, const char* way, const char* roundMs) {
-    int out[2];
-    if (pipe(out) != 0) std::exit(2);
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(self, self, "--one", way, roundMs, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    char text[256] = {};
-    std::size_t got = 0;
-    for (ssize_t n; (n = read(out[0], text + got, sizeof text - 1 - got)) > 0;)
-        got += std::size_t(n);
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    // A file of our own (not a name another user could have put a link at) for its one line.
+    std::string out = (std::filesystem::temp_directory_path() / "startup_memory.XXXXXX").string();
+    const int made = mkstemp(out.data());
+    if (made < 0) std::exit(2);
+    close(made);
+    // The child touches no store: any data home will do.
+    const TimedProcess timed =
+        TimeProcess(self, {"--one", way, roundMs}, std::filesystem::temp_directory_path(), out);
+    std::ifstream printed(out);
+    const std::string text{std::istreambuf_iterator<char>(printed), {}};
+    std::filesystem::remove(out);
     OneRun run;
-    run.wall = Since(start);
-    run.peakMiB = usage.ru_maxrss / 1024.0;
+    run.wall = timed.ms / 1000.0;
+    run.peakMiB = timed.maxRssKib / 1024.0;
     int read = 0, write = 0;
-    if (std::sscanf(text, "%lf %lf %d %d %u %d %lf %lf", &run.total, &run.memory, &read, &write,
-                    &run.blockMiB, &run.flushed, &run.readByCpu, &run.writeByCpu) != 8)
+    if (std::sscanf(text.c_str(), "%lf %lf %d %d %u %d %lf %lf", &run.total, &run.memory, &read,
+                    &write, &run.blockMiB, &run.flushed, &run.readByCpu, &run.writeByCpu) != 8)
         std::fprintf(stderr, "startup_memory: the %s process printed no figures\n", way);
     run.read = read;
     run.write = write;

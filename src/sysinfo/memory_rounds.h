@@ -1,5 +1,5 @@
 #pragma once
-// Timing of the memory figures: the best of a few rounds, each of sweeps over a block. Before
+// Timing of the memory figures: the middle of a few rounds, each of sweeps over a block. Before
 // each sweep, outside its timed interval, the block is flushed from every cache level, so that
 // every read and every write-allocate of the sweep goes to memory whatever the size of the
 // caches; a block of a few MiB then serves where a block several times the last-level cache would

@@ -15,7 +15,7 @@ struct MemorySpeeds {
 };
 
 // MiB read per second over the block with the read pass's own sweep, counting the bytes truly
-// read: the best of MemoryFigureRounds rounds of sweeps, each sweep from a flushed block
+// read: the middle of MemoryFigureRounds rounds of sweeps, each sweep from a flushed block
 // (memory_rounds.h).
 std::int32_t MeasureBlockRead(const std::int64_t* block, std::size_t elements);
 

@@ -9,7 +9,7 @@
 // its low then its high 32-bit half, 1 KiB per loop iteration.
 void MemoryWriteSweep(std::int64_t* block, std::size_t elements);
 
-// Millions of bytes per second of MemoryWriteSweep: the best of MemoryFigureRounds rounds of
+// Millions of bytes per second of MemoryWriteSweep: the middle of MemoryFigureRounds rounds of
 // sweeps, the block flushed from the caches before each sweep where the processor can
 // (memory_rounds.h).
 // Leaves 1 in those elements.

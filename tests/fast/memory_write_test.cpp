@@ -1,4 +1,4 @@
-// The memory figures: the best of a few rounds of sweeps, each sweep timed alone after the block
+// The memory figures: the middle of a few rounds of sweeps, each sweep timed alone after the block
 // was flushed from the caches outside its timed interval; the write leaves its ones in the block.
 #include "sysinfo/memory_write.h"
 

@@ -175,14 +175,15 @@ Json BenchmarkJson(const TForm1& form) {
 
 Json BenchmarkJson(const BenchmarkRun& run, const BenchmarkTexts& texts) {
     Json page = Json::Object();
+    const std::array<std::int32_t, 3> scores{run.aluScore, run.fpuScore, run.mtScore};
     for (std::size_t g = 0; g < GroupNames.size(); ++g) {
         const std::vector<ResultRow> rows = GroupRows(run, g);
         // A group's score exists once every workload of the group has its time; the multi-thread
         // group's once the run has scored.
-        const bool timed =
-            std::ranges::all_of(rows, [](const ResultRow& row) { return row.ms != 0; });
-        const std::array<std::int32_t, 3> scores{run.aluScore, run.fpuScore, run.mtScore};
-        const bool scored = g == MultiThreadGroup ? run.scored : timed;
+        const bool scored =
+            g == MultiThreadGroup
+                ? run.scored
+                : std::ranges::all_of(rows, [](const ResultRow& row) { return row.ms != 0; });
         Json& entry = page.Add(GroupNames[g], Json::Object());
         entry.Add("caption", Json::String(texts.groupCaptions[g]));
         // The multi-thread figure has no unit, as its caption shows it.
