@@ -7,6 +7,7 @@ scripts/install-deps.sh
 # The house style is .clang-format's: a file that differs from it fails here, before the build.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 scripts/metrics-clients.sh  # node_exporter and promtool for the --metrics tests, unpacked
+scripts/json-clients.sh     # ajv, the second validator of every JSON document
 jobs=$(nproc)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"

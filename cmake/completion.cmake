@@ -69,7 +69,8 @@ string(REPLACE ";" " " words "${options}")
 set(script "# bash completion for ${NAME}, generated from its --help text.\n")
 # Folders, and the files whose names end in one of the extensions given.
 string(APPEND script "_${NAME}_files() {\n")
-string(APPEND script "    local cur=\${COMP_WORDS[COMP_CWORD]} f ext\n")
+# It takes the word being completed from its caller, which has already cut "--plot=" at its '='.
+string(APPEND script "    local f ext\n")
 string(APPEND script "    compopt -o filenames 2>/dev/null\n")
 string(APPEND script "    COMPREPLY=(\$(compgen -d -- \"\$cur\"))\n")
 string(APPEND script "    while IFS= read -r f; do\n")
@@ -86,13 +87,15 @@ string(APPEND script "        [[ ,\$prefix == *,\$n,* ]] && continue\n")
 string(APPEND script "        [[ \$prefix\$n == \"\$cur\"* ]] && COMPREPLY+=(\"\$prefix\$n\")\n")
 string(APPEND script "    done\n")
 string(APPEND script "}\n")
-# The machine descriptions of the stored runs: the last column of the program's --history table,
-# read as text (never run), each offered once and quoted.
+# The machine descriptions of the stored benchmark runs (those --compare --machine looks at): the
+# last column of the program's --history table, read as text (never run), each offered once and
+# quoted. The stress runs' table follows it and is not read.
 string(APPEND script "_${NAME}_machines() {\n")
 string(APPEND script "    local line at= machine\n")
 string(APPEND script "    local -A seen=()\n")
 string(APPEND script "    COMPREPLY=()\n")
 string(APPEND script "    while IFS= read -r line; do\n")
+string(APPEND script "        [[ \$line == 'Stress runs:' ]] && break\n")
 string(APPEND script "        if [[ -z \$at ]]; then\n")
 string(APPEND script "            [[ \$line == *' Machine' ]] && at=\$((\${#line} - 7))\n")
 string(APPEND script "            continue\n")

@@ -3,7 +3,8 @@
 # command lines and the replies they must get.
 #   complete_cases.sh CMAKE PROGRAM COMPLETION_CMAKE STORE
 # CMAKE runs COMPLETION_CMAKE on PROGRAM (the program just built) to write the completion; STORE
-# is a result store to list machines from (copied, never changed).
+# is a result store to list machines from (copied, never changed; a stress run is added to the
+# copy).
 set -uo pipefail
 cmake=$1 program=$(realpath "$2") generator=$3 store=$4
 work=$(mktemp -d)
@@ -15,6 +16,10 @@ mkdir -p "$work/data/kestrovia" "$work/files/plots"
 cp "$store" "$work/data/kestrovia/results.sqlite"
 touch "$work/files/a.png" "$work/files/b.svg" "$work/files/c.txt" "$work/files/d.json"
 export XDG_DATA_HOME=$work/data
+# A stress run of this machine stored beside the fixture's benchmark runs: its table follows the
+# benchmark runs' in --history and must not be read for --machine.
+"$program" --stress 1s --memory 8M --threads 1 >/dev/null 2>&1 ||
+  { echo "FAIL: a stress run into the copied store"; exit 1; }
 cd "$work/files" || exit 1
 
 failed=0 passed=0
@@ -47,6 +52,9 @@ MACHINES+='|Other\ CPU\,\ 4\ logical\ processors\,\ 16384\ MiB\,\ kernel\ 6.1.0-
 expect "--plot|" "a.png|b.svg|plots"
 expect "--plot|b" "b.svg"
 expect "--plot|c" ""
+expect "--plot|=|" "a.png|b.svg|plots"
+expect "--plot|=|b" "b.svg"
+expect "--plot|=" "a.png|b.svg|plots"
 expect "--tests|" "1|2|3|4|5|6|7|8"
 expect "--tests|1,7," "1,7,2|1,7,3|1,7,4|1,7,5|1,7,6|1,7,8"
 expect "--tests|3,1" "3,1"

@@ -1,6 +1,6 @@
 // The program's own JSON output of every mode, from the program run as a user runs it (with short
 // durations and small sizes), validated against the published schema by a real JSON Schema
-// validator, formats checked.
+// validators (python-jsonschema and ajv), formats checked.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -32,6 +32,7 @@ TEST(JsonSchemaProcess, EveryModesJsonOutputFitsTheSchema) {
         {"history.json", {"--history", "--json"}},
         {"compare.json", {"--compare", "--json"}},
         {"machine.json", {"--compare", "--machine", "a", "--json"}},
+        {"machines.json", {"--machines", "--json"}},
         {"export", {"--export", exported}},
     };
     std::vector<std::pair<std::string, std::string>> documents;
