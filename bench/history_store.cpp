@@ -103,14 +103,22 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const std::string program = argv[i];
         std::printf("\n%s\n", program.c_str());
+        // --limit 10 beside --limit all: a listing written run by run needs the same memory
+        // for both; the export likewise, whatever the store's size.
         const std::vector<std::vector<std::string>> views{
-            {"--history"}, {"--history", "--limit", "all", "--json"}, {"--compare"}};
+            {"--history"},
+            {"--history", "--limit", "10", "--json"},
+            {"--history", "--limit", "all", "--json"},
+            {"--export", (home / "runs.jsonl").string()},
+            {"--compare"}};
         for (auto args : views) {
             TimedProcess figures = TimeProcess(program, args, home, "/dev/null", false);
-            if (figures.exitCode == 2 && args.size() == 4) {  // a build without --limit lists all
+            if (figures.exitCode == 2 && args[0] == "--history" && args.size() == 4) {
+                // a build without --limit lists all
                 args = {"--history", "--json"};
                 figures = TimeProcess(program, args, home, "/dev/null", false);
             }
+            if (args[0] == "--export") args[1] = "FILE";
             std::string shown;
             for (const auto& arg : args) shown += arg + " ";
             std::printf("  %-32s %9.0f ms %9ld MiB max resident  exit %d\n", shown.c_str(),

@@ -2,6 +2,7 @@
 // or symlink written into rather than replaced, and the reason said when it fails.
 #include "app/files/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <thread>
 
+#include "app/files/spool_file.h"
 #include "history/result_store.h"
 #include "support/history_records.h"
 #include "support/small_tmpfs.h"
@@ -182,6 +184,38 @@ INSTANTIATE_TEST_SUITE_P(Calls, AtomicFileFault,
                                            Fault{"FsyncFails", 1, 0, EIO},
                                            Fault{"CloseFails", 2, 0, EDQUOT}),
                          [](const auto& c) { return std::string(c.param.what); });
+
+// A document spooled into a file without a name reaches its target whole, in pieces larger than
+// the copy's buffer; a source that cannot be read leaves the old file and no temporary.
+TEST(AtomicFile, CopiesASpooledDocumentWholeOrNotAtAll) {
+    TempFolder folder;
+    const fs::path target = folder.Path() / "runs.jsonl";
+    Put(target, "the old export");
+    SpoolFile spool;
+    ASSERT_NE(spool.File(), nullptr) << spool.Error();
+    std::string lines;
+    for (int i = 0; i < 20000; ++i) lines += "{\"run\":" + std::to_string(i) + "}\n";
+    std::fputs(lines.c_str(), spool.File());
+    ASSERT_EQ(spool.Rewind(), "");
+    ASSERT_EQ(WriteFileAtomicallyFrom(target.string(), spool.Descriptor()), "");
+    EXPECT_EQ(Bytes(target), lines);
+
+    std::string handed;
+    EXPECT_EQ(spool.HandOver([&handed](std::string_view piece) {
+        handed += piece;
+        return true;
+    }),
+              "");
+    EXPECT_EQ(handed, lines);
+
+    const int folderFd = open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folderFd, 0);
+    EXPECT_EQ(WriteFileAtomicallyFrom(target.string(), folderFd),
+              "cannot write '" + target.string() + "': " + std::strerror(EISDIR));
+    close(folderFd);
+    EXPECT_EQ(Bytes(target), lines);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"runs.jsonl"});
+}
 
 // A real full disk: a tmpfs of one page, mounted in a mount namespace of a child process, where
 // the system lets the test mount one (root in most containers); skipped elsewhere.

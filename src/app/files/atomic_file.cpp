@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "app/files/history_files.h"
 #include "app/format/printable_text.h"
@@ -120,6 +121,25 @@ int WriteAll(int fd, std::string_view bytes, const FileCalls& calls) {
     return 0;
 }
 
+// What goes into the file: a body that writes itself into a descriptor and returns 0 or the errno
+// of what failed.
+using Body = std::function<int(int fd)>;
+
+// 0, or the errno of the first read or write that failed: `source` from its offset to its end.
+int CopyAll(int fd, int source, const FileCalls& calls) {
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = read(source, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        if (const int error = WriteAll(fd, {chunk, static_cast<std::size_t>(got)}, calls))
+            return error;
+    }
+}
+
 // The rename is on the disk once the folder is: best effort, since the new file already stands
 // under its name and saying "cannot write" now would be wrong.
 void SyncFolder(const std::string& folder) {
@@ -129,13 +149,13 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-std::string WriteReplacing(const std::string& target, const std::string& path,
-                           std::string_view bytes, const FileCalls& calls) {
+std::string WriteReplacing(const std::string& target, const std::string& path, const Body& body,
+                           const FileCalls& calls) {
     const std::string folder = FolderOf(path);
     const Temporary temporary = CreateTemporary(folder);
     if (temporary.fd < 0) return Failure(target, temporary.error);
 
-    int error = WriteAll(temporary.fd, bytes, calls);
+    int error = body(temporary.fd);
     if (error == 0 && calls.fsync(temporary.fd) != 0) error = errno;
     // Linux releases the descriptor even when close fails, so it is never closed twice.
     if (calls.close(temporary.fd) != 0 && error == 0) error = errno;
@@ -150,7 +170,7 @@ std::string WriteReplacing(const std::string& target, const std::string& path,
 
 // A device, fifo or terminal, opened as it stands: nothing is created, a terminal does not become
 // the program's, and no fsync, which most of them refuse.
-std::string WriteInto(const std::string& target, const Target& found, std::string_view bytes,
+std::string WriteInto(const std::string& target, const Target& found, const Body& body,
                       const FileCalls& calls) {
     // A name that was no link when examined is not followed now, should one be put there since.
     const int fd = open(found.path.c_str(),
@@ -160,9 +180,9 @@ std::string WriteInto(const std::string& target, const Target& found, std::strin
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         // A plain file took its place meanwhile: that one is replaced whole, as any.
         close(fd);
-        return WriteReplacing(target, found.path, bytes, calls);
+        return WriteReplacing(target, found.path, body, calls);
     }
-    int error = WriteAll(fd, bytes, calls);
+    int error = body(fd);
     if (calls.close(fd) != 0 && error == 0) error = errno;
     return error == 0 ? std::string() : Failure(target, error);
 }
@@ -172,6 +192,13 @@ std::string Refusal(const std::string& target, const Target& found) {
     if (IsHistoryFile(target)) return Failure(target, "it is a file of the result history");
     if (found.kind == Target::Refused) return Failure(target, found.error);
     return {};
+}
+
+std::string WriteBody(const std::string& target, const Body& body, const FileCalls& calls) {
+    const Target found = Examine(target);
+    if (std::string refused = Refusal(target, found); !refused.empty()) return refused;
+    if (found.kind == Target::WrittenInto) return WriteInto(target, found, body, calls);
+    return WriteReplacing(target, found.path, body, calls);
 }
 
 }  // namespace
@@ -198,8 +225,11 @@ std::string CheckFileWritable(const std::string& target) {
 
 std::string WriteFileAtomically(const std::string& target, std::string_view bytes,
                                 const FileCalls& calls) {
-    const Target found = Examine(target);
-    if (std::string refused = Refusal(target, found); !refused.empty()) return refused;
-    if (found.kind == Target::WrittenInto) return WriteInto(target, found, bytes, calls);
-    return WriteReplacing(target, found.path, bytes, calls);
+    return WriteBody(
+        target, [&](int fd) { return WriteAll(fd, bytes, calls); }, calls);
+}
+
+std::string WriteFileAtomicallyFrom(const std::string& target, int source, const FileCalls& calls) {
+    return WriteBody(
+        target, [&](int fd) { return CopyAll(fd, source, calls); }, calls);
 }

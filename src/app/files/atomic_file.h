@@ -36,3 +36,9 @@ std::string CheckFileWritable(const std::string& target);
 // "cannot write 'NAME': No space left on device".
 std::string WriteFileAtomically(const std::string& target, std::string_view bytes,
                                 const FileCalls& calls = SystemFileCalls());
+
+// As WriteFileAtomically, with the bytes read from the descriptor `source`, from its offset to its
+// end, in pieces: a document of any length in little memory (a read that fails is said as a write
+// that fails would be).
+std::string WriteFileAtomicallyFrom(const std::string& target, int source,
+                                    const FileCalls& calls = SystemFileCalls());

@@ -12,6 +12,7 @@
 #include "app/cli/command_line.h"
 #include "app/documents/run_lines.h"
 #include "app/files/atomic_file.h"
+#include "app/files/spool_file.h"
 #include "app/format/printable_text.h"
 #include "app/modes/run_line_reader.h"
 #include "history/run_exchange.h"
@@ -89,20 +90,29 @@ class LineReader {
 int RunExport(const CommandLine& options) {
     const auto store = history::StorePathFromEnvironment();
     if (store.empty()) return Failed(history::kNoStorePlace);
-    std::string text;
+    // Line by line into a file without a name, then into place whole: a long history needs no
+    // memory of its size, and a store that fails half way leaves the target as it was.
+    SpoolFile lines;
+    if (lines.File() == nullptr) return Failed(lines.Error());
+    const auto put = [&lines](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), lines.File());
+    };
     long long runs = 0, stressRuns = 0;
     const std::string error = history::ReadForExport(
         store, options.since,
         [&](const history::RunRecord& run) {
-            text += RunLine(run);
+            put(RunLine(run));
             ++runs;
         },
         [&](const history::StressRecord& run) {
-            text += StressRunLine(run);
+            put(StressRunLine(run));
             ++stressRuns;
         });
     if (!error.empty()) return Failed(error);
-    if (const std::string failed = WriteFileAtomically(options.exchangeFile, text); !failed.empty())
+    if (const std::string failed = lines.Rewind(); !failed.empty()) return Failed(failed);
+    if (const std::string failed =
+            WriteFileAtomicallyFrom(options.exchangeFile, lines.Descriptor());
+        !failed.empty())
         return Failed(failed);
     std::printf("Exported %s (%lld benchmark, %lld stress) into %s\n",
                 Runs(runs + stressRuns).c_str(), runs, stressRuns,

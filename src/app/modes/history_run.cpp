@@ -1,14 +1,12 @@
 #include "app/modes/history_run.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "app/cli/command_line.h"
 #include "app/documents/fleet_listing.h"
 #include "app/documents/history_listing.h"
 #include "app/documents/stress_listing.h"
+#include "app/files/spool_file.h"
 #include "app/program/standard_streams.h"
 #include "history/compare.h"
 #include "history/result_store.h"
@@ -60,25 +58,22 @@ int Machines(const std::filesystem::path& store, bool json) {
 
 int List(const std::filesystem::path& store, const std::optional<long long>& limit, bool json) {
     if (json) {
-        // The whole document first: a store that fails half way gives its error alone, not the
-        // start of a document.
-        char* text = nullptr;
-        std::size_t size = 0;
-        std::FILE* document = open_memstream(&text, &size);
-        if (document == nullptr)
-            return Failed(std::string("no memory for the listing: ") + std::strerror(errno));
-        HistoryJsonWriter writer(document, store.string());
+        // The whole document first, run by run into a file without a name: a store that fails
+        // half way gives its error alone, not the start of a document, and a long history needs
+        // no memory of its size.
+        SpoolFile document;
+        if (document.File() == nullptr) return Failed(document.Error());
+        HistoryJsonWriter writer(document.File(), store.string());
         std::string error = history::ReadNewestRuns(
             store, limit, [&writer](const history::RunRecord& run) { writer.Add(run); });
         if (error.empty())
             error = history::ReadNewestStressRuns(
                 store, limit, [&writer](const history::StressRecord& run) { writer.Add(run); });
-        if (error.empty()) writer.Finish();
-        const bool built = std::fclose(document) == 0;
-        if (error.empty() && built) PutOutput(std::string_view(text, size));
-        std::free(text);
         if (!error.empty()) return Failed(error);
-        return built ? 0 : Failed("no memory for the listing");
+        writer.Finish();
+        if (const std::string failed = document.HandOver(PutOutput); !failed.empty())
+            return Failed(failed);
+        return 0;
     }
     HistoryTable table;
     StressTable stress;
