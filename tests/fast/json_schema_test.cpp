@@ -271,6 +271,7 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
     const std::string history = HistoryJson(runs, "/tmp/store").Text();
     const std::string compare = ComparisonJson(history::CompareLast(runs)).Text();
     const std::string stressLine = StressRunLine(StoredStressRuns().front());
+    const std::string benchLine = RunLine(runs.front());
     const std::string diag = CleanDiagnostic(ReportHead(*Form1).Text());
     history::RunRecord bare = runs.front();
     bare.workloads.clear();
@@ -295,6 +296,13 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
         {&history, {"bad-id.json", {{"\"0f8fad5b-", "\"0F8FAD5B-"}}}},
         {&stressLine, {"line-kind.jsonl", {{"\"kind\":\"stress\"", "\"kind\":\"benchmark\""}}}},
         {&stressLine, {"line-verified.jsonl", {{"\"bytesVerified\"", "\"verifiedBytes\""}}}},
+        {&stressLine,
+         {"line-extra.jsonl", {{"\"kind\":\"stress\"", "\"kind\":\"stress\",\"x\":1"}}}},
+        {&benchLine,
+         {"bench-line-extra.jsonl",
+          {{"\"kind\":\"benchmark\"", "\"kind\":\"benchmark\",\"x\":1"}}}},
+        {&benchLine,
+         {"bench-line-kind.jsonl", {{"\"kind\":\"benchmark\"", "\"kind\":\"stress\""}}}},
         {&report, {"renamed-workload.json", {{"\"Qsort [256kb]\"", "\"Qsort [512kb]\""}}}},
         {&history,
          {"renamed-run-workload.json", {{"\"Fibonachi digits\"", "\"Fibonacci digits\""}}}},
@@ -326,10 +334,17 @@ TEST_F(PlantedFaults, EveryPlantedFaultFailsValidation) {
     EXPECT_EQ(checked.exitCode, 1) << checked.output;
     EXPECT_EQ(checked.Verdict("untouched.json"), "ok") << checked.output;
     EXPECT_EQ(checked.Verdict("untouched-diag.json"), "ok") << checked.output;
-    for (const auto& [text, planted] : faults)
+    // Each validator on its own: ajv once accepted what python-jsonschema refused, and back.
+    for (const auto& [text, planted] : faults) {
         EXPECT_TRUE(checked.Verdict(planted.name).starts_with("invalid at "))
             << planted.name << "\n"
             << checked.output;
+        EXPECT_TRUE(checked.RefusedBy(planted.name, Validator::PythonJsonschema))
+            << planted.name << "\n"
+            << checked.output;
+        EXPECT_TRUE(checked.RefusedBy(planted.name, Validator::Ajv)) << planted.name << "\n"
+                                                                     << checked.output;
+    }
 }
 
 }  // namespace

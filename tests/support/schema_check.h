@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// validate_json.py marks ajv's complaints with "(ajv)" at their end.
+enum class Validator { PythonJsonschema, Ajv };
+
 struct CheckedFiles {
     int exitCode = -1;
     std::string
@@ -40,6 +43,21 @@ struct CheckedFiles {
             verdict = "ok";
         }
         return verdict;
+    }
+
+    // Whether `validator` complained about the file written as `name` (any line of a JSON lines
+    // file).
+    bool RefusedBy(const std::string& name, Validator validator) const {
+        std::size_t start = 0;
+        while (start < output.size()) {
+            const std::size_t end = std::min(output.find('\n', start), output.size());
+            const std::string line = output.substr(start, end - start);
+            start = end + 1;
+            if (line.find('/') != 0 || line.find("/" + name + ":") == std::string::npos) continue;
+            if (line.find(": invalid at ") == std::string::npos) continue;
+            if (line.ends_with(" (ajv)") == (validator == Validator::Ajv)) return true;
+        }
+        return false;
     }
 };
 
