@@ -69,6 +69,7 @@ void CreateSchema(Database& db) {
     db.Execute("PRAGMA user_version = " + std::to_string(kStoreSchema));
 }
 
+// The runs of a store written before runs had ids get the ids a reading of it shows.
 void GiveRunsContentIds(Database& db) {
     const std::map<std::int64_t, std::string> ids = ContentIds(db);
     Statement update = db.Prepare("UPDATE runs SET uuid = ?1 WHERE id = ?2");

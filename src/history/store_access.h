@@ -33,7 +33,9 @@ std::map<std::int64_t, std::string> ContentIds(Database& db);
 // Creates the store (folder and file) when absent or brings it up to date, then runs `write` in
 // the same IMMEDIATE transaction and commits it; an exception from `write` rolls everything back.
 // Returns "" when committed, else `failed` followed by the cause. Exceptions other than the
-// store's own (SqliteError, ForeignStore) reach the caller, after the rollback.
+// store's own (SqliteError, ForeignStore) reach the caller, after the rollback. A store this call
+// created is removed again when the write fails, so that a failure leaves no empty store. A save
+// into an older store waits up to kUpgradeWait for another program (it may be upgrading it).
 std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
                        const std::string& failed, const std::function<void(Database&)>& write);
 
