@@ -127,9 +127,10 @@ std::vector<FleetRow> FleetBuilder::Finish() {
     for (const RunRecord& run : withoutId_) {
         if (!first || !SameMachine(*first, run.machine)) {
             machines_.emplace_back();
-            machines_.back().row.toldApart = false;
             first = &run.machine;
         }
+        // The runs made here are this store's own machine's; imported ones may be any machine's.
+        if (!run.importedAt.empty()) machines_.back().row.toldApart = false;
         AddTo(machines_.back(), run);
     }
 

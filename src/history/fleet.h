@@ -24,8 +24,9 @@ struct FleetRow {
     int runs = 0;         // runs compared (with that instance count)
     int otherInstanceRuns = 0;
     bool imported = false;  // every run of it came by an import
-    // Its runs carry neither a machine id nor a host name (older versions kept neither): the
-    // machines of one description among them cannot be told apart and are taken as one.
+    // False where imported runs carry neither a machine id nor a host name (older versions kept
+    // neither): the machines of one description among them cannot be told apart and are taken as
+    // one. Runs made here are this store's machine's, with or without them.
     bool toldApart = true;
     Summary totals;  // of the total scores
     // The other machines of the same processor name and instance count: how many, the median of
@@ -42,8 +43,9 @@ struct FleetRow {
 // count), and groups them by machine: a machine is its machine id and host name where a run has
 // either (clones of one image share an id), and within that its description as SameMachine has it
 // (a machine moved to another processor keeps its id but is not the same machine to compare).
-// Runs with neither are grouped by description alone, and said not to be told apart; runs made
-// here before ids were kept join the machine of this store's newest run with an id.
+// Runs with neither are grouped by description alone, and imported ones among them said not to be
+// told apart; runs made here before ids were kept join the machine of this store's newest run with
+// an id.
 class FleetBuilder {
   public:
     void Add(const RunRecord& run);

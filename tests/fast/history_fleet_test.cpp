@@ -141,12 +141,13 @@ TEST(Fleet, OwnRunsFromBeforeIdsJoinThisMachine) {
 namespace {
 
 // A machine of a fleet case: its host name and machine id (either may be empty), its processor
-// and the level its six runs lie around.
+// and the level its six runs lie around; its runs were imported, or made here.
 struct FleetMachine {
     const char* host;
     const char* id;
     const char* processor;
     double level;
+    bool here = false;
 };
 
 struct FleetCase {
@@ -171,6 +172,7 @@ TEST_P(FleetGrouping, KeepsMachinesApartByIdHostAndProcessor) {
             char at[32];
             std::snprintf(at, sizeof at, "2026-12-16T%02d:%02d:00Z", minute / 60, minute % 60);
             run.finishedAt = at;
+            if (!m.here) run.importedAt = "2026-12-17T00:00:00Z";
             ++minute;
             builder.Add(run);
         }
@@ -223,7 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"", "", "EPYC", 1000}, {"", "", "EPYC", 800}, {"", "", "Old CPU", 700}},
                   2,
                   {},
-                  2}),
+                  2},
+        // Runs made here are this store's own machine's, without an id or a name too.
+        FleetCase{"OwnRunsWithoutNames",
+                  {{"", "", "EPYC", 1000, true}, {"web-2", "", "EPYC", 800}},
+                  2,
+                  {"web-2"},
+                  0}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // The heading counts the machines slow for their model in words that fit the count.

@@ -37,8 +37,8 @@ std::vector<std::string> FleetLines(std::span<const history::FleetRow> rows) {
                                     [](const history::FleetRow& row) { return !row.toldApart; });
     if (pooled)
         lines.push_back(
-            "Runs without a machine id or host name (kept so by older versions) cannot be told "
-            "apart: the machines of one description among them are shown as one, marked " +
+            "Imported runs without a machine id or host name (older versions kept neither) cannot "
+            "be told apart: the machines of one description among them are shown as one, marked " +
             std::string(kNotToldApartText) + ".");
     std::vector<std::vector<std::string>> cells;
     cells.reserve(rows.size());
