@@ -73,7 +73,10 @@ void Compare(FleetRow& row, const std::vector<double>& own, const Model& model) 
 
 void FleetBuilder::AddTo(Tally& tally, const RunRecord& run) const {
     FleetRow& row = tally.row;
-    if (tally.totals.empty()) row.imported = true;
+    if (tally.totals.empty()) {
+        row.imported = true;
+        tally.first = run.machine;
+    }
     if (run.importedAt.empty()) row.imported = false;
     // The newest run describes the machine; at the same moment, one that knows the machine id.
     if (tally.totals.empty() || run.finishedAt > row.lastRun ||
@@ -86,19 +89,27 @@ void FleetBuilder::AddTo(Tally& tally, const RunRecord& run) const {
 }
 
 void FleetBuilder::Add(const RunRecord& run) {
-    if (run.machine.machineId.empty()) {
+    const Machine& m = run.machine;
+    if (m.machineId.empty() && m.hostName.empty()) {
         withoutId_.push_back(run);
         return;
     }
-    const auto [at, added] = byId_.try_emplace(run.machine.machineId, machines_.size());
-    if (added) machines_.emplace_back();
-    AddTo(machines_[at->second], run);
-    if (run.importedAt.empty()) here_ = at->second;
+    std::vector<std::size_t>& named = byName_[m.machineId + '\n' + m.hostName];
+    const auto same = std::find_if(named.begin(), named.end(), [&](std::size_t i) {
+        return SameMachine(machines_[i].first, m);
+    });
+    std::size_t at = same != named.end() ? *same : machines_.size();
+    if (same == named.end()) {
+        named.push_back(at);
+        machines_.emplace_back();
+    }
+    AddTo(machines_[at], run);
+    if (run.importedAt.empty()) here_ = at;
 }
 
 std::vector<FleetRow> FleetBuilder::Finish() {
-    // Runs without an id: one machine per processor name and count, and memory total within the
-    // range SameMachine allows of the first run of the group.
+    // Runs without an id or a name: one machine per processor name and count, and memory total
+    // within the range SameMachine allows of the first run of the group.
     std::sort(withoutId_.begin(), withoutId_.end(), [](const RunRecord& a, const RunRecord& b) {
         const Machine &x = a.machine, &y = b.machine;
         return std::tie(x.processorName, x.logicalProcessors, x.physicalMemory, a.id) <
@@ -118,6 +129,8 @@ std::vector<FleetRow> FleetBuilder::Finish() {
             machines_.emplace_back();
             first = &run.machine;
         }
+        // The runs made here are this store's own machine's; imported ones may be any machine's.
+        if (!run.importedAt.empty()) machines_.back().row.toldApart = false;
         AddTo(machines_.back(), run);
     }
 
@@ -163,7 +176,7 @@ std::vector<FleetRow> FleetBuilder::Finish() {
         return a.ratio && *a.ratio < *b.ratio;
     });
     machines_.clear();
-    byId_.clear();
+    byName_.clear();
     withoutId_.clear();
     here_.reset();
     return rows;

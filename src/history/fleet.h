@@ -24,7 +24,11 @@ struct FleetRow {
     int runs = 0;         // runs compared (with that instance count)
     int otherInstanceRuns = 0;
     bool imported = false;  // every run of it came by an import
-    Summary totals;         // of the total scores
+    // False where imported runs carry neither a machine id nor a host name (older versions kept
+    // neither): the machines of one description among them cannot be told apart and are taken as
+    // one. Runs made here are this store's machine's, with or without them.
+    bool toldApart = true;
+    Summary totals;  // of the total scores
     // The other machines of the same processor name and instance count: how many, the median of
     // their runs' total scores, the ratio of this machine's median to it, and the rank test (or
     // the range rule) of this machine's runs against theirs.
@@ -36,9 +40,12 @@ struct FleetRow {
 };
 
 // Takes the runs one at a time, oldest first (only their machine, time, total score and instance
-// count), and groups them by machine: by machine id where a run has one, else by description as
-// SameMachine has it; runs made here before ids were kept join the machine of this store's newest
-// run with an id.
+// count), and groups them by machine: a machine is its machine id and host name where a run has
+// either (clones of one image share an id), and within that its description as SameMachine has it
+// (a machine moved to another processor keeps its id but is not the same machine to compare).
+// Runs with neither are grouped by description alone, and imported ones among them said not to be
+// told apart; runs made here before ids were kept join the machine of this store's newest run with
+// an id.
 class FleetBuilder {
   public:
     void Add(const RunRecord& run);
@@ -48,13 +55,15 @@ class FleetBuilder {
   private:
     struct Tally {
         FleetRow row;
+        Machine first;                               // as its first run describes it
         std::vector<std::pair<int, double>> totals;  // instance count, total score
     };
     void AddTo(Tally& tally, const RunRecord& run) const;
 
     std::vector<Tally> machines_;
-    std::unordered_map<std::string, std::size_t> byId_;
-    std::vector<RunRecord> withoutId_;  // runs stored before machines had ids: few
+    // By machine id and host name: the machines (of each description) that share them.
+    std::unordered_map<std::string, std::vector<std::size_t>> byName_;
+    std::vector<RunRecord> withoutId_;  // runs stored before machines had ids or names: few
     std::optional<std::size_t> here_;   // the machine of the newest run made here with an id
 };
 

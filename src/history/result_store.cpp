@@ -103,16 +103,18 @@ std::string ReadMachineComparison(const std::filesystem::path& file, const Machi
         VisitRows(db, earlier, [&](const RunRecord& run) {
             if (SameMachine(run.machine, last->machine)) before.push_back(run);
         });
-        std::set<std::int64_t> recentIds{last->id};
+        // This machine's own runs are never among the other machines', taken as recent or not.
+        std::set<std::int64_t> ownIds{last->id};
         for (auto run = before.rbegin(); run != before.rend(); ++run) {
-            if (builder.AddRecent(*run)) recentIds.insert(run->id);
+            builder.AddRecent(*run);
+            ownIds.insert(run->id);
         }
         Statement others = db.Prepare(kSelectAllBut);
         others.Bind(1, last->id);
         VisitRows(
             db, others, [&](const RunRecord& run) { builder.Add(run); },
             [&](const RunRecord& run) {
-                return !recentIds.contains(run.id) && pattern.Matches(run.machine);
+                return !ownIds.contains(run.id) && pattern.Matches(run.machine);
             });
         comparison = builder.Finish();
     });

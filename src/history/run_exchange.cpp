@@ -1,6 +1,11 @@
 #include "history/run_exchange.h"
 
+#include <unistd.h>
+
+#include <map>
+
 #include "history/store_access.h"
+#include "history/store_file.h"
 #include "history/store_schema.h"
 #include "history/stress_rows.h"
 
@@ -14,17 +19,30 @@ std::string ReadForExport(const std::filesystem::path& file, const std::string& 
             ReadStore(file, busyTimeout, [&schema](Database&, int s) { schema = s; });
         !error.empty())
         return error;
-    if (schema > 0 && schema < kStoreSchema) {
+    // A store this user may not write is read as it is: its runs get the ids the upgrade would
+    // give them, known from their content.
+    const bool writable = FolderWritable(file) && access(file.c_str(), R_OK | W_OK) == 0;
+    if (schema > 0 && schema < kStoreSchema && writable) {
         const std::string failed =
             WriteStore(file, busyTimeout,
                        "the result history in " + file.string() + " cannot be brought up to date: ",
                        [](Database&) {});
         if (!failed.empty()) return failed;
     }
-    return ReadStore(file, busyTimeout, [&](Database& db, int) {
+    return ReadStore(file, busyTimeout, [&](Database& db, int version) {
         Statement selected = db.Prepare(kSelectSince);
         selected.Bind(1, since);
-        VisitRows(db, selected, runs);
+        if (version < RunIdsSince) {
+            const std::map<std::int64_t, std::string> ids = ContentIds(db);
+            VisitRows(db, selected, [&](const RunRecord& run) {
+                RunRecord withId = run;
+                withId.uuid = ids.at(run.id);
+                runs(withId);
+            });
+        } else {
+            VisitRows(db, selected, runs);
+        }
+        if (version < kStressSince) return;
         Statement stress = db.Prepare(kSelectStressSince);
         stress.Bind(1, since);
         VisitStressRows(stress, stressRuns);

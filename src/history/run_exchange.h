@@ -15,9 +15,10 @@
 
 namespace history {
 
-// Brings an older store up to date first (so that every run has its id, made once and kept), then
-// passes on the benchmark runs and then the stress runs finished at or after `since` (an ISO 8601
-// UTC text as RunRecord::finishedAt, or a prefix of one such as "2026-12-16"; empty for all),
+// Brings an older store up to date first where this user may write it (so that every run has its
+// id, made once and kept; one it may not write is read as it is, with the ids the upgrade gives),
+// then passes on the benchmark runs and then the stress runs finished at or after `since` (an ISO
+// 8601 UTC text as RunRecord::finishedAt, or a prefix of one such as "2026-12-16"; empty for all),
 // each oldest first. An absent store holds no runs.
 std::string ReadForExport(const std::filesystem::path& file, const std::string& since,
                           const RunVisitor& runs, const StressVisitor& stressRuns,

@@ -1,5 +1,8 @@
 #include "history/sqlite_db.h"
 
+#include <limits.h>
+#include <stdlib.h>
+
 #include <cctype>
 
 namespace history {
@@ -38,11 +41,22 @@ std::string ImmutableUri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
+// The file's folder with its symbolic links resolved, and the file's own name as it is: SQLite's
+// NOFOLLOW refuses a link in any part of the name, and a home or data folder that is a link (as on
+// image-based systems) is the user's choice, while a link standing for the store file is not.
+std::filesystem::path ResolvedFolder(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    char resolved[PATH_MAX];
+    if (folder.empty() || !realpath(folder.c_str(), resolved)) return file;
+    return std::filesystem::path(resolved) / file.filename();
+}
+
 }  // namespace
 
 Database::Database(const std::filesystem::path& file, Mode mode,
                    std::chrono::milliseconds busyTimeout) {
-    const std::string name = mode == Mode::Immutable ? ImmutableUri(file) : file.native();
+    const std::filesystem::path resolved = ResolvedFolder(file);
+    const std::string name = mode == Mode::Immutable ? ImmutableUri(resolved) : resolved.native();
     const int opened = sqlite3_open_v2(
         name.c_str(), &db_, OpenFlags(mode) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (opened != SQLITE_OK) {
@@ -69,6 +83,10 @@ void Database::Execute(std::string_view sql) {
 
 Statement Database::Prepare(std::string_view sql) {
     return Statement(*this, db_, sql);
+}
+
+void Database::SetBusyTimeout(std::chrono::milliseconds busyTimeout) {
+    sqlite3_busy_timeout(db_, int(busyTimeout.count()));
 }
 
 std::int64_t Database::LastInsertId() const {

@@ -28,7 +28,7 @@ class Statement;
 class Database {
   public:
     // Immutable: read as it is, with no lock and no log replayed (a folder nobody may write).
-    // No mode follows a symbolic link in the file's own name.
+    // No mode follows a symbolic link in the file's own name; links among its folders are followed.
     enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly, Immutable };
     Database(const std::filesystem::path& file, Mode mode, std::chrono::milliseconds busyTimeout);
     ~Database();
@@ -38,6 +38,7 @@ class Database {
     void Execute(std::string_view sql);  // one statement without parameters or rows
     Statement Prepare(std::string_view sql);
     std::int64_t LastInsertId() const;
+    void SetBusyTimeout(std::chrono::milliseconds busyTimeout);
     [[noreturn]] void Fail(int code) const;
 
   private:

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <thread>
@@ -48,8 +49,8 @@ bool HasColumnsOf(Database& db, int schema) {
     if (schema >= kStressSince) {
         if (!HasTable(db, "stress_runs")) return false;
         const Statement stress = db.Prepare("SELECT * FROM stress_runs LIMIT 0");
-        for (const auto name : kStressColumns) {
-            if (!stress.HasColumn(name)) return false;
+        for (const auto& column : kStressColumns) {
+            if (column.since <= schema && !stress.HasColumn(column.name)) return false;
         }
     }
     return true;
@@ -61,24 +62,18 @@ void CreateSchema(Database& db) {
     db.Execute(kCreateMachineIndex);
     db.Execute(kCreateRunIdIndex);
     db.Execute(kCreateStressRuns);
+    db.Execute(kAddStressHostName);
+    db.Execute(kAddStressMachineId);
     db.Execute(kCreateMachineIdIndex);
     db.Execute(kCreateLocalIndex);
     db.Execute("PRAGMA user_version = " + std::to_string(kStoreSchema));
 }
 
-// The runs of a store written before runs had ids get the ids a reading of it shows
-// (ContentRunId): the same for the same store, wherever and whenever it is upgraded.
+// The runs of a store written before runs had ids get the ids a reading of it shows.
 void GiveRunsContentIds(Database& db) {
-    std::vector<std::pair<std::int64_t, RunRecord>> runs;
-    Statement select = db.Prepare("SELECT * FROM runs WHERE uuid IS NULL ORDER BY id");
-    VisitRows(db, select, [&runs](const RunRecord& run) { runs.emplace_back(run.id, run); });
-    std::set<std::string> taken;
+    const std::map<std::int64_t, std::string> ids = ContentIds(db);
     Statement update = db.Prepare("UPDATE runs SET uuid = ?1 WHERE id = ?2");
-    for (auto& [id, run] : runs) {
-        std::string uuid = ContentRunId(run);
-        for (int occurrence = 2; taken.count(uuid) > 0; ++occurrence)
-            uuid = ContentRunId(run, occurrence);
-        taken.insert(uuid);
+    for (const auto& [id, uuid] : ids) {
         update.Bind(1, uuid).Bind(2, id);
         update.Run();
     }
@@ -155,11 +150,43 @@ void UseWriteAheadLog(Database& db, std::chrono::milliseconds busyTimeout) {
     }
 }
 
+// Removes the store `db` has open, with its log and index, when it holds no table: made by this
+// program a moment ago for a write that failed. Within a write lock, so that no other program is
+// writing into it at that moment.
+void RemoveIfEmpty(Database& db, const std::filesystem::path& file) {
+    try {
+        db.Execute("BEGIN IMMEDIATE");
+        if (HasTables(db)) {
+            db.Execute("ROLLBACK");
+            return;
+        }
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            unlink((file.native() + suffix).c_str());
+        db.Execute("ROLLBACK");
+    } catch (const SqliteError&) {
+        // Held by another program: it is that program's store now.
+    }
+}
+
 std::string CannotRead(const std::filesystem::path& file, const std::string& cause) {
     return "the result history in " + file.string() + " cannot be read: " + cause;
 }
 
 }  // namespace
+
+std::map<std::int64_t, std::string> ContentIds(Database& db) {
+    std::map<std::int64_t, std::string> ids;
+    std::set<std::string> taken;
+    Statement select = db.Prepare("SELECT * FROM runs ORDER BY id");
+    VisitRows(db, select, [&](const RunRecord& run) {
+        std::string uuid = ContentRunId(run);
+        for (int occurrence = 2; taken.count(uuid) > 0; ++occurrence)
+            uuid = ContentRunId(run, occurrence);
+        taken.insert(uuid);
+        ids.emplace(run.id, std::move(uuid));
+    });
+    return ids;
+}
 
 int CheckSchema(Database& db) {
     const int schema = SchemaOf(db);
@@ -182,16 +209,27 @@ std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseco
     const FileCheck check = CheckStoreFile(file);
     if (check.state == FileState::Refused)
         return failed + check.reason + (check.exists ? leftAlone : std::string());
+    if (const std::string cause = CheckCompanionFiles(file); !cause.empty())
+        return failed + cause + leftAlone;
     if (const std::string cause = PrepareStoreFile(file); !cause.empty()) return failed + cause;
+    // A store this call created and that holds nothing when the write fails (a refused import) is
+    // removed again, so that a failure leaves no empty store behind.
+    const bool created = check.state == FileState::Absent;
+    bool upgrading = false;
     try {
         Database db(file, Database::Mode::ReadWrite, busyTimeout);
         // Before anything that writes: the switch to the write-ahead log rewrites the header. One
         // read transaction, so that a store another program is creating is seen whole or not at
         // all.
         db.Execute("BEGIN");
-        CheckSchema(db);
+        const int seen = CheckSchema(db);
         db.Execute("COMMIT");
-        UseWriteAheadLog(db, busyTimeout);
+        // Another program may be bringing this older store up to date, which takes a while for
+        // many runs: wait for it longer than for a save.
+        upgrading = seen > 0 && seen < kStoreSchema;
+        const auto wait = upgrading ? std::max(busyTimeout, kUpgradeWait) : busyTimeout;
+        db.SetBusyTimeout(wait);
+        UseWriteAheadLog(db, wait);
         // IMMEDIATE takes the write lock at once, so two programs creating the store at the same
         // moment queue behind each other instead of failing on an upgrade from a read lock.
         db.Execute("BEGIN IMMEDIATE");
@@ -200,14 +238,26 @@ std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseco
             CreateSchema(db);
         else
             Upgrade(db, schema);
-        write(db);
+        try {
+            write(db);
+        } catch (...) {
+            // SQLite may have rolled back already (a full disk): then there is nothing to undo.
+            try {
+                db.Execute("ROLLBACK");
+            } catch (const SqliteError&) {
+            }
+            if (created) RemoveIfEmpty(db, file);
+            throw;
+        }
         db.Execute("COMMIT");  // closing without it rolls everything back
         MakePrivate(file);
         return {};
     } catch (const SqliteError& error) {
-        const std::string locked = error.Code() == SQLITE_BUSY || error.Code() == SQLITE_LOCKED
-                                       ? " (another program held it for too long)"
-                                       : "";
+        const std::string locked =
+            error.Code() != SQLITE_BUSY && error.Code() != SQLITE_LOCKED ? ""
+            : upgrading ? " (another program held it for too long; an older store is brought up "
+                          "to date on its first save, which takes a while for many runs)"
+                        : " (another program held it for too long)";
         return failed + error.what() + locked + leftAlone;
     } catch (const ForeignStore& error) {
         return failed + error.what() + leftAlone;
@@ -270,10 +320,7 @@ void RunWriter::Insert(RunRecord& record) {
     run.BindText(15, record.importedAt.empty()
                          ? std::nullopt
                          : std::optional<std::string_view>(record.importedAt));
-    const auto textOrNull = [](const std::string& text) {
-        return text.empty() ? std::nullopt : std::optional<std::string_view>(text);
-    };
-    run.BindText(16, textOrNull(m.hostName)).BindText(17, textOrNull(m.machineId));
+    BindMachineNames(run, 16, m);
     run.Run();
     record.id = db_.LastInsertId();
 
@@ -319,6 +366,13 @@ Machine MachineColumns::Read(const Statement& row) const {
     if (hostName >= 0) machine.hostName = row.Text(hostName);
     if (machineId >= 0) machine.machineId = row.Text(machineId);
     return machine;
+}
+
+void BindMachineNames(Statement& s, int first, const Machine& m) {
+    const auto textOrNull = [](const std::string& text) {
+        return text.empty() ? std::nullopt : std::optional<std::string_view>(text);
+    };
+    s.BindText(first, textOrNull(m.hostName)).BindText(first + 1, textOrNull(m.machineId));
 }
 
 void BindMachine(Statement& s, int first, const Machine& m) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,10 +26,16 @@ class ForeignStore : public std::runtime_error {
 // this program understands; returns its version, 0 for an empty database (a new file).
 int CheckSchema(Database& db);
 
+// The ids the upgrade gives the runs of a store written before runs had ids, by run number: from
+// their content (ContentRunId), the same for the same store wherever and whenever it is upgraded.
+std::map<std::int64_t, std::string> ContentIds(Database& db);
+
 // Creates the store (folder and file) when absent or brings it up to date, then runs `write` in
 // the same IMMEDIATE transaction and commits it; an exception from `write` rolls everything back.
 // Returns "" when committed, else `failed` followed by the cause. Exceptions other than the
-// store's own (SqliteError, ForeignStore) reach the caller, after the rollback.
+// store's own (SqliteError, ForeignStore) reach the caller, after the rollback. A store this call
+// created is removed again when the write fails, so that a failure leaves no empty store. A save
+// into an older store waits up to kUpgradeWait for another program (it may be upgrading it).
 std::string WriteStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
                        const std::string& failed, const std::function<void(Database&)>& write);
 
@@ -68,6 +75,8 @@ struct MachineColumns {
 
 // Binds the machine's processor, processor count, memory and kernel from parameter `first` on.
 void BindMachine(Statement& s, int first, const Machine& m);
+// Binds its host name and machine id at `first` and `first + 1`, NULL where unknown.
+void BindMachineNames(Statement& s, int first, const Machine& m);
 
 // The columns of a runs query, found by name once per statement.
 struct RunColumns {
@@ -100,5 +109,8 @@ void VisitRows(Database& db, Statement& runs, const std::function<void(const Run
                const RunFilter& keep = {});
 
 inline constexpr std::int64_t kInt32Max = 2147483647;
+
+// How long a save waits for another program that may be bringing an older store up to date.
+inline constexpr std::chrono::milliseconds kUpgradeWait{120000};
 
 }  // namespace history

@@ -13,7 +13,9 @@ bool HasWriteAheadLog(const std::filesystem::path& file);
 class StoreCopy {
   public:
     // Copies the log, then the file (so that a checkpoint in between loses nothing), into a new
-    // folder of this user's own under $TMPDIR (or /tmp). Throws std::runtime_error saying why not.
+    // folder of this user's own under $TMPDIR (or /tmp where TMPDIR is no usable folder), locked
+    // while in use; first removes the copies there of this user's programs that were ended by a
+    // signal. Throws std::runtime_error saying why not.
     explicit StoreCopy(const std::filesystem::path& file);
     ~StoreCopy();  // the folder and everything SQLite made in it are removed
     StoreCopy(const StoreCopy&) = delete;
@@ -23,6 +25,7 @@ class StoreCopy {
 
   private:
     std::filesystem::path folder_, file_;
+    int lock_ = -1;  // the folder, locked while the copy is in use
 };
 
 }  // namespace history

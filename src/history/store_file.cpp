@@ -25,8 +25,9 @@ std::string MakeFolders(const std::filesystem::path& folder) {
         if (mkdir(built.c_str(), 0700) == 0 || errno == EEXIST) continue;
         return "cannot create its folder " + built.string() + " (" + Errno(errno) + ")";
     }
+    // A folder that is a link to a folder is the user's own arrangement: followed.
     struct stat status {};
-    if (lstat(folder.c_str(), &status) != 0)
+    if (stat(folder.c_str(), &status) != 0)
         return "cannot create its folder (" + Errno(errno) + ")";
     if (!S_ISDIR(status.st_mode))
         return "cannot create its folder: " + folder.string() + " is not a folder";
@@ -54,6 +55,24 @@ FileCheck CheckStoreFile(const std::filesystem::path& file) {
     if (!S_ISREG(status.st_mode)) return {FileState::Refused, "it is not a regular file"};
     if (status.st_uid != geteuid()) return {FileState::Refused, "it belongs to another user"};
     return {FileState::Usable, {}};
+}
+
+std::string CheckCompanionFiles(const std::filesystem::path& file) {
+    static constexpr struct {
+        const char* suffix;
+        const char* what;
+    } kCompanions[] = {{"-wal", "write-ahead log"}, {"-shm", "log index"}, {"-journal", "journal"}};
+    for (const auto& companion : kCompanions) {
+        const std::filesystem::path path(file.native() + companion.suffix);
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) continue;
+        const char* kind = S_ISLNK(status.st_mode)   ? "a symbolic link"
+                           : S_ISDIR(status.st_mode) ? "a folder"
+                                                     : "not a regular file";
+        return "its " + std::string(companion.what) + " " + path.string() + " is " + kind +
+               ", which SQLite cannot use";
+    }
+    return {};
 }
 
 std::string PrepareStoreFile(const std::filesystem::path& file) {

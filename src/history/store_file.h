@@ -17,6 +17,10 @@ struct FileCheck {
 // What stands at `file`, without following it.
 FileCheck CheckStoreFile(const std::filesystem::path& file);
 
+// Why the store's write-ahead log, its index or its journal cannot be what SQLite makes beside the
+// file (a link, a folder, a fifo standing there), naming it; "" when each is absent or a file.
+std::string CheckCompanionFiles(const std::filesystem::path& file);
+
 // Creates the missing folders (0700) and an absent file (0600), and takes group and other
 // permissions away from the store's own folder. Returns why not ("" when done).
 std::string PrepareStoreFile(const std::filesystem::path& file);

@@ -9,7 +9,7 @@
 namespace history {
 
 // The schema this program writes (SQLite's user_version): the number of the last upgrade step.
-inline constexpr int kStoreSchema = 4;
+inline constexpr int kStoreSchema = 5;
 
 inline constexpr std::string_view kCreateRuns = R"(
 CREATE TABLE runs (
@@ -83,6 +83,13 @@ CREATE TABLE stress_runs (
     imported_at TEXT
 ))";
 
+// Which installation made each stress run: added to the table above, in new stores too (the
+// upgrade step that made the table makes it as it was then).
+inline constexpr std::string_view kAddStressHostName =
+    "ALTER TABLE stress_runs ADD COLUMN host_name TEXT";
+inline constexpr std::string_view kAddStressMachineId =
+    "ALTER TABLE stress_runs ADD COLUMN machine_id TEXT";
+
 // The statements that take a store from version `to - 1` to `to`, run in one transaction.
 struct UpgradeStep {
     int to;
@@ -92,7 +99,7 @@ struct UpgradeStep {
 // The version that gave runs their ids.
 inline constexpr int RunIdsSince = 3;
 
-inline constexpr std::array<UpgradeStep, 3> kUpgrades{{
+inline constexpr std::array<UpgradeStep, 4> kUpgrades{{
     // The measured core clock with each run, and an index for the runs of one machine.
     {2, {"ALTER TABLE runs ADD COLUMN core_clock_mhz REAL", kCreateMachineIndex}},
     // Runs that travel: an id for every run, whether it came from another store, and the stress
@@ -106,6 +113,8 @@ inline constexpr std::array<UpgradeStep, 3> kUpgrades{{
     {4,
      {"ALTER TABLE runs ADD COLUMN host_name TEXT", "ALTER TABLE runs ADD COLUMN machine_id TEXT",
       kCreateMachineIdIndex, kCreateLocalIndex}},
+    // The same for stress runs.
+    {5, {kAddStressHostName, kAddStressMachineId}},
 }};
 
 // The columns each version's runs table must have: a file whose tables lack them is not a store.
@@ -135,25 +144,29 @@ inline constexpr std::array<VersionColumns, 18> kRunColumns{{
 }};
 // The stress runs table, from version 3 on.
 inline constexpr int kStressSince = 3;
-inline constexpr std::array<std::string_view, 19> kStressColumns{"id",
-                                                                 "uuid",
-                                                                 "finished_at",
-                                                                 "program_version",
-                                                                 "source",
-                                                                 "processor_name",
-                                                                 "logical_processors",
-                                                                 "physical_memory",
-                                                                 "kernel_release",
-                                                                 "planned_seconds",
-                                                                 "ran_seconds",
-                                                                 "threads",
-                                                                 "memory_bytes",
-                                                                 "bytes_verified",
-                                                                 "errors",
-                                                                 "verdict",
-                                                                 "lowest_clock_mhz",
-                                                                 "highest_celsius",
-                                                                 "imported_at"};
+inline constexpr std::array<VersionColumns, 21> kStressColumns{{
+    {3, "id"},
+    {3, "uuid"},
+    {3, "finished_at"},
+    {3, "program_version"},
+    {3, "source"},
+    {3, "processor_name"},
+    {3, "logical_processors"},
+    {3, "physical_memory"},
+    {3, "kernel_release"},
+    {3, "planned_seconds"},
+    {3, "ran_seconds"},
+    {3, "threads"},
+    {3, "memory_bytes"},
+    {3, "bytes_verified"},
+    {3, "errors"},
+    {3, "verdict"},
+    {3, "lowest_clock_mhz"},
+    {3, "highest_celsius"},
+    {3, "imported_at"},
+    {5, "host_name"},
+    {5, "machine_id"},
+}};
 inline constexpr std::array<std::string_view, 6> kWorkloadColumns{
     "run_id", "position", "group_name", "name", "ms", "figure"};
 
@@ -167,8 +180,8 @@ inline constexpr std::string_view kInsertStressRun = R"(
 INSERT INTO stress_runs (uuid, finished_at, program_version, source, processor_name, logical_processors,
                          physical_memory, kernel_release, planned_seconds, ran_seconds, threads,
                          memory_bytes, bytes_verified, errors, verdict, lowest_clock_mhz,
-                         highest_celsius, imported_at)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18))";
+                         highest_celsius, imported_at, host_name, machine_id)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20))";
 
 // Whether a run of that id is stored already (an import adds each run once).
 inline constexpr std::string_view kRunIdStored = "SELECT count(*) FROM runs WHERE uuid = ?1";

@@ -24,6 +24,7 @@ void InsertStressRun(Database& db, StressRecord& record) {
     row.BindText(18, record.importedAt.empty()
                          ? std::nullopt
                          : std::optional<std::string_view>(record.importedAt));
+    BindMachineNames(row, 19, m);
     row.Run();
     record.id = db.LastInsertId();
 }

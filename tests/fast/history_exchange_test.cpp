@@ -1,8 +1,12 @@
 // Runs that travel: ids made once and kept through the upgrade, stress runs kept beside benchmark
 // runs, imports that never store a run twice and store nothing of a refused file.
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "history/machine_pattern.h"
@@ -125,6 +129,8 @@ TEST(StressHistory, KeepsEveryMemberOfAStressRunNewestFirst) {
     failed.highestCelsius = 81.5;
     failed.ranSeconds = 12.5;
     failed.verdict = "INCOMPLETE";
+    failed.machine.hostName = "web-1";
+    failed.machine.machineId = "0123456789abcdef";
     ASSERT_TRUE(history::SaveStressRun(temp.Store(), passed).saved);
     ASSERT_TRUE(history::SaveStressRun(temp.Store(), failed).saved);
     EXPECT_TRUE(history::IsRunId(passed.uuid));
@@ -139,6 +145,9 @@ TEST(StressHistory, KeepsEveryMemberOfAStressRunNewestFirst) {
     EXPECT_EQ(back.source, "command line");
     EXPECT_EQ(back.machine.processorName, failed.machine.processorName);
     EXPECT_EQ(back.machine.physicalMemory, failed.machine.physicalMemory);
+    EXPECT_EQ(back.machine.hostName, "web-1");
+    EXPECT_EQ(back.machine.machineId, "0123456789abcdef");
+    EXPECT_EQ(runs[1].machine.hostName, "") << "unknown stays unknown";
     EXPECT_EQ(back.plannedSeconds, 30);
     EXPECT_DOUBLE_EQ(back.ranSeconds, 12.5);
     EXPECT_EQ(back.threads, 2);
@@ -178,6 +187,8 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     history::RunRecord a = SampleRun(200, {"Other CPU", 8, 16ULL << 30, "6.5"});
     history::RunRecord b = SampleRun(300, {"Other CPU", 8, 16ULL << 30, "6.5"});
     history::StressRecord s = SampleStress(0);
+    s.machine.hostName = "there";
+    s.machine.machineId = "00000000000000bb";
     for (auto* run : {&a, &b}) ASSERT_TRUE(history::SaveRun(there.Store(), *run).saved);
     ASSERT_TRUE(history::SaveStressRun(there.Store(), s).saved);
 
@@ -209,6 +220,8 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     const auto stress = AllStressRuns(here.Store());
     ASSERT_EQ(stress.size(), 1u);
     EXPECT_EQ(stress[0].uuid, s.uuid);
+    EXPECT_EQ(stress[0].machine.hostName, "there");
+    EXPECT_EQ(stress[0].machine.machineId, "00000000000000bb");
     EXPECT_FALSE(stress[0].importedAt.empty());
 
     // --compare stays with the runs made here; --compare --machine takes the imported ones.
@@ -234,6 +247,72 @@ TEST(RunImport, AddsEachRunOnceMarkedAsImported) {
     ASSERT_EQ(
         history::ReadMachineComparison(here.Store(), history::MachinePattern("no such"), none), "");
     EXPECT_EQ(none.earlierRuns, 0);
+}
+
+// An import refused into a store that did not exist leaves no store behind.
+TEST(RunImport, ARefusedImportIntoNoStoreLeavesNoFile) {
+    TempFolder here;
+    std::vector<history::ImportedRun> entries{SampleRun(100), SampleRun(200)};
+    int given = 0;
+    history::ImportCounts counts;
+    const std::string error = history::ImportRuns(
+        here.Store(),
+        [&](history::ImportedRun& run) {
+            if (given == 1) throw history::ImportRefused("line 2: refused");
+            run = entries[std::size_t(given++)];
+            return true;
+        },
+        counts);
+    EXPECT_NE(error.find("line 2: refused"), std::string::npos) << error;
+    ASSERT_TRUE(std::filesystem::exists(here.Store().parent_path()));
+    EXPECT_TRUE(std::filesystem::is_empty(here.Store().parent_path()));
+}
+
+// --compare --machine: the other side holds only other machines' runs, never this machine's own
+// earlier runs beyond the recent ones, whatever the pattern matches.
+TEST(MachineComparison, LeavesThisMachinesOwnRunsOutOfTheOthers) {
+    TempFolder here;
+    for (const std::int32_t total : {100, 110, 120, 130}) {
+        history::RunRecord own = SampleRun(total);
+        ASSERT_TRUE(history::SaveRun(here.Store(), own).saved);
+    }
+    std::vector<history::ImportedRun> imported{SampleRun(300), SampleRun(310)};
+    for (auto& run : imported) {
+        std::get<history::RunRecord>(run).machine.hostName = "other";
+        std::get<history::RunRecord>(run).machine.machineId = "00000000000000aa";
+    }
+    history::ImportCounts counts;
+    ASSERT_EQ(history::ImportRuns(here.Store(), Entries(imported), counts), "");
+    history::Comparison across;
+    ASSERT_EQ(history::ReadMachineComparison(here.Store(), history::MachinePattern("test cpu"),
+                                             across, 2),
+              "");
+    EXPECT_EQ(across.recentRuns, 2);
+    EXPECT_EQ(across.earlierRuns, 2) << "the two imported runs alone";
+    EXPECT_EQ(across.rows.back().earlierMedian, 305);
+}
+
+// A save that finds an older store held by another program waits for it longer than its busy
+// timeout: that program may be bringing the store up to date, which takes a while for many runs.
+TEST(OldStoreSave, WaitsForTheProgramBringingItUpToDate) {
+    TempFolder temp;
+    PlaceOldStore(temp.Store(), 1);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(temp.Store().c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(600ms);
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    history::RunRecord run = SampleRun(200);
+    const auto outcome = history::SaveRun(temp.Store(), run, 100ms);
+    release.join();
+    sqlite3_close(holder);
+    EXPECT_TRUE(outcome.saved) << outcome.warning;
+    EXPECT_EQ(AllRuns(temp.Store()).size(), 5u);
 }
 
 TEST(RunImport, ARefusedEntryStoresNothingOfTheFile) {
@@ -329,6 +408,52 @@ TEST(RunExport, BringsAnOldStoreUpToDateSoThatItsIdsAreKept) {
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(history::IsRunId(first[0]));
+}
+
+// An old store in a folder its reader may not write is exported as it is, with the ids the
+// upgrade gives its runs (read in a child process, as another user when run as root).
+TEST(RunExport, ReadsAnOldStoreItCannotUpgradeWithTheIdsAnUpgradeGives) {
+    TempFolder writable, readOnly;
+    PlaceOldStore(writable.Store(), 1);
+    PlaceOldStore(readOnly.Store(), 1);
+    std::vector<std::string> upgraded;
+    ASSERT_EQ(history::ReadForExport(
+                  writable.Store(), "", [&](const auto& r) { upgraded.push_back(r.uuid); },
+                  [](const auto&) {}),
+              "");
+    ASSERT_EQ(upgraded.size(), 4u);
+    ASSERT_EQ(Version(writable.Store()), history::kStoreSchema);
+
+    const std::filesystem::path folder = readOnly.Store().parent_path();
+    if (geteuid() == 0) {
+        for (const std::filesystem::path& path : {folder, readOnly.Store()})
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::permissions(readOnly.Path(), std::filesystem::perms::all);
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                    std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        readOnly.Store(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        std::vector<std::string> read;
+        const std::string error = history::ReadForExport(
+            readOnly.Store(), "", [&](const auto& r) { read.push_back(r.uuid); },
+            [](const auto&) {});
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            _exit(3);
+        }
+        _exit(read == upgraded ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: not read, 4: other ids";
+    EXPECT_EQ(Version(readOnly.Store()), 1) << "left as it was";
 }
 
 TEST(RunRecordTimes, AcceptOnlyMomentsThatExist) {

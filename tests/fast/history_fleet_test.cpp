@@ -137,3 +137,134 @@ TEST(Fleet, OwnRunsFromBeforeIdsJoinThisMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine of a fleet case: its host name and machine id (either may be empty), its processor
+// and the level its six runs lie around; its runs were imported, or made here.
+struct FleetMachine {
+    const char* host;
+    const char* id;
+    const char* processor;
+    double level;
+    bool here = false;
+};
+
+struct FleetCase {
+    const char* name;
+    std::vector<FleetMachine> machines;  // their runs are added in this order, oldest first
+    std::size_t rows;                    // the machines the listing tells apart
+    std::vector<std::string> slow;       // host names of those slow for their model
+    int notToldApart;                    // rows whose runs may be several machines'
+};
+
+class FleetGrouping : public ::testing::TestWithParam<FleetCase> {};
+
+TEST_P(FleetGrouping, KeepsMachinesApartByIdHostAndProcessor) {
+    history::FleetBuilder builder;
+    int minute = 0;
+    for (const FleetMachine& m : GetParam().machines) {
+        history::Machine machine = Server(1, m.processor);
+        machine.hostName = m.host;
+        machine.machineId = m.id;
+        for (const std::int32_t total : Runs(m.level)) {
+            history::RunRecord run = history_records::SampleRun(total, machine);
+            char at[32];
+            std::snprintf(at, sizeof at, "2026-12-16T%02d:%02d:00Z", minute / 60, minute % 60);
+            run.finishedAt = at;
+            if (!m.here) run.importedAt = "2026-12-17T00:00:00Z";
+            ++minute;
+            builder.Add(run);
+        }
+    }
+    const std::vector<history::FleetRow> rows = builder.Finish();
+    EXPECT_EQ(rows.size(), GetParam().rows);
+    std::vector<std::string> slow;
+    int notToldApart = 0;
+    for (const history::FleetRow& row : rows) {
+        if (row.slowForModel) slow.push_back(row.machine.hostName);
+        notToldApart += row.toldApart ? 0 : 1;
+    }
+    EXPECT_EQ(slow, GetParam().slow);
+    EXPECT_EQ(notToldApart, GetParam().notToldApart);
+}
+
+constexpr const char* kZeroId = "0000000000000000";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fleets, FleetGrouping,
+    ::testing::Values(
+        // Hosts of one description without machine ids are told apart by their names.
+        FleetCase{
+            "HostsWithoutIds",
+            {{"web-1", "", "EPYC", 1000}, {"web-2", "", "EPYC", 800}, {"web-3", "", "EPYC", 1005}},
+            3,
+            {"web-2"},
+            0},
+        // Clones of one image that kept its machine id are still three hosts.
+        FleetCase{"ClonesSharingAnId",
+                  {{"web-1", kZeroId, "EPYC", 1000},
+                   {"web-2", kZeroId, "EPYC", 800},
+                   {"web-3", kZeroId, "EPYC", 1005}},
+                  3,
+                  {"web-2"},
+                  0},
+        // A machine moved to another processor keeps its id: its old runs are another machine's,
+        // counted neither for it nor for the others of its new model.
+        FleetCase{"OneIdOnTwoProcessors",
+                  {{"a", "00000000000000aa", "Old CPU", 750},
+                   {"a", "00000000000000aa", "EPYC", 1000},
+                   {"b", "00000000000000bb", "EPYC", 1002},
+                   {"c", "00000000000000cc", "EPYC", 998},
+                   {"d", "00000000000000dd", "EPYC", 1001}},
+                  5,
+                  {},
+                  0},
+        // Neither an id nor a name: one row per description, said not to be told apart.
+        FleetCase{"NeitherIdNorName",
+                  {{"", "", "EPYC", 1000}, {"", "", "EPYC", 800}, {"", "", "Old CPU", 700}},
+                  2,
+                  {},
+                  2},
+        // Runs made here are this store's own machine's, without an id or a name too.
+        FleetCase{"OwnRunsWithoutNames",
+                  {{"", "", "EPYC", 1000, true}, {"web-2", "", "EPYC", 800}},
+                  2,
+                  {"web-2"},
+                  0}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// The heading counts the machines slow for their model in words that fit the count.
+TEST(FleetListing, HeadingCountsTheSlowMachines) {
+    const struct {
+        int slow;
+        const char* said;
+    } cases[] = {{0, "3, none is slow for its model"},
+                 {1, "3, 1 is slow for its model"},
+                 {2, "3, 2 are slow for their model"}};
+    for (const auto& c : cases) {
+        std::vector<history::FleetRow> rows(3);
+        for (int i = 0; i < c.slow; ++i) rows[std::size_t(i)].slowForModel = true;
+        const std::string heading = FleetLines(rows).front();
+        EXPECT_NE(heading.find(c.said), std::string::npos) << heading;
+    }
+}
+
+// Rows not told apart are marked, and a line says why.
+TEST(FleetListing, MarksRowsWhoseMachinesCannotBeToldApart) {
+    std::vector<history::FleetRow> rows(2);
+    rows[1].toldApart = false;
+    const std::vector<std::string> lines = FleetLines(rows);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    EXPECT_NE(text.find("cannot be told apart"), std::string::npos) << text;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find(kNotToldApartText) != std::string::npos;
+                            }),
+              2)
+        << "the explanation and one row\n"
+        << text;
+}
+
+}  // namespace

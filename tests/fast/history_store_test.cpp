@@ -414,6 +414,90 @@ TEST_F(ResultStore, FolderThatCannotBeMadeGivesAWarning) {
     EXPECT_EQ(Bytes(Folder() / "kestrovia"), "in the way");
 }
 
+// Image-based systems make /home a link, and a user may link the data folder or the store's own
+// folder elsewhere: links among the folders are followed, for saving and reading alike. `link`
+// names the folder (under the test's own) made a link to a real folder beside it.
+class LinkedFolder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LinkedFolder, IsFollowedWhereTheStoreIsSavedAndRead) {
+    TempFolder temp;
+    const std::filesystem::path link = temp.Path() / GetParam();
+    std::filesystem::create_directories(temp.Path() / "real");
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_directory_symlink(temp.Path() / "real", link);
+    const std::filesystem::path store = temp.Path() / "home" / "kestrovia" / "results.sqlite";
+    history::RunRecord run = SampleRun(321);
+    const auto saved = history::SaveRun(store, run);
+    ASSERT_TRUE(saved.saved) << saved.warning;
+    const history::LoadOutcome loaded = history::LoadRuns(store);
+    EXPECT_EQ(loaded.warning, "");
+    ASSERT_EQ(loaded.runs.size(), 1u);
+    EXPECT_EQ(loaded.runs[0].totalScore, 321);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedFolder, ::testing::Values("home", "home/kestrovia"),
+                         [](const auto& c) { return c.index == 0 ? "Home" : "StoreFolder"; });
+
+// Only a link that stands for the store file itself is refused, and the warning says so.
+TEST_F(ResultStore, ALinkForTheStoreFileItselfIsRefusedSayingWhy) {
+    SaveOne(100);
+    const std::filesystem::path link = Folder() / "link" / "results.sqlite";
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(Store(), link);
+    history::RunRecord run = SampleRun(200);
+    const auto outcome = history::SaveRun(link, run);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_NE(outcome.warning.find("it is a symbolic link"), std::string::npos) << outcome.warning;
+    const history::LoadOutcome loaded = history::LoadRuns(link);
+    EXPECT_NE(loaded.warning.find("it is a symbolic link"), std::string::npos) << loaded.warning;
+    EXPECT_EQ(history::LoadRuns(Store()).runs.size(), 1u);
+}
+
+// Something that is not a file where SQLite keeps the store's log or its index keeps every save
+// from the store: the warning names it, and the store keeps its runs.
+struct CompanionCase {
+    const char* name;
+    const char* suffix;
+    void (*make)(const std::filesystem::path& path);
+    const char* said;
+};
+
+class CompanionFile : public ::testing::TestWithParam<CompanionCase> {};
+
+TEST_P(CompanionFile, ThatIsNoFileIsNamedWhenASaveFails) {
+    TempFolder temp;
+    history::RunRecord first = SampleRun(100);
+    ASSERT_TRUE(history::SaveRun(temp.Store(), first).saved);
+    const std::filesystem::path companion = temp.Store().native() + GetParam().suffix;
+    std::filesystem::remove(companion);
+    GetParam().make(companion);
+    history::RunRecord second = SampleRun(200);
+    const auto outcome = history::SaveRun(temp.Store(), second);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_NE(outcome.warning.find(companion.string() + " is " + GetParam().said),
+              std::string::npos)
+        << outcome.warning;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CompanionFile,
+                         ::testing::Values(CompanionCase{"LogIsALink", "-wal",
+                                                         [](const std::filesystem::path& p) {
+                                                             std::filesystem::create_symlink(
+                                                                 p.parent_path() / "elsewhere", p);
+                                                         },
+                                                         "a symbolic link"},
+                                           CompanionCase{"LogIsAFolder", "-wal",
+                                                         [](const std::filesystem::path& p) {
+                                                             std::filesystem::create_directory(p);
+                                                         },
+                                                         "a folder"},
+                                           CompanionCase{"IndexIsAFifo", "-shm",
+                                                         [](const std::filesystem::path& p) {
+                                                             ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+                                                         },
+                                                         "not a regular file"}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 struct PathCase {
     const char* xdg;
     const char* home;

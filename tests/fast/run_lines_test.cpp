@@ -158,8 +158,33 @@ TEST(RunLines, HostileOrBrokenLinesAreRefusedSayingWhy) {
         {Changed("0123456789abcdef", "0123456789ABCDEF", line), "\"machineId\""},
         {Changed("0123456789abcdef", "0123456789abcdef0123456789abcdef", line), "\"machineId\""},
         {Changed("\"version\":\"1.0.0 build 8\"", "\"version\":\"\xff\"", line), "not JSON"},
+        // JSON allows no raw control character in a text, and a lone half of a UTF-16 pair is no
+        // character (it would be stored as '?').
+        {Changed("\"1.0.0 build 8\"", "\"1.0.0\tbuild 8\"", line),
+         "control character inside a text at character"},
+        {Changed("\"1.0.0 build 8\"", "\"1.0.0\x01 build 8\"", line), "control character"},
+        {Changed("\"1.0.0 build 8\"", "\"1.0.0 \\ud800build 8\"", line),
+         "\"version\" holds half of a UTF-16 pair"},
+        {Changed("\"1.0.0 build 8\"", "\"1.0.0 \\udc00\\ud800 8\"", line),
+         "\"version\" holds half of a UTF-16 pair"},
     };
     for (const Case& c : cases) ExpectRefused(c.line, c.said);
+}
+
+// The range a refusal names is the range taken: the largest 64-bit number is read exactly, one
+// more is refused, and a whole number written with an exponent is taken.
+TEST(RunLines, TheRangeSaidIsTheRangeTaken) {
+    const std::string stress = StressRunLine(ExportedStress());
+    const std::string from = "\"memoryBytes\":1073741824";
+    const auto memory = [&](const std::string& written) {
+        return std::get<history::StressRecord>(
+                   ReadRunLine(Changed(from, "\"memoryBytes\":" + written, stress)))
+            .memoryBytes;
+    };
+    EXPECT_EQ(memory("9223372036854775807"), 9223372036854775807ULL);
+    EXPECT_EQ(memory("1.5e3"), 1500u);
+    ExpectRefused(Changed(from, "\"memoryBytes\":9223372036854775808", stress),
+                  "\"memoryBytes\" is not a whole number from 1 to 9223372036854775807");
 }
 
 // Texts are limited in characters, whatever their encoding takes: an emoji counts once.
@@ -201,6 +226,11 @@ TEST(RunLines, RunsNoProgramCouldHaveMadeAreRefused) {
          "not FAIL for a run with errors"},
         {Changed("\"threads\":2", "\"threads\":0", stress), "\"threads\""},
         {Changed("\"memoryBytes\":1073741824", "\"memoryBytes\":0", stress), "\"memoryBytes\""},
+        // A workload's figure and time are above 0, or 0 and null where it was not measured.
+        {Changed("\"figure\":2468", "\"figure\":-1", line),
+         "\"figure\" is not a whole number from 0"},
+        {Changed("\"figure\":2468", "\"figure\":-2147483648", line), "\"figure\""},
+        {Changed("\"ms\":3000", "\"ms\":0", line), "\"ms\" is not a whole number from 1"},
     };
     for (const Case& c : cases) ExpectRefused(c.line, c.said);
 }

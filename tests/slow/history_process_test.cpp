@@ -1,6 +1,9 @@
 // --history and --compare as the program prints them: a store that cannot be read gives its error
 // alone, text from the store reaches the terminal harmless, long histories are listed in pages.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -10,16 +13,22 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "history/result_store.h"
+#include "history/run_exchange.h"
 #include "history/sqlite_db.h"
 #include "support/history_records.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 struct Printed {
     int exitCode = -1;
@@ -343,13 +352,119 @@ TEST(HistoryProcess, StressRunsAreKeptAndListed) {
     EXPECT_EQ(kept.value("errors").toInt(), 0);
     EXPECT_EQ(kept.value("plannedSeconds").toInt(), 1);
     EXPECT_TRUE(kept.value("id").isString());
+    const QJsonObject machine = kept.value("machine").toObject();
+    EXPECT_FALSE(machine.value("hostName").toString().isEmpty()) << "kept with the run";
 
-    // Stress runs travel too.
+    // Stress runs travel too, with the machine's names.
     TempFolder other, files;
     const QString file = QString::fromStdString((files.Path() / "stress.jsonl").string());
     ASSERT_EQ(RunKestrovia({"--export", file}, store.Path()).exitCode, 0);
     EXPECT_TRUE(RunKestrovia({"--import", file}, other.Path()).out.contains("Imported 1 run"));
     EXPECT_TRUE(RunKestrovia({"--history"}, other.Path()).out.contains("command line (imported)"));
+    const QJsonObject imported =
+        QJsonDocument::fromJson(RunKestrovia({"--history", "--json"}, other.Path()).out)
+            .object()
+            .value("stressRuns")
+            .toArray()
+            .at(0)
+            .toObject();
+    EXPECT_EQ(imported.value("machine").toObject(), machine);
+}
+
+// A home folder that is a link (as image-based systems make /home): runs are saved and read.
+TEST(HistoryProcess, AHomeBehindALinkKeepsItsRuns) {
+    TempFolder base;
+    std::filesystem::create_directories(base.Path() / "var" / "home" / "user");
+    std::filesystem::create_directory_symlink("var/home", base.Path() / "home");
+    const std::filesystem::path data = base.Path() / "home" / "user" / ".local" / "share";
+    const Printed ran = RunKestrovia({"--stress", "1s", "--threads", "1", "--memory", "8M"}, data);
+    EXPECT_EQ(ran.exitCode, 0) << ran.err.toStdString();
+    EXPECT_FALSE(ran.err.contains("not saved")) << ran.err.toStdString();
+    const Printed listed = RunKestrovia({"--history"}, data);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains("PASS")) << listed.out.toStdString();
+}
+
+// The program run as another user when the test runs as root (root may write any folder, and a
+// store it cannot write is what needs a private copy), with `temporary` as TMPDIR and its output
+// thrown away. Returns its process id.
+pid_t StartAsReader(const std::filesystem::path& dataHome, const std::filesystem::path& temporary,
+                    const std::vector<const char*>& args) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(120);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    setenv("TMPDIR", temporary.c_str(), 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(KESTROVIA_BINARY)};
+    for (const char* arg : args) argv.push_back(const_cast<char*>(arg));
+    argv.push_back(nullptr);
+    execv(KESTROVIA_BINARY, argv.data());
+    _exit(121);
+}
+
+// A signal while a store we may not write is read ends the program before it removes its private
+// copy of the store; the next program that makes one removes what the ended one left.
+TEST(HistoryProcess, ACopyLeftByASignalIsRemovedByTheNextReader) {
+    TempFolder live, copied, temporary;
+    const std::filesystem::path store = copied.Store();
+    {
+        // Many runs, all in the write-ahead log (a reader holds the store so nothing is folded
+        // in), so that the read takes long enough to be interrupted.
+        history::RunRecord first = history_records::SampleRun(1);
+        ASSERT_TRUE(history::SaveRun(live.Store(), first).saved);
+        history::Database holder(live.Store(), history::Database::Mode::ReadWrite, 1000ms);
+        holder.Execute("SELECT count(*) FROM runs");
+        int added = 0;
+        history::ImportCounts counts;
+        ASSERT_EQ(history::ImportRuns(
+                      live.Store(),
+                      [&added](history::ImportedRun& run) {
+                          if (added == 4000) return false;
+                          run = history_records::SampleRun(100 + added++);
+                          return true;
+                      },
+                      counts),
+                  "");
+        std::filesystem::create_directories(store.parent_path());
+        std::filesystem::copy_file(live.Store(), store);
+        std::filesystem::copy_file(live.Store().string() + "-wal", store.string() + "-wal");
+    }
+    if (geteuid() == 0) {
+        for (const std::filesystem::path& path : {copied.Path(), store.parent_path(), store,
+                                                  std::filesystem::path(store.string() + "-wal")})
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    namespace fs = std::filesystem;
+    fs::permissions(copied.Path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(store.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(temporary.Path(), fs::perms::all);
+
+    const pid_t reader =
+        StartAsReader(copied.Path(), temporary.Path(), {"--history", "--limit", "all"});
+    ASSERT_GT(reader, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    while (fs::is_empty(temporary.Path()) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(100us);
+    kill(reader, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    if (fs::is_empty(temporary.Path())) GTEST_SKIP() << "the read ended before the signal";
+
+    const pid_t next =
+        StartAsReader(copied.Path(), temporary.Path(), {"--history", "--limit", "1"});
+    ASSERT_EQ(waitpid(next, &status, 0), next);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temporary.Path()))
+        left.push_back(entry.path().filename());
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // After every program, whatever it did with the store, its folder holds the store alone: no

@@ -1,5 +1,7 @@
 #include "app/documents/fleet_listing.h"
 
+#include <algorithm>
+
 #include "app/documents/history_listing.h"
 #include "app/documents/run_head.h"
 #include "app/format/figure_text.h"
@@ -24,18 +26,28 @@ std::string Optional(const std::optional<double>& value, int decimals) {
 std::vector<std::string> FleetLines(std::span<const history::FleetRow> rows) {
     if (rows.empty()) return {"The result history holds no runs."};
     const long long slow = SlowCount(rows);
+    const std::string count = slow == 0   ? std::string("none is ") + kSlowForModelText
+                              : slow == 1 ? std::string("1 is ") + kSlowForModelText
+                                          : std::to_string(slow) + " are slow for their model";
     std::vector<std::string> lines{
-        "Machines in the result history: " + std::to_string(rows.size()) + ", " +
-        std::to_string(slow) + (slow == 1 ? " is " : " are ") + kSlowForModelText +
+        "Machines in the result history: " + std::to_string(rows.size()) + ", " + count +
         " (its runs' total scores significantly below those of the other machines of its "
         "processor and instance count, and its median more than 5% below theirs)"};
+    const bool pooled = std::any_of(rows.begin(), rows.end(),
+                                    [](const history::FleetRow& row) { return !row.toldApart; });
+    if (pooled)
+        lines.push_back(
+            "Imported runs without a machine id or host name (older versions kept neither) cannot "
+            "be told apart: the machines of one description among them are shown as one, marked " +
+            std::string(kNotToldApartText) + ".");
     std::vector<std::vector<std::string>> cells;
     cells.reserve(rows.size());
     for (const history::FleetRow& row : rows) {
         const auto& d = row.difference;
         std::string p = "-";
         if (d && d->pValue) p = *d->pValue < 0.001 ? "<0.001" : FixedDecimal(*d->pValue, 3);
-        cells.push_back({MachineText(row.machine) + (row.imported ? " (imported)" : ""),
+        cells.push_back({MachineText(row.machine) + (row.imported ? " (imported)" : "") +
+                             (row.toldApart ? "" : " " + std::string(kNotToldApartText)),
                          std::to_string(row.runs) + " (" + std::to_string(row.mtInstances) + "T)",
                          PrintableText(row.lastRun), FigureText(row.totals.median),
                          PercentText(row.totals.spread), std::to_string(row.modelMachines),
@@ -63,6 +75,7 @@ Json FleetJson(std::span<const history::FleetRow> rows) {
         Json& entry = list.Push(Json::Object());
         entry.Add("machine", MachineJson(row.machine));
         entry.Add("imported", Json::Bool(row.imported));
+        entry.Add("toldApart", Json::Bool(row.toldApart));
         entry.Add("lastRun", Json::String(row.lastRun));
         entry.Add("mtInstances", Json::Integer(row.mtInstances));
         entry.Add("runs", Json::Integer(row.runs));

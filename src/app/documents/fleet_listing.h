@@ -15,3 +15,6 @@ Json FleetJson(std::span<const history::FleetRow> rows);
 
 // The flag of a machine whose runs are significantly and clearly below its model's.
 inline constexpr const char* kSlowForModelText = "slow for its model";
+
+// The mark of a row whose runs may be several machines' (no machine id or host name).
+inline constexpr const char* kNotToldApartText = "(not told apart)";

@@ -47,25 +47,40 @@ QJsonObject Object(const QJsonObject& object, const char* key) {
     return value.toObject();
 }
 
+// Half of a UTF-16 pair without its other half: an escape such as \ud800 that names no
+// character, which would reach the store as '?'.
+bool HasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 std::string Text(const QJsonObject& object, const char* key) {
     const QJsonValue value = Member(object, key);
     if (!value.isString()) Refuse(std::string("\"") + key + "\" is not a text");
     const QString text = value.toString();
     if (Characters(text) > kLongestText) Refuse(std::string("\"") + key + "\" is too long");
+    if (HasLoneSurrogate(text))
+        Refuse(std::string("\"") + key + "\" holds half of a UTF-16 pair, which is no character");
     return text.toStdString();
 }
 
-// A whole number within [low, high]: JSON numbers arrive as doubles, exact up to 2^53.
-std::int64_t Whole(const QJsonObject& object, const char* key, double low, double high) {
+// A whole number within [low, high]. A number written without a fraction or an exponent is read
+// exactly up to 2^63 - 1; any other is a double, taken where it is whole and fits.
+std::int64_t Whole(const QJsonObject& object, const char* key, std::int64_t low,
+                   std::int64_t high) {
     const QJsonValue value = Member(object, key);
-    const double number = value.toDouble(std::nan(""));
-    // 2^63 itself does not fit, hence the strict bound for the largest range.
-    if (!value.isDouble() || !(number >= low && number <= high) ||
-        number >= 9223372036854775808.0 || std::trunc(number) != number)
-        Refuse(std::string("\"") + key + "\" is not a whole number from " +
-               std::to_string(std::llround(low)) + " to " +
-               std::to_string(std::llround(std::min(high, 9.2e18))));
-    return std::int64_t(number);
+    // Two defaults tell a number that fits from one that does not.
+    const bool fits = value.isDouble() && value.toInteger(0) == value.toInteger(1);
+    const std::int64_t number = value.toInteger(0);
+    if (!fits || number < low || number > high)
+        Refuse(std::string("\"") + key + "\" is not a whole number from " + std::to_string(low) +
+               " to " + std::to_string(high));
+    return number;
 }
 
 std::optional<double> OptionalNumber(const QJsonObject& object, const char* key, double low,
@@ -78,8 +93,8 @@ std::optional<double> OptionalNumber(const QJsonObject& object, const char* key,
     return number;
 }
 
-constexpr double kInt32Max = INT32_MAX;
-constexpr double kInt64Max = 9223372036854775807.0;
+constexpr std::int64_t kInt32Max = INT32_MAX;
+constexpr std::int64_t kInt64Max = INT64_MAX;
 
 std::string RunId(const QJsonObject& run) {
     std::string id = Text(run, "id");
@@ -154,10 +169,12 @@ history::RunRecord ReadBenchmarkRun(const QJsonObject& run) {
     for (const QJsonValue& entry : list) {
         if (!entry.isObject()) Refuse("an entry of \"workloads\" is not an object");
         const QJsonObject w = entry.toObject();
+        // A workload not measured has no time and the figure 0; a measured one took time and
+        // gave a figure above 0.
         std::optional<std::int32_t> ms;
-        if (!Member(w, "ms").isNull()) ms = std::int32_t(Whole(w, "ms", 0, kInt32Max));
+        if (!Member(w, "ms").isNull()) ms = std::int32_t(Whole(w, "ms", 1, kInt32Max));
         history::WorkloadResult result{Text(w, "group"), Text(w, "name"), ms,
-                                       std::int32_t(Whole(w, "figure", INT32_MIN, kInt32Max))};
+                                       std::int32_t(Whole(w, "figure", 0, kInt32Max))};
         if (!KnownWorkload(result))
             Refuse("\"workloads\" names a workload this program does not have");
         for (const history::WorkloadResult& earlier : record.workloads) {
@@ -193,9 +210,31 @@ history::StressRecord ReadStressRun(const QJsonObject& run) {
     return record;
 }
 
+// Where a control character stands unescaped inside a JSON text (JSON allows none there, and
+// the parser takes them), or npos.
+std::size_t RawControlInText(std::string_view line) {
+    bool inText = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (!inText) {
+            inText = c == '"';
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            inText = false;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 history::ImportedRun ReadRunLine(std::string_view line) {
+    if (const std::size_t at = RawControlInText(line); at != std::string_view::npos)
+        Refuse("it is not JSON (a control character inside a text at character " +
+               std::to_string(at + 1) + ")");
     QJsonParseError error{};
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray(line.data(), qsizetype(line.size())), &error);
@@ -204,7 +243,7 @@ history::ImportedRun ReadRunLine(std::string_view line) {
                std::to_string(error.offset + 1) + ")");
     if (!document.isObject()) Refuse("it is not a JSON object");
     const QJsonObject object = document.object();
-    const std::int64_t schema = Whole(object, "schema", 1, 1e9);
+    const std::int64_t schema = Whole(object, "schema", 1, 1000000000);
     if (schema > kReportSchema)
         Refuse("it was written by a newer version of the program (schema " +
                std::to_string(schema) + "; this one knows up to " + std::to_string(kReportSchema) +
