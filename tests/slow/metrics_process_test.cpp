@@ -1,10 +1,12 @@
 // --metrics from the program run as an operator's timer runs it, read by node_exporter's textfile
 // collector and promtool as Prometheus reads them: the packaged unit's two command lines and a
 // diagnostic write their files into one folder, node_exporter serves every sample of all three
-// (a host name that is not UTF-8 included), and a folder that cannot take the file is said before
-// the run.
+// (a host name that is not UTF-8 included, and a machine id that is a fifo waits for nothing), and
+// a folder that cannot take the file is said before the run.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -136,6 +138,36 @@ TEST(MetricsProcess, AHostNameThatIsNotUtf8KeepsEverySampleServed) {
         << scraped.output;
     EXPECT_NE(scraped.output.find("kestrovia-stress.prom: exported\n"), std::string::npos)
         << scraped.output;
+}
+
+// A machine id that is a fifo (bound over /etc/machine-id in a mount namespace of the program's
+// own) holds nothing up: the run and its metrics are written as on any machine, without an id.
+TEST(MetricsProcess, AMachineIdThatIsAFifoHoldsNothingUp) {
+    QTemporaryDir dataHome, collector;
+    const std::string fifo = collector.filePath("machine-id").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    QProcess program;
+    program.setChildProcessModifier([&fifo] {
+        if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (mount(fifo.c_str(), "/etc/machine-id", nullptr, MS_BIND, nullptr) != 0) _exit(77);
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", dataHome.path());
+    program.setProcessEnvironment(environment);
+    program.start(KESTROVIA_BINARY, {"--stress", "1s", "--threads", "1", "--memory", "8M",
+                                     "--metrics", collector.filePath("kestrovia-stress.prom")});
+    const bool ended = program.waitForFinished(60 * 1000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "still waiting for the machine id a minute later";
+    if (program.exitCode() == 77) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_NE(
+        Contents(collector.filePath("kestrovia-stress.prom")).find("kestrovia_stress_passed 1"),
+        std::string::npos);
 }
 
 TEST(MetricsProcess, AFolderThatCannotTakeTheFileIsSaidBeforeTheRun) {
