@@ -42,6 +42,13 @@ namespace {
 
 bool standardOutputOpen = true;  // as the program found it
 
+// Before the static initialisers of the program's own libraries, which commit the pages of the
+// work buffer (tenths of a second on a slow or busy machine): a stop signal from then on waits for
+// the mode to be known and is handled as that mode handles it, not by the default action.
+[[gnu::constructor(101)]] void HoldStopSignalsAtStart() {
+    HoldStopSignals();
+}
+
 // A warning about the result history, in a box that blocks nothing. It waits until the window is
 // up (a box raised behind the splash would end up hidden behind the window).
 void ShowHistoryWarning(const QString& message) {
@@ -202,11 +209,14 @@ int main(int argc, char** argv) {
         }
     }
     // Every mode that prints: nothing is measured for an output that is gone, and a stop signal
-    // ends it as it ends the others.
+    // ends it as it ends the others. The stress run takes the first one itself: one that came
+    // before it started is kept for it.
     if (options.action != ProgramAction::Window) {
         if (!standardOutputOpen) return OutputClosed();
-        EndOnStopSignals();
+        if (options.action != ProgramAction::Stress) EndOnStopSignals();
         EndOnOutOfMemory();
+    } else {
+        ReleaseStopSignals();
     }
     return ExitCodeAfterOutput(RunMode(options, display, argc, argv));
 }

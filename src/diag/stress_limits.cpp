@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace {
 
 constexpr std::uint64_t kMaxSeconds = 1000ull * 3600;
 
 // Leading decimal digits as an unsigned number and the rest of the text; nothing when there are
-// no digits or the number does not fit.
+// no digits. A number past the largest one held is that largest one: it is out of every range, and
+// is refused as such, as a smaller number out of range is.
 struct Number {
     std::uint64_t value;
     std::string_view unit;
@@ -17,7 +19,8 @@ struct Number {
 std::optional<Number> SplitNumber(std::string_view text) {
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data()) return std::nullopt;
+    if (end == text.data()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) value = UINT64_MAX;
     return Number{value, text.substr(std::size_t(end - text.data()))};
 }
 

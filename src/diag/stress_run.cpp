@@ -15,7 +15,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::uint64_t kPageBytes = 4096;
+constexpr std::uint64_t kPageBytes = kStressPageBytes;
 
 // The buffer, unmapped when the run is over. Its pages are first touched by the thread that
 // tests them, so that they sit near that thread's processor.
@@ -181,6 +181,10 @@ std::uint64_t StressMinimumBytes(unsigned threads) {
     return std::uint64_t(threads) * kPageBytes;
 }
 
+std::uint64_t StressBufferBytes(std::uint64_t bytes, unsigned threads) {
+    return threads == 0 ? 0 : bytes / threads / kPageBytes * kPageBytes * threads;
+}
+
 const char* StressVerdictName(StressVerdict verdict) {
     switch (verdict) {
         case StressVerdict::Pass:
@@ -195,10 +199,9 @@ const char* StressVerdictName(StressVerdict verdict) {
 
 StressVerdict StressSummary::Verdict() const {
     if (!failure.empty() || figures.errors > 0) return StressVerdict::Fail;
-    if (cutShort) return StressVerdict::Incomplete;
-    if (figures.bytesVerified == 0)
-        return StressVerdict::Fail;  // ran its time and verified nothing
-    return Covered() ? StressVerdict::Pass : StressVerdict::Incomplete;
+    // A run that verified nothing found nothing wrong either: on a machine too busy to give it the
+    // processor it says nothing about the memory, as one too short to cover it.
+    return Covered() && !cutShort ? StressVerdict::Pass : StressVerdict::Incomplete;
 }
 
 StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopRequested,
@@ -206,9 +209,8 @@ StressSummary RunStress(const StressPlan& plan, const std::atomic<bool>& stopReq
     StressSummary summary;
     summary.threads = plan.threads;
     summary.duration = plan.duration;
-    summary.regionBytes =
-        plan.threads == 0 ? 0 : plan.bytes / plan.threads / kPageBytes * kPageBytes;
-    summary.bufferBytes = summary.regionBytes * plan.threads;
+    summary.bufferBytes = StressBufferBytes(plan.bytes, plan.threads);
+    summary.regionBytes = plan.threads == 0 ? 0 : summary.bufferBytes / plan.threads;
     if (summary.regionBytes == 0) {
         summary.failure =
             "the memory is too small for " + std::to_string(plan.threads) + " threads";

@@ -66,7 +66,8 @@ struct StressProgress {
 
 // PASS: every byte of the buffer written and verified at least once, nothing failed, the run
 // lasted its duration. INCOMPLETE: nothing failed, but the run was cut short or too short to
-// cover all of its memory. FAIL: an error, or the run could not start or verified nothing.
+// cover all of its memory (or any of it: starved of the processor). FAIL: an error, or the run
+// could not start.
 enum class StressVerdict { Pass, Incomplete, Fail };
 const char* StressVerdictName(StressVerdict verdict);  // "PASS", "INCOMPLETE", "FAIL"
 
@@ -101,6 +102,13 @@ struct StressSummary {
 
 // The smallest buffer for `threads` threads: one page each.
 std::uint64_t StressMinimumBytes(unsigned threads);
+
+// The buffer a run asked for `bytes` over `threads` threads takes: an equal share each, a whole
+// number of pages, so up to a page per thread less than asked.
+std::uint64_t StressBufferBytes(std::uint64_t bytes, unsigned threads);
+
+// The size of the pages a thread's share is a whole number of.
+inline constexpr std::uint64_t kStressPageBytes = 4096;
 
 // Runs on the calling thread's behalf until the plan's duration has passed (time the process was
 // stopped not counted) or stopRequested turns true; calls onProgress from the calling thread every

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "platform/proc_text.h"
 
 namespace platform {
 namespace {
@@ -15,11 +16,13 @@ constexpr const char* TopologyFiles[] = {"core_id", "physical_package_id", "die_
 constexpr const char* CacheFiles[] = {
     "level", "type", "size", "coherency_line_size", "ways_of_associativity", "shared_cpu_list"};
 
+// More than any single value of the tree (a long shared_cpu_list).
+constexpr std::size_t kValueLimit = 4096;
+
 void AppendFile(std::string& out, const fs::path& file, const std::string& key) {
-    std::ifstream in(file);
-    std::string value;
-    if (!in || !std::getline(in, value)) return;
-    out += key + ":" + value + "\n";
+    const auto text = ReadTextFile(file.string(), kValueLimit);
+    if (!text || text->empty()) return;
+    out += key + ":" + text->substr(0, text->find('\n')) + "\n";
 }
 
 // Directory entries named prefix + digits, in numeric order.

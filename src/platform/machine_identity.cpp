@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 #include "platform/proc_text.h"
@@ -18,9 +19,11 @@ std::string machineIdPath = kDefaultPath;
 }  // namespace
 
 std::string HostName() {
+    // Room for the kernel's longest name and its terminating zero: a buffer one byte short makes
+    // gethostname fail on a name of the full length.
     char name[HOST_NAME_MAX + 1] = {};
-    if (gethostname(name, sizeof name - 1) != 0) return {};
-    return name;
+    if (gethostname(name, sizeof name) != 0) return {};
+    return std::string(name, strnlen(name, sizeof name));
 }
 
 std::optional<std::string> ReadMachineId() {

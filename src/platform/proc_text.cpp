@@ -1,6 +1,7 @@
 #include "platform/proc_text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,16 @@
 namespace platform {
 
 std::optional<std::string> ReadTextFile(const std::string& path, std::size_t limit) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a fifo or a device put in a file's place cannot hold the program at its
+    // open; only a regular file is read, since a fifo, a terminal or a device can block or never
+    // end at the first read. Files of /proc and /sys are regular files.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd == -1) return std::nullopt;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
     std::string content;
     char chunk[4096];
     while (content.size() < limit) {
@@ -21,7 +30,7 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lim
             break;
         } else if (errno != EINTR) {
             close(fd);
-            return std::nullopt;  // a directory, say: it opens but cannot be read
+            return std::nullopt;
         }
     }
     close(fd);

@@ -1,5 +1,6 @@
 #pragma once
-// Reading the "name: value" text files of /proc.
+// Reading the files the system offers (/proc, /sys, /etc) without ever waiting on one, and the
+// "name: value" text of /proc.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -12,7 +13,9 @@ namespace platform {
 inline constexpr std::size_t kTextFileLimit = std::size_t{4} << 20;
 
 // The file up to its end or its first `limit` bytes, whichever comes first; nullopt when it cannot
-// be opened or read. (Files of /proc report a size of 0, so they are read to their end rather than
+// be opened or read, or is no regular file (a fifo, a device, a socket, a folder), whose reading
+// could wait for ever. It never blocks at its open. Every file the program reads from the system
+// goes through here. (Files of /proc report a size of 0, so they are read to their end rather than
 // by their size, and something mounted over one can be endless.)
 std::optional<std::string> ReadTextFile(const std::string& path,
                                         std::size_t limit = kTextFileLimit);

@@ -1,9 +1,12 @@
 #include "toolkit/font.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QHash>
 #include <array>
 #include <utility>
+
+#include "platform/proc_text.h"
 
 namespace {
 
@@ -39,8 +42,16 @@ QHash<FaceKey, QString>& Substitutes() {
     return map;
 }
 
+// Far more than any face of the folder (a few hundred KiB each).
+constexpr std::size_t kFaceLimit = std::size_t{16} << 20;
+
+// Read by the program's own reader, which never waits on a fifo put in a face's place; a face
+// that cannot be read is one that is not there.
 void LoadFace(const QString& file) {
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") + file);
+    const auto face =
+        platform::ReadTextFile("/usr/share/wine/fonts/" + file.toStdString(), kFaceLimit);
+    if (!face) return;
+    QFontDatabase::addApplicationFontFromData(QByteArray(face->data(), qsizetype(face->size())));
 }
 
 bool HasBoldFace(const QString& family) {

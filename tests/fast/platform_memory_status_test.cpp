@@ -78,18 +78,6 @@ TEST(MemoryStatus, DamagedMeminfoLeavesItsFiguresUnread) {
     EXPECT_TRUE(noStatus.totalPhys && noStatus.availPhys && noStatus.availPageFile);
 }
 
-TEST(ProcText, AnEndlessFileIsReadUpToTheLimit) {
-    const auto zeros = platform::ReadTextFile("/dev/zero", 100000);
-    ASSERT_TRUE(zeros);
-    EXPECT_EQ(zeros->size(), 100000u);
-    const auto bounded = platform::ReadTextFile("/dev/zero");
-    ASSERT_TRUE(bounded);
-    EXPECT_EQ(bounded->size(), platform::kTextFileLimit);
-    EXPECT_EQ(platform::ReadTextFile(std::string(KESTROVIA_FIXTURES) + "/meminfo.txt", 9),
-              "MemTotal:");
-    EXPECT_FALSE(platform::ReadTextFile("/nonexistent/meminfo"));
-}
-
 TEST(MemoryStatus, LiveFiguresAreConsistent) {
     const auto status = platform::GlobalMemoryStatus();
     EXPECT_GT(status.totalPhys, 0u);

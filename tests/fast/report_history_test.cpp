@@ -120,7 +120,7 @@ TEST(HistoryJsonWriter, WritesWhatHistoryJsonBuilds) {
     }
 }
 
-TEST(PrintableText, ReplacesControlsAndBrokenBytesOnly) {
+TEST(PrintableText, ReplacesControlsUnseenCharactersAndBrokenBytesOnly) {
     const std::string r = "\xEF\xBF\xBD";
     const std::pair<std::string, std::string> cases[] = {
         {"Intel(R) Core(TM) i7", "Intel(R) Core(TM) i7"},
@@ -137,8 +137,31 @@ TEST(PrintableText, ReplacesControlsAndBrokenBytesOnly) {
         {"\xE2\x81\xA6x\xE2\x81\xA9 \xE2\x80\x8F\xD8\x9C", r + "x" + r + " " + r + r},
         {"\xE2\x80\x94 \xE2\x80\xAF \xD8\xA8",
          "\xE2\x80\x94 \xE2\x80\xAF \xD8\xA8"},  // dash, space, Arabic letter
+        // Characters shown as nothing, which make "web-1" and "web\u200B-1" look alike: zero-width
+        // space, joiner and non-joiner, word joiner, byte-order mark, soft hyphen, a tag; and the
+        // line separator, which breaks a line where none stands.
+        {"web\xE2\x80\x8B-1", "web" + r + "-1"},
+        {"a\xE2\x80\x8C\xE2\x80\x8D\xE2\x81\xA0\xEF\xBB\xBFz", "a" + r + r + r + r + "z"},
+        {"a\xC2\xAD\xF3\xA0\x81\x81\xE2\x80\xA8z", "a" + r + r + r + "z"},
+        {"\xC2\xA0\xE2\x80\x8A\xEF\xBB\xBC",
+         "\xC2\xA0\xE2\x80\x8A\xEF\xBB\xBC"},  // no-break and hair spaces, an Arabic form
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(PrintableText(in), out);
+}
+
+// Names the system gives as bytes go where only UTF-8 is valid: what is not UTF-8 is replaced, and
+// nothing else is touched, controls included (their own format escapes those).
+TEST(WellFormedUtf8, ReplacesBrokenBytesOnly) {
+    const std::string r = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"web-1", "web-1"},
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+        {"web-\xFF\xFE-1", "web-" + r + r + "-1"},
+        {"\xC3", r},                  // cut short at the end
+        {"\xED\xA0\x80", r + r + r},  // a surrogate's encoding
+        {"a\x1b\n\xE2\x80\x8Bz", "a\x1b\n\xE2\x80\x8Bz"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(WellFormedUtf8(in), out);
 }
 
 // JSON keeps every text, with each control escaped, the eight-bit ones too.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -150,6 +151,7 @@ TEST(RunMetrics, ParsedBackWithEveryFigure) {
     ExpectSample(out, "kestrovia_stress_errors{} 3.0");
     ExpectSample(out, "kestrovia_stress_verified_bytes{} 12345678901234.0");
     ExpectSample(out, "kestrovia_stress_passed{} 0.0");
+    ExpectSample(out, "kestrovia_stress_failed{} 1.0");
     ExpectSample(out, "kestrovia_stress_elapsed_seconds{} 2.0");
     // No family of the other formats: every one is a gauge.
     for (const char* type : {" counter\n", " info\n", " untyped\n", " unknown\n"})
@@ -241,6 +243,48 @@ TEST(MetricsText, EscapesAndNumbersReadTheSameInAnyLocale) {
     ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
     ExpectSample(parsed.output, "x{title=\"say \"hi\" \\ now\nthen\"} 0.1");
     EXPECT_EQ(PromtoolCheck(text.Text()).exitCode, 0);
+}
+
+// An alert on failed stress runs must not fire for a run that could say nothing (INCOMPLETE: cut
+// short, too short, or starved of the processor so that it verified nothing): neither passed nor
+// failed.
+TEST(RunMetrics, AStressRunThatSaidNothingHasNeitherPassedNorFailed) {
+    RunMetrics metrics = StressOnly();
+    struct Case {
+        const char* what;
+        std::uint64_t errors, verified;
+        bool cutShort;
+        const char* passed;
+        const char* failed;
+    };
+    for (const Case& c : {Case{"starved", 0, 0, false, "0.0", "0.0"},
+                          Case{"cut short", 0, 4096, true, "0.0", "0.0"},
+                          Case{"an error", 1, 4096, false, "0.0", "1.0"},
+                          Case{"passed", 0, 8192, false, "1.0", "0.0"}}) {
+        metrics.stress->figures.errors = c.errors;
+        metrics.stress->figures.bytesVerified = c.verified;
+        metrics.stress->bufferBytes = 4096;
+        metrics.stress->bytesCovered = std::min<std::uint64_t>(c.verified, 4096);
+        metrics.stress->cutShort = c.cutShort;
+        const CheckedFiles parsed = ParseMetrics({{"stress.prom", RunMetricsText(metrics)}});
+        ASSERT_EQ(parsed.exitCode, 0) << parsed.output;
+        SCOPED_TRACE(c.what);
+        ExpectSample(parsed.output, std::string("kestrovia_stress_passed{} ") + c.passed);
+        ExpectSample(parsed.output, std::string("kestrovia_stress_failed{} ") + c.failed);
+    }
+}
+
+// A host name the system gives in bytes that are not UTF-8 would make node_exporter refuse every
+// sample of the file: its label, and every other, is made UTF-8 where it is written.
+TEST(MetricsText, ALabelThatIsNotUtf8IsMadeValid) {
+    RunMetrics metrics = StressOnly();
+    metrics.machine.hostName = "web-\xFF\xFE-1";
+    metrics.machine.processorName = "CPU \xC3";
+    const std::string text = RunMetricsText(metrics);
+    EXPECT_NE(text.find("machine=\"web-\xEF\xBF\xBD\xEF\xBF\xBD-1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("cpu_model=\"CPU \xEF\xBF\xBD\""), std::string::npos) << text;
+    const PromtoolVerdict lint = PromtoolCheck(text);
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
 }
 
 }  // namespace

@@ -43,7 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"10x", 0, "a bare number counts seconds"},
                       DurationCase{"", 0, "whole number"}, DurationCase{"s", 0, "whole number"},
                       DurationCase{"1.5h", 0, "whole number"}, DurationCase{"1001h", 0, "at most"},
-                      DurationCase{"99999999999999999999s", 0, "whole number"}));
+                      // Out of range however far: one message, whether or not the number fits
+                      // in 64 bits.
+                      DurationCase{"9223372036854775808s", 0, "at most 1000h"},
+                      DurationCase{"18446744073709551616", 0, "at most 1000h"},
+                      DurationCase{"99999999999999999999s", 0, "at most 1000h"},
+                      DurationCase{"99999999999999999999x", 0, "a bare number counts seconds"}));
 
 constexpr std::uint64_t MiB = 1ull << 20;
 constexpr std::uint64_t kAvailable = 4096 * MiB;
@@ -79,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MemoryCase{"5G", 0, "larger than the available memory"},
                       MemoryCase{"1T", 0, "larger than the available memory"},
                       MemoryCase{"99999999999G", 0, "larger than the available memory"},
+                      MemoryCase{"18446744073709551616", 0, "larger than the available memory"},
                       MemoryCase{"4K", 0, "smaller than"}, MemoryCase{"0", 0, "smaller than"},
                       MemoryCase{"2X", 0, "whole number"}, MemoryCase{"-1G", 0, "whole number"},
                       MemoryCase{"G", 0, "whole number"}, MemoryCase{"1Gb", 0, "whole number"}));

@@ -253,6 +253,54 @@ TEST(StressModeOutput, TooShortToCoverItsMemoryIsIncomplete) {
     EXPECT_EQ(StressExitCode(summary, 0), 1);
 }
 
+// A run whose time passed before any thread got the processor verified nothing and found nothing
+// wrong: INCOMPLETE with its advice and exit code, as a run too short to cover its memory; FAIL
+// would call a healthy machine broken.
+TEST(StressMode, ARunStarvedOfTheProcessorIsIncompleteNotFailed) {
+    StreamCapture out, err;
+    const StopSignal stop;
+    const int code = RunStressMode(Request(1), {out.File(), err.File(), false}, stop,
+                                   [](StressPlan& plan) { plan.duration = 0ms; });
+    EXPECT_EQ(code, kStressIncompleteExitCode) << out.Text() << err.Text();
+    EXPECT_EQ(LastLine(out.Text()), "INCOMPLETE");
+    EXPECT_NE(out.Text().find("\nNothing was verified: the run got too little of the processor"),
+              std::string::npos)
+        << out.Text();
+    EXPECT_NE(out.Text().find("(a longer DURATION, a smaller --memory, or a less busy machine)"),
+              std::string::npos)
+        << out.Text();
+    EXPECT_EQ(out.Text().find("Cut short"), std::string::npos);
+}
+
+// Each thread takes a whole number of pages: a size they cannot share so runs smaller, and says
+// how much smaller before it starts; one they can share is run as asked, without a word.
+TEST(StressMode, AMemorySizeThreadsCannotShareInPagesIsSaid) {
+    struct Case {
+        const char* size;
+        unsigned threads;
+        const char* said;  // on standard error; "" for nothing
+        const char* memory;
+    };
+    for (const Case& c :
+         {Case{"63K", 1,
+               "kestrovia: --memory 63K runs as 61440 bytes (60.0 KiB): each thread takes a whole "
+               "number of 4 KiB pages\n",
+               "  memory           60.0 KiB, 60.0 KiB per thread\n"},
+          Case{"1M", 3,
+               "kestrovia: --memory 1M runs as 1044480 bytes (1020.0 KiB): each thread takes a "
+               "whole number of 4 KiB pages\n",
+               "  memory           1020.0 KiB, 340.0 KiB per thread\n"},
+          Case{"64K", 1, "", "  memory           64.0 KiB, 64.0 KiB per thread\n"},
+          Case{"12K", 3, "", "  memory           12.0 KiB, 4.0 KiB per thread\n"}}) {
+        StressRequest request = Request(c.threads);
+        request.memory = c.size;
+        const Outcome run = RunRequest(request, std::nullopt, 1);
+        EXPECT_EQ(run.code, 0) << c.size << run.out;
+        EXPECT_EQ(run.err, c.said) << c.size;
+        EXPECT_NE(run.out.find(c.memory), std::string::npos) << c.size << "\n" << run.out;
+    }
+}
+
 TEST(StressMode, ASizeLargerThanMemoryRunsNothing) {
     StressRequest request = Request(1);
     request.memory = "1000000T";

@@ -328,8 +328,8 @@ TEST(StressVerdicts, FollowErrorsCoverageAndStops) {
         {summary(0, 0, 0, true, ""), StressVerdict::Incomplete},      // stopped at once
         {summary(all, all, 1, true, ""), StressVerdict::Fail},
         {summary(2ull << 20, 2ull << 20, 1, false, ""), StressVerdict::Fail},
-        {summary(0, 0, 0, false, ""),
-         StressVerdict::Fail},  // its time passed and nothing was verified
+        // Its time passed and nothing was verified (starved of the processor): nothing failed.
+        {summary(0, 0, 0, false, ""), StressVerdict::Incomplete},
         {summary(0, 0, 0, false, "cannot start the threads"), StressVerdict::Fail},
     };
     for (const auto& c : cases) {

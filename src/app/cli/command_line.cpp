@@ -210,9 +210,11 @@ std::string UsageText() {
            "Exit code: 0 when done, 1 when the diagnostic found errors, the stress run said FAIL,\n"
            "the window reported an error, standard output could not be written or\n"
            "--history/--compare could not read the result history, 2 for a misused command line,\n"
-           "3 when the stress run said INCOMPLETE (too short to write and verify all of its\n"
-           "memory once), 128 + the signal's number when a signal ended the program (130 for\n"
-           "Ctrl-C; an interrupted stress run prints its summary first, INCOMPLETE or FAIL).\n";
+           "3 when the stress run said INCOMPLETE (too short, or too starved of the processor,\n"
+           "to write and verify all of its memory once), 128 + the signal's number when a\n"
+           "signal ended the program (130 for Ctrl-C; an interrupted stress run prints its\n"
+           "summary first, INCOMPLETE or FAIL; a signal ignored when the program started, as\n"
+           "under nohup, stays ignored).\n";
 }
 
 std::string VersionText() {

@@ -373,7 +373,8 @@ const OptionSpec kOptions[] = {
      "DURATION (30s, 10m, 2h; a bare number counts seconds), writing\n"
      "patterns and reading them back between integer and\n"
      "floating-point checks; ends with PASS, INCOMPLETE (cut short,\n"
-     "or too short to cover all of its memory) or FAIL",
+     "or too short or too starved of the processor to cover all of\n"
+     "its memory) or FAIL",
      TakeStress},
     {"--memory",
      {},
@@ -384,7 +385,9 @@ const OptionSpec kOptions[] = {
      "--stress",
      "memory of the stress run, e.g. 512M or 2G (a quarter of the\n"
      "available memory, at most 512M per thread); K, M, G, T, KiB,\n"
-     "MiB, GiB, TiB (and KB ... TB) all count in powers of 1024",
+     "MiB, GiB, TiB (and KB ... TB) all count in powers of 1024; each\n"
+     "thread takes a whole number of 4 KiB pages (a size they cannot\n"
+     "share so runs a little smaller, and says so)",
      TakeMemory},
     {"--metrics",
      {},

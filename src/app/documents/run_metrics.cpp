@@ -109,6 +109,11 @@ void AddStress(MetricsText& out, const StressSummary& stress) {
     out.Sample(std::uint64_t(stress.figures.bytesVerified));
     out.Gauge("kestrovia_stress_passed", "1 when the stress run said PASS");
     out.Sample(std::int64_t(stress.Passed() ? 1 : 0));
+    // Neither passed nor failed is INCOMPLETE: cut short, too short or starved of the processor,
+    // which says nothing against the machine.
+    out.Gauge("kestrovia_stress_failed",
+              "1 when the stress run said FAIL: an error found, or the run could not start");
+    out.Sample(std::int64_t(stress.Verdict() == StressVerdict::Fail ? 1 : 0));
     out.Gauge("kestrovia_stress_completed", "1 when the stress run lasted its whole duration");
     out.Sample(std::int64_t(!stress.cutShort && stress.failure.empty() ? 1 : 0));
     out.Gauge("kestrovia_stress_elapsed_seconds", "How long the stress run lasted");

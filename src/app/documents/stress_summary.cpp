@@ -188,8 +188,15 @@ std::string StressSummaryText(const StressSummary& summary, const std::string& s
                 " after " + Seconds(summary.figures.elapsed) +
                 ": only what is above was verified.\n";
     }
-    if (summary.failure.empty() && summary.figures.bytesVerified == 0) {
+    if (summary.failure.empty() && summary.figures.bytesVerified == 0 && summary.cutShort) {
         text += "Nothing was verified.\n";
+    } else if (summary.failure.empty() && summary.figures.bytesVerified == 0) {
+        // Its time passed before any thread got through a segment: the processors were busy with
+        // other work, or its memory took the whole time to set up.
+        text +=
+            "Nothing was verified: the run got too little of the processor to write and read back "
+            "any of its memory; a run passes only once every byte has been (a longer DURATION, a "
+            "smaller --memory, or a less busy machine).\n";
     } else if (summary.failure.empty() && !summary.cutShort && !summary.Covered()) {
         text +=
             "Too short to cover its memory: " + Percent(summary.bytesCovered, summary.bufferBytes) +

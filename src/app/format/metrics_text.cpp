@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/format/printable_text.h"
+
 namespace {
 
 // HELP text escapes backslash and line feed.
@@ -23,7 +25,8 @@ std::string EscapedHelp(std::string_view help) {
 
 std::string EscapedLabelValue(std::string_view value) {
     std::string text;
-    for (const char c : value) {
+    // A value that is not UTF-8 makes the collector refuse the whole file, not only its sample.
+    for (const char c : WellFormedUtf8(value)) {
         if (c == '\\')
             text += "\\\\";
         else if (c == '"')

@@ -29,5 +29,6 @@ class MetricsText {
     std::string name_;
 };
 
-// A label value with the format's escapes: backslash, double quote and line feed.
+// A label value with the format's escapes (backslash, double quote and line feed), its bytes that
+// are not UTF-8 replaced by U+FFFD.
 std::string EscapedLabelValue(std::string_view value);

@@ -1,16 +1,24 @@
 #include "app/format/printable_text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
-std::size_t SequenceLength(std::string_view text) {
+struct Sequence {
+    std::size_t length = 0;  // 0: no well-formed sequence starts here
+    char32_t code = 0;
+};
+
+// The well-formed UTF-8 sequence at the start of `text`.
+Sequence FirstSequence(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
     std::size_t length = 0;
     char32_t code = 0;
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return {1, lead};
     if (lead >= 0xC2 && lead <= 0xDF)
         length = 2, code = lead & 0x1F;
     else if (lead >= 0xE0 && lead <= 0xEF)
@@ -18,48 +26,68 @@ std::size_t SequenceLength(std::string_view text) {
     else if (lead >= 0xF0 && lead <= 0xF4)
         length = 4, code = lead & 0x07;
     else
-        return 0;
-    if (text.size() < length) return 0;
+        return {};
+    if (text.size() < length) return {};
     for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
+        if ((byte(i) & 0xC0) != 0x80) return {};
         code = (code << 6) | (byte(i) & 0x3F);
     }
     const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
+    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+    return {length, code};
 }
 
-// The bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which
-// make a terminal show text in another order than it stands (a name that reads as another).
-bool Bidirectional(std::string_view sequence) {
-    if (sequence == "\xD8\x9C") return true;
-    if (sequence.size() != 3 || sequence[0] != '\xE2') return false;
-    const auto second = static_cast<unsigned char>(sequence[1]),
-               third = static_cast<unsigned char>(sequence[2]);
-    return (second == 0x80 &&
-            (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE))) ||
-           (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+// Characters a terminal shows as nothing or that move what follows: the format characters
+// (Unicode's category Cf: the bidirectional controls, which make a name read as another, the
+// zero-width space and joiners, the word joiner, the byte-order mark, the soft hyphen, the tags)
+// and the line and paragraph separators.
+struct Range {
+    char32_t first, last;
+};
+constexpr Range kUnseen[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool Unseen(char32_t code) {
+    const auto after = std::upper_bound(std::begin(kUnseen), std::end(kUnseen), code,
+                                        [](char32_t c, const Range& r) { return c < r.first; });
+    return after != std::begin(kUnseen) && code <= std::prev(after)->last;
+}
+
+// C0 controls, DEL, and the C1 controls U+0080 to U+009F (ESC's eight-bit forms).
+bool Control(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+// `text` with U+FFFD for each byte outside a well-formed sequence and for each character `drop`
+// picks.
+template <class Drop>
+std::string Replaced(std::string_view text, Drop drop) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const Sequence sequence = FirstSequence(text);
+        if (sequence.length == 0 || drop(sequence.code)) {
+            out += kReplacement;
+        } else {
+            out += text.substr(0, sequence.length);
+        }
+        text.remove_prefix(std::max<std::size_t>(sequence.length, 1));
+    }
+    return out;
 }
 
 }  // namespace
 
 std::string PrintableText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t length = SequenceLength(text);
-        const auto first = static_cast<unsigned char>(text[0]);
-        // C0 controls, DEL, and the C1 controls U+0080 to U+009F (ESC's eight-bit forms).
-        const bool control =
-            (length == 1 && (first < 0x20 || first == 0x7F)) ||
-            (length == 2 && first == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F);
-        if (length == 0 || control || Bidirectional(text.substr(0, length))) {
-            out += kReplacement;
-            text.remove_prefix(length == 0 ? 1 : length);
-        } else {
-            out += text.substr(0, length);
-            text.remove_prefix(length);
-        }
-    }
-    return out;
+    return Replaced(text, [](char32_t code) { return Control(code) || Unseen(code); });
+}
+
+std::string WellFormedUtf8(std::string_view text) {
+    return Replaced(text, [](char32_t) { return false; });
 }

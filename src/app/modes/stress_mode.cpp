@@ -14,6 +14,7 @@
 #include "app/files/atomic_file.h"
 #include "app/files/console.h"
 #include "app/files/named_files.h"
+#include "app/format/fixed_decimal.h"
 #include "app/program/stop_signals.h"
 #include "app/results/stress_keeping.h"
 #include "app/results/this_machine.h"
@@ -110,6 +111,15 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams,
             return kMisuseExitCode;
         }
         plan.bytes = *bytes.value;
+        // Said rather than refused: a size that threads cannot share in whole pages (1G over three
+        // threads) is what a user asks for, and runs a page or so per thread smaller.
+        if (const std::uint64_t used = StressBufferBytes(plan.bytes, plan.threads);
+            used != plan.bytes) {
+            console.Warning("kestrovia: --memory " + *request.memory + " runs as " +
+                            std::to_string(used) + " bytes (" + BinarySizeText(used) +
+                            "): each thread takes a whole number of " +
+                            std::to_string(kStressPageBytes / 1024) + " KiB pages");
+        }
     } else {
         plan.bytes = DefaultStressMemory(*memory.availPhys, plan.threads);
     }
@@ -127,6 +137,9 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams,
         summary.cutShort ? (stop.number.load() != 0 ? stop.number.load() : SIGINT) : 0;
     console.Text(request.json ? StressSummaryJson(summary, SignalName(signal))
                               : StressSummaryText(summary, SignalName(signal)));
+    // The run is over and said: what is still written (the store, a plot, metrics into a fifo
+    // nobody reads) is cut by a signal as in every other mode.
+    EndOnStopSignalsFromNowOn();
     if (!request.store.empty()) {
         const std::string warning = KeepStressRun(request.store, summary, request.duration,
                                                   StressVerdictText(summary), kCommandLineSource);

@@ -20,7 +20,8 @@ struct StressStreams {
     bool terminal;  // err is a terminal: a live line; otherwise one line a minute
 };
 
-// The exit code of a run that ended with INCOMPLETE by itself: too short to cover its memory.
+// The exit code of a run that ended with INCOMPLETE by itself: too short, or too starved of the
+// processor, to cover its memory.
 inline constexpr int kStressIncompleteExitCode = 3;
 
 // 0 for PASS, 1 for FAIL, kStressIncompleteExitCode for INCOMPLETE; 128 + signal for a run that
@@ -35,6 +36,7 @@ int RunStressMode(const StressRequest& request, const StressStreams& streams,
                   const StopSignal& stop, const std::function<void(StressPlan&)>& testSeam = {});
 
 // The same on the standard streams; a stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends the run
-// with its summary, a second one at once. The finished run is kept in the result history of the
+// with its summary (one that came while the program started included), a second one at once, and
+// so does one once the summary is out. The finished run is kept in the result history of the
 // environment unless request.save is false.
 int RunStressCommand(StressRequest request);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -16,9 +17,38 @@ std::atomic<int> liveLineOn{-1};
 std::atomic<std::atomic<bool>*> modeRequested{nullptr};
 std::atomic<std::atomic<int>*> modeNumber{nullptr};
 std::atomic<bool> interruptedSaid{false};
+std::atomic<bool> holding{false};  // the mode is not known yet: the first signal is kept
+std::atomic<int> held{0};          // the signal kept, 0 for none
 static_assert(std::atomic<int>::is_always_lock_free &&
               std::atomic<std::atomic<bool>*>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free);
+
+// Which stop signals the program was started with ignored; looked at once, before any handler of
+// ours stands in their place.
+bool ignoredAtStart[std::size(kStopSignals)] = {};
+bool startLookedAt = false;
+
+void LookAtStart() {
+    if (startLookedAt) return;
+    startLookedAt = true;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        struct sigaction inherited {};
+        ignoredAtStart[i] =
+            sigaction(kStopSignals[i], nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
+    }
+}
+
+// `handler` for every stop signal that was not ignored at start.
+void Install(void (*handler)(int)) {
+    LookAtStart();
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        if (!ignoredAtStart[i]) sigaction(kStopSignals[i], &action, nullptr);
+    }
+}
 
 void WriteAll(int fd, const char* text, std::size_t size) {
     while (size > 0) {
@@ -47,6 +77,10 @@ extern "C" void OnStopSignal(int signal) {
         requested->store(true);
         return;
     }
+    if (requested == nullptr && holding.load()) {
+        int none = 0;
+        if (held.compare_exchange_strong(none, signal)) return;
+    }
     const int fd = liveLineOn.load();
     if (fd >= 0) WriteAll(fd, kClearLine, sizeof kClearLine - 1);
     SayInterruptedNow();
@@ -55,12 +89,21 @@ extern "C" void OnStopSignal(int signal) {
 
 }  // namespace
 
+void HoldStopSignals() {
+    holding.store(true);
+    Install(OnStopSignal);
+}
+
 void EndOnStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
-    for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
+    Install(OnStopSignal);
+    holding.store(false);
+    if (const int signal = held.exchange(0); signal != 0) raise(signal);
+}
+
+void ReleaseStopSignals() {
+    Install(SIG_DFL);
+    holding.store(false);
+    if (const int signal = held.exchange(0); signal != 0) raise(signal);
 }
 
 void NoteLiveLine(int fd) {
@@ -70,11 +113,20 @@ void NoteLiveLine(int fd) {
 StopSignalsToMode::StopSignalsToMode(std::atomic<bool>& requested, std::atomic<int>& number) {
     modeNumber.store(&number);
     modeRequested.store(&requested);
+    holding.store(false);
+    if (const int signal = held.exchange(0); signal != 0) {
+        number.store(signal);
+        requested.store(true);
+    }
 }
 
 StopSignalsToMode::~StopSignalsToMode() {
+    EndOnStopSignalsFromNowOn();
+}
+
+void EndOnStopSignalsFromNowOn() {
+    // The number's pointer stays: a handler that read the flag's just before is still using it.
     modeRequested.store(nullptr);
-    modeNumber.store(nullptr);
 }
 
 void SayInterrupted() {
