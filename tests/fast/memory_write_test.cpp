@@ -56,9 +56,10 @@ TEST(MeasureMemoryWrite, MillionsOfBytesPerSecondOfTheMiddleRound) {
 
 // The figure counts the bytes truly read: whole groups of eight elements.
 TEST(MeasureBlockRead, MiBPerSecondOfTheBytesRead) {
-    std::vector<std::int64_t> block(131070);  // 1 MiB less two elements: read as 1 MiB
+    // 1 MiB less two elements, read as 1 MiB: the last group is read whole, so the vector holds it.
+    std::vector<std::int64_t> block(131072);
     const SteppingNanoseconds clock({1, 2 * Ms});
-    EXPECT_EQ(MeasureBlockRead(block.data(), block.size()), 500);
+    EXPECT_EQ(MeasureBlockRead(block.data(), 131070), 500);
 }
 
 // What happened, in order: each flush with its range, each reading of the clock.

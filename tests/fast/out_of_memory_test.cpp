@@ -42,9 +42,16 @@ Ended InChild(const std::function<void()>& what) {
     return ended;
 }
 
-// More than any address space holds, so new refuses it at once whatever the machine.
-std::size_t Impossible() {
-    return std::size_t(1) << 62;
+// More than any address space holds, so new refuses it at once whatever the machine. Under
+// AddressSanitizer, whose operator new ends the process itself on a refusal, the new handler is
+// called as a refusing operator new calls it.
+void AllocateTheImpossible() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (const std::new_handler handler = std::get_new_handler()) handler();
+    throw std::bad_alloc();
+#else
+    std::vector<char> huge(std::size_t(1) << 62);
+#endif
 }
 
 TEST(OutOfMemory, ARefusedAllocationEndsWithOneLineAndExitOne) {
@@ -52,7 +59,7 @@ TEST(OutOfMemory, ARefusedAllocationEndsWithOneLineAndExitOne) {
         const char* where;
         std::function<void()> allocate;
     } cases[] = {
-        {"on the main thread", [] { std::vector<char> huge(Impossible()); }},
+        {"on the main thread", [] { AllocateTheImpossible(); }},
         {"a std::bad_alloc thrown on a worker thread",
          [] { std::thread([] { throw std::bad_alloc(); }).join(); }},
     };
